@@ -1,0 +1,134 @@
+#include "core/design_math.h"
+
+#include <cmath>
+
+#include "core/number_text.h"
+
+namespace {
+
+const BeltType kBeltTypes[kBeltTypeCount] = {
+    {"Y型", 20, 0.04f}, {"Z型", 50, 0.06f}, {"A型", 75, 0.10f}, {"B型", 125, 0.17f},
+    {"C型", 200, 0.30f}, {"D型", 355, 0.60f}, {"E型", 500, 0.87f},
+};
+
+// Rounds a result by "0.##" and reads the text back, as the stored value of a shown result.
+std::optional<float> RoundedReal(double value)
+{
+    if (!FitsReal(value))
+        return std::nullopt;
+    const float rounded = ReadBack(Format2(value));
+    if (!std::isfinite(rounded))
+        return std::nullopt;
+    return rounded;
+}
+
+} // namespace
+
+const BeltType &BeltTypeAt(int index) { return kBeltTypes[index]; }
+
+PulleyStructure StructureFor(double d)
+{
+    if (d <= 200)
+        return {QStringLiteral("实心式结构"), std::nullopt};
+    if (d <= 300)
+        return {QStringLiteral("腹板式结构"), std::nullopt};
+    const qint16 spokes = d <= 500 ? 4 : d <= 1600 ? 6 : 8;
+    return {QStringLiteral("轮辐式结构"), spokes};
+}
+
+float CalculatedPower(float P, float KA) { return static_cast<float>(double(P) * double(KA)); }
+
+std::optional<float> ProposedDd2(float epsilon, float dd1, float n1, float n2)
+{
+    if (n2 == 0)
+        return std::nullopt;
+    const double value = (1.0 - double(epsilon)) * double(dd1) * double(n1) / double(n2);
+    if (!FitsReal(value))
+        return std::nullopt;
+    return RoundedReal(static_cast<float>(value));
+}
+
+std::optional<float> BeltSpeed(float dd1, float n1)
+{
+    return RoundedReal(double(dd1) * kPi * double(n1) / 60000.0);
+}
+
+double A0LowerBound(float dd1, float dd2) { return 0.7 * (double(dd1) + double(dd2)); }
+
+float A0UpperBound(float dd1, float dd2) { return static_cast<float>(2.0 * (double(dd1) + double(dd2))); }
+
+std::optional<double> InitialDatumLength(float dd1, float dd2, float a0)
+{
+    if (a0 == 0)
+        return std::nullopt;
+    const double diff = double(dd1) - double(dd2);
+    const double value = diff * diff / 4.0 / double(a0) + (double(dd2) + double(dd1)) * (kPi / 2.0) + 2.0 * double(a0);
+    if (!FitsReal(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> CentreDistance(float Ld, float Ld0, float a0)
+{
+    const double value = std::trunc((double(Ld) - double(Ld0)) / 2.0 + double(a0) + 0.5);
+    if (!FitsReal(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<float> WrapAngle(float dd1, float dd2, float a)
+{
+    if (a == 0)
+        return std::nullopt;
+    return RoundedReal(180.0 - (double(dd2) - double(dd1)) * kDegreesPerRadian / double(a));
+}
+
+std::optional<float> BeltCount(float Pc, float P1, float deltaP1, float Kalpha, float KL)
+{
+    const double sum = double(P1) + double(deltaP1);
+    if (sum == 0 || Kalpha == 0 || KL == 0)
+        return std::nullopt;
+    const double quotient = double(Pc) / sum / double(Kalpha) / double(KL);
+    const double z = std::trunc(quotient) + 1.0;
+    if (!FitsReal(z))
+        return std::nullopt;
+    return static_cast<float>(z);
+}
+
+std::optional<float> InitialTension(float q, float v, float Kalpha, float Pc, float z)
+{
+    if (v == 0 || Kalpha == 0 || z == 0)
+        return std::nullopt;
+    const double value =
+        std::pow(double(v), 2) * double(q) + (2.5 / double(Kalpha) - 1.0) * (double(Pc) * 500.0) / double(v) / double(z);
+    return RoundedReal(value);
+}
+
+std::optional<float> ShaftLoad(float z, float F0, float alpha1)
+{
+    return RoundedReal(2.0 * double(z) * double(F0) * std::sin(double(alpha1) * kPi / 180.0 / 2.0));
+}
+
+std::optional<float> TransmissionRatio(float n1, float n2)
+{
+    if (n2 == 0)
+        return std::nullopt;
+    const double ratio = double(n1) / double(n2);
+    if (!FitsReal(ratio))
+        return std::nullopt;
+    return static_cast<float>(ratio);
+}
+
+std::optional<float> Interpolate(float xu, float xl, float yu, float yl, float x)
+{
+    if (xl == xu)
+        return std::nullopt;
+    const double y = double(yu) + (double(x) - double(xu)) * (double(yl) - double(yu)) / (double(xl) - double(xu));
+    if (!FitsReal(y))
+        return std::nullopt;
+    const float stored = static_cast<float>(y);
+    const float rounded = ReadBack(Format3(stored));
+    if (!std::isfinite(rounded))
+        return std::nullopt;
+    return rounded;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// The formulas of the five steps, each evaluated in double precision from the stored reals in
+// the order the design method writes them. A result that cannot be stored (division by zero,
+// not finite, too large for a real) is std::nullopt, and the caller refuses the computation.
+
+constexpr double kPi = 3.1415926;
+constexpr double kDegreesPerRadian = 57.3;
+
+struct BeltType
+{
+    const char *name;  // list entry and beltTypeName, e.g. "A型"
+    qint16 ddMin;      // mm
+    float q;           // kg/m
+};
+// Y, Z, A, B, C, D, E in list order (entries 1 to 7 of the belt-type list).
+const BeltType &BeltTypeAt(int index);
+constexpr int kBeltTypeCount = 7;
+
+struct PulleyStructure
+{
+    QString text;
+    std::optional<qint16> spokes;  // set only for a spoked pulley; otherwise the count is kept
+};
+PulleyStructure StructureFor(double diameter);
+
+float CalculatedPower(float P, float KA);                                  // Pc = P × KA
+std::optional<float> ProposedDd2(float epsilon, float dd1, float n1, float n2);  // "0.##", read back
+std::optional<float> BeltSpeed(float dd1, float n1);                       // "0.##", read back
+double A0LowerBound(float dd1, float dd2);                                 // 0.7 (dd1 + dd2)
+float A0UpperBound(float dd1, float dd2);                                  // 2 (dd1 + dd2), as a real
+std::optional<double> InitialDatumLength(float dd1, float dd2, float a0);  // Ld', unrounded
+std::optional<double> CentreDistance(float Ld, float Ld0, float a0);       // whole-number part
+std::optional<float> WrapAngle(float dd1, float dd2, float a);             // "0.##", read back
+std::optional<float> BeltCount(float Pc, float P1, float deltaP1, float Kalpha, float KL);
+std::optional<float> InitialTension(float q, float v, float Kalpha, float Pc, float z);  // "0.##", read back
+std::optional<float> ShaftLoad(float z, float F0, float alpha1);                         // "0.##", read back
+std::optional<float> TransmissionRatio(float n1, float n2);                              // n1 / n2 as a real
+std::optional<float> Interpolate(float xu, float xl, float yu, float yl, float x);      // "0.###", read back

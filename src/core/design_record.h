@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// The one record of a design run, shared by the step windows. Reals are single precision,
+// integers 16 bit; everything starts false, 0 or empty and is never reset.
+struct DesignRecord
+{
+    bool step1Changed = false;
+    bool step2Changed = false;
+    bool step3Changed = false;
+    bool step4Changed = false;
+    bool step5Changed = false;
+    QString step2Report;
+    QString step3Report;
+    QString step4Report;
+    QString step5Report;
+    float P = 0;
+    float n1 = 0;
+    float n2 = 0;
+    float epsilon = 0;
+    QString loadType;
+    float KA = 0;
+    float Pc = 0;
+    qint16 ddMin = 0;
+    float dd1 = 0;
+    float dd2 = 0;
+    float v = 0;
+    QString beltTypeName;
+    float a = 0;
+    float a0 = 0;
+    float Ld = 0;
+    float Ld0 = 0;
+    float alpha1 = 0;
+    float P1 = 0;
+    float deltaP1 = 0;
+    float Kalpha = 0;
+    float KL = 0;
+    float z = 0;
+    float q = 0;
+    QString smallPulleyStructure;
+    QString largePulleyStructure;
+    qint16 Za1 = 0;
+    qint16 Za2 = 0;
+};

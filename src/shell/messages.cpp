@@ -1,0 +1,27 @@
+#include "shell/messages.h"
+
+#include <QMessageBox>
+
+QString AppTitle() { return QStringLiteral("普通V带传动设计计算"); }
+QString InvalidParameterText() { return QStringLiteral("无效的参数！"); }
+
+static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, AppTitle(), text, buttons, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec();
+}
+
+void ShowError(QWidget *parent, const QString &text) { Run(parent, QMessageBox::Critical, text, QMessageBox::Ok); }
+
+void ShowExclamation(QWidget *parent, const QString &text)
+{
+    Run(parent, QMessageBox::Warning, text, QMessageBox::Ok);
+}
+
+bool AskYesNo(QWidget *parent, const QString &text)
+{
+    return Run(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ShowInvalidParameter(QWidget *parent) { ShowExclamation(parent, InvalidParameterText()); }

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Title of every message box and of the dd2 entry dialog.
+QString AppTitle();
+
+void ShowError(QWidget *parent, const QString &text);        // error icon, OK
+void ShowExclamation(QWidget *parent, const QString &text);  // exclamation icon, OK
+bool AskYesNo(QWidget *parent, const QString &text);         // question icon, Yes and No; true for Yes
+
+// "无效的参数！" with the exclamation icon: refused input and refused computations.
+QString InvalidParameterText();
+void ShowInvalidParameter(QWidget *parent);

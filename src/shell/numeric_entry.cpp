@@ -1,0 +1,51 @@
+#include "shell/numeric_entry.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QObject>
+
+#include "core/number_text.h"
+#include "shell/messages.h"
+
+void NumericKeyFilter(QLineEdit *box, char16_t code)
+{
+    box->setReadOnly(NumericKeyMakesReadOnly(box->text(), code));
+}
+
+namespace {
+
+class KeyFilter : public QObject
+{
+public:
+    explicit KeyFilter(QLineEdit *box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            // Keys without a character (Delete, arrows, Home) act under the state the last
+            // character key left.
+            if (!text.isEmpty() && text.at(0).unicode() != 0x7F)
+                NumericKeyFilter(m_box, text.at(0).unicode());
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_box;
+};
+
+} // namespace
+
+void InstallNumericKeyFilter(QLineEdit *box) { new KeyFilter(box); }
+
+void ReadNonZero(QLineEdit *box, float &field)
+{
+    if (box->text() == QLatin1String("0")) {
+        ShowInvalidParameter(box->window());
+        box->setSelection(0, box->text().length());
+        return;
+    }
+    field = static_cast<float>(LeadingValue(box->text()));
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QtGlobal>
+
+class QLineEdit;
+
+// The key filter of every input box: decides before each character key whether the box is
+// read-only, so only digits, Backspace and one point after the first character get in. The
+// state outlives the key press.
+void NumericKeyFilter(QLineEdit *box, char16_t code);
+void InstallNumericKeyFilter(QLineEdit *box);
+
+// Refuses the bare text "0" with "无效的参数！" (then selects it) and otherwise stores the
+// leading value of the text in the field.
+void ReadNonZero(QLineEdit *box, float &field);

@@ -1,0 +1,105 @@
+#include "shell/window_frame.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "shell/list_box.h"
+#include "shell/twips.h"
+
+VbWindow::VbWindow(const QString &objectName, const QString &title, int clientWidthTwips, int clientHeightTwips)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setWindowIcon(QIcon());
+    setFixedSize(TwipsSize(clientWidthTwips, clientHeightTwips));
+    setFont(RegularFont());
+}
+
+void VbWindow::unloadByProgram()
+{
+    m_closingByProgram = true;
+    close();
+    deleteLater();
+}
+
+void VbWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closingByProgram)
+        event->accept();
+    else
+        event->ignore();
+}
+
+QGroupBox *VbWindow::addFrame(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                              int width, int height)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    frame->setFont(SmallBoldFont());
+    frame->setGeometry(TwipsRect(left, top, width, height));
+    frame->setFlat(false);
+    return frame;
+}
+
+QLabel *VbWindow::addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                           const QFont &font)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->move(TwipsPoint(left, top));
+    SetCaption(label, caption);
+    return label;
+}
+
+QLineEdit *VbWindow::addTextBox(QWidget *parent, const QString &name, const QString &accessibleName, int left,
+                                int top, int width, int height, int maxLength)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(accessibleName);
+    box->setFont(RegularFont());
+    box->setGeometry(TwipsRect(left, top, width, height));
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+QPushButton *VbWindow::addButton(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                                 int width, int height, const QFont &font)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFont(font);
+    button->setGeometry(TwipsRect(left, top, width, height));
+    button->setAutoDefault(false);
+    return button;
+}
+
+ListBox *VbWindow::addListBox(QWidget *parent, const QString &name, const QString &accessibleName, int left, int top,
+                              int width, int height)
+{
+    auto *box = new ListBox(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(accessibleName);
+    box->setGeometry(TwipsRect(left, top, width, height));
+    return box;
+}
+
+void SetCaption(QLabel *label, const QString &caption)
+{
+    label->setText(caption);
+    label->adjustSize();
+}
+
+void MakeDisplayBox(QLineEdit *box)
+{
+    box->setEnabled(false);
+    box->setFocusPolicy(Qt::NoFocus);
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QWidget>
+
+#include "shell/fonts.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ListBox;
+
+// Common frame of every window of the program: fixed client area, the title, no icon, and no
+// way to close it from the title bar. Only the program itself closes windows (End, "关闭").
+class VbWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    VbWindow(const QString &objectName, const QString &title, int clientWidthTwips, int clientHeightTwips);
+
+    // Closes and destroys the window on the program's own behalf.
+    void unloadByProgram();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+    // Control factories: positions and sizes in twips relative to the parent widget.
+    QGroupBox *addFrame(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                        int height);
+    QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                     const QFont &font = RegularFont());
+    QLineEdit *addTextBox(QWidget *parent, const QString &name, const QString &accessibleName, int left, int top,
+                          int width, int height, int maxLength = 0);
+    QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                           int height, const QFont &font = BoldFont());
+    ListBox *addListBox(QWidget *parent, const QString &name, const QString &accessibleName, int left, int top,
+                        int width, int height);
+
+private:
+    bool m_closingByProgram = false;
+};
+
+// Sets a label's caption and sizes the label to its text.
+void SetCaption(QLabel *label, const QString &caption);
+
+// A display-only result box: disabled, never a tab stop.
+void MakeDisplayBox(QLineEdit *box);

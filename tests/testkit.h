@@ -1,0 +1,54 @@
+#pragma once
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QWidget;
+
+// Answers the real modal dialogs a test provokes: each queued answer waits for the next modal
+// widget (QApplication::activeModalWidget) and acts on it. What each dialog showed is recorded.
+class ModalAnswerer
+{
+public:
+    struct Seen
+    {
+        QString className;
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+
+    ModalAnswerer();
+    ~ModalAnswerer();
+
+    // Clicks a standard button of the next message box.
+    ModalAnswerer &button(QMessageBox::StandardButton which);
+    // Any action on the next modal widget; it must close the dialog.
+    ModalAnswerer &then(std::function<void(QWidget *)> action);
+
+    int pending() const { return int(m_actions.size()); }
+    const QList<Seen> &seen() const { return m_seen; }
+    QString lastText() const { return m_seen.isEmpty() ? QString() : m_seen.last().text; }
+    // True when every queued answer was given.
+    bool done() const { return m_actions.empty(); }
+
+private:
+    void poll();
+    QTimer m_timer;
+    std::vector<std::function<void(QWidget *)>> m_actions;
+    QList<Seen> m_seen;
+    QPointer<QWidget> m_last;
+};
+
+// Types text into a box through real key events, one character at a time; characters outside
+// ASCII are sent with their text.
+void TypeText(QWidget *box, const QString &text);
+// Replaces a box's text by typing: selects all with the keyboard, then types.
+void RetypeText(QLineEdit *box, const QString &text);
+// Moves the focus to a widget through a mouse click, as a user would.
+void ClickWidget(QWidget *widget);
