@@ -1,15 +1,171 @@
 #include "steps/form_vdai_main.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
+#include "core/design_math.h"
+#include "core/number_text.h"
+#include "core/parameter_list.h"
+#include "reference/pictures.h"
+#include "shell/colours.h"
+#include "shell/focus_events.h"
 #include "shell/list_box.h"
+#include "shell/messages.h"
+#include "shell/numeric_entry.h"
+#include "shell/twips.h"
 
 FormVdaiMain::FormVdaiMain(Wizard &wizard) : StepWindow(wizard, 1, QStringLiteral("FormVdaiMain"))
 {
-    auto *list = addListBox(this, QStringLiteral("Textbiao1"), QStringLiteral("参数列表"), 7800, 390, 3600, 6500);
-    auto *end = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 9000, 7350, 1200, 500);
-    setNavigation(list, end, nullptr, nullptr);
+    Frame2 = addFrame(this, QStringLiteral("Frame2"), QStringLiteral("请输入已知参数"), 465, 300, 6900, 1400);
+    Label2 = addLabel(Frame2, QStringLiteral("Label2"), QStringLiteral("V带传递功率P(kW)"), 270, 390);
+    TextP = addTextBox(Frame2, QStringLiteral("TextP"), Label2->text(), 2145, 315, 1000, 315, 6);
+    Label3 = addLabel(Frame2, QStringLiteral("Label3"), QStringLiteral("原动机转速n1(r/min)"), 3435, 390);
+    Textn1 = addTextBox(Frame2, QStringLiteral("Textn1"), Label3->text(), 5550, 315, 1000, 315, 6);
+    Label5 = addLabel(Frame2, QStringLiteral("Label5"), QStringLiteral("滑动率ε(0～0.02)"), 270, 900);
+    Textε = addTextBox(Frame2, QStringLiteral("Textε"), Label5->text(), 2145, 840, 1000, 315, 5);
+    Textε->setToolTip(QStringLiteral("可输入工作时间范围"));
+    Label4 = addLabel(Frame2, QStringLiteral("Label4"), QStringLiteral("从动轮转速n2(r/min)"), 3435, 900);
+    Textn2 = addTextBox(Frame2, QStringLiteral("Textn2"), Label4->text(), 5550, 840, 1000, 315, 6);
+
+    Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("请选择工作机载荷性质"), 465, 1950, 6900, 800);
+    static const char *const captions[4] = {"载荷平稳", "载荷变化较小", "载荷变化较大", "载荷变化很大"};
+    static const int lefts[4] = {255, 1725, 3420, 5115};
+    for (int i = 0; i < 4; ++i) {
+        auto *option = new QRadioButton(QString::fromUtf8(captions[i]), Frame1);
+        option->setObjectName(QStringLiteral("Option1"));
+        option->setProperty("index", i);
+        option->setFont(RegularFont());
+        option->setGeometry(TwipsRect(lefts[i], 255, 1575, 400));
+        Option1[i] = option;
+    }
+
+    Frame4 = addFrame(this, QStringLiteral("Frame4"), QStringLiteral("计算计算功率Pc"), 465, 3000, 6900, 4800);
+    Label7 = addLabel(Frame4, QStringLiteral("Label7"), QStringLiteral("请由载荷性质从下表选择工况系数KA="), 850, 405);
+    TextKA = addTextBox(Frame4, QStringLiteral("TextKA"), Label7->text(), 4710, 330, 1000, 315, 3);
+    TextKA->setEnabled(false);
+    SetBoxColour(TextKA, BoxColour::ButtonFace);
+    Picture1 = new PictureBox(Picture::KaTable, Frame4);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->move(TwipsPoint(390, 780));
+    cmdPc = addButton(Frame4, QStringLiteral("cmdPc"), QStringLiteral("计算功率Pc"), 850, 4200, 1400, 400);
+    cmdPc->setEnabled(false);
+    Label1 = addLabel(Frame4, QStringLiteral("Label1"), QStringLiteral("V带传动的计算功率Pc="), 2505, 4305);
+    TextPc = addTextBox(Frame4, QStringLiteral("TextPc"), Label1->text(), 4710, 4245, 1000, 315);
+    MakeDisplayBox(TextPc);
+    SetBoxColour(TextPc, BoxColour::ScrollBar);
+
+    Textbiao1 = addListBox(this, QStringLiteral("Textbiao1"), QStringLiteral("参数列表"), 7800, 390, 3600, 6500);
+    cmdNext = addButton(this, QStringLiteral("cmdNext"), QStringLiteral("下一步"), 10200, 7350, 1200, 500);
+    cmdNext->setEnabled(false);
+    cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 9000, 7350, 1200, 500);
+    setNavigation(Textbiao1, cmdEnd, nullptr, cmdNext);
+
+    QWidget *order[] = {TextP, Textn1, Textε, Textn2, Option1[0], Option1[1], Option1[2], Option1[3],
+                        TextKA, cmdPc, cmdNext, cmdEnd};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    for (QLineEdit *box : {TextP, Textn1, Textε, Textn2, TextKA})
+        InstallNumericKeyFilter(box);
+    connect(TextP, &QLineEdit::textChanged, this, [this] { TextP_changed(); });
+    connect(Textn1, &QLineEdit::textChanged, this, [this] { Textn1_changed(); });
+    connect(Textn2, &QLineEdit::textChanged, this, [this] { Textn2_changed(); });
+    connect(Textε, &QLineEdit::textChanged, this, [this] { Textε_changed(); });
+    OnFocusLost(Textε, [this] {
+        // Checked once the focus move is complete, so the message box does not interrupt it.
+        QMetaObject::invokeMethod(this, [this] { Textε_lostFocus(); }, Qt::QueuedConnection);
+    });
+    for (int i = 0; i < 4; ++i) {
+        OnFocusReceived(Option1[i], [this, i] { Option1_focused(i); });
+        connect(Option1[i], &QRadioButton::clicked, this, [this] { Option1_clicked(); });
+    }
+    connect(TextKA, &QLineEdit::textChanged, this, [this] { TextKA_changed(); });
+    connect(cmdPc, &QPushButton::clicked, this, [this] { cmdPc_clicked(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_clicked(); });
+    TextP->setFocus();
 }
 
-void FormVdaiMain::resetForChangedEarlierStep() {}
+void FormVdaiMain::TextP_changed()
+{
+    ReadNonZero(TextP, rec().P);
+    rec().step1Changed = true;
+    cmdNext->setEnabled(false);
+}
 
+void FormVdaiMain::Textn1_changed()
+{
+    ReadNonZero(Textn1, rec().n1);
+    rec().step1Changed = true;
+    cmdNext->setEnabled(false);
+}
+
+void FormVdaiMain::Textn2_changed()
+{
+    ReadNonZero(Textn2, rec().n2);
+    rec().step1Changed = true;
+    cmdNext->setEnabled(false);
+}
+
+void FormVdaiMain::Textε_changed()
+{
+    rec().epsilon = static_cast<float>(LeadingValue(Textε->text()));
+    rec().step1Changed = true;
+    cmdNext->setEnabled(false);
+}
+
+void FormVdaiMain::Textε_lostFocus()
+{
+    if (rec().epsilon > 0.02f) {
+        ShowInvalidParameter(this);
+        Textε->setFocus(Qt::OtherFocusReason);
+        Textε->setSelection(0, Textε->text().length());
+    }
+}
+
+void FormVdaiMain::Option1_focused(int index)
+{
+    rec().loadType = Option1[index]->text();
+    TextKA->setEnabled(true);
+    SetBoxColour(TextKA, BoxColour::Window);
+    cmdNext->setEnabled(false);
+}
+
+void FormVdaiMain::Option1_clicked() { rec().step1Changed = true; }
+
+void FormVdaiMain::TextKA_changed()
+{
+    rec().KA = static_cast<float>(LeadingValue(TextKA->text()));
+    rec().step1Changed = true;
+    if (TextKA->text().isEmpty()) {
+        SetBoxColour(TextPc, BoxColour::ButtonFace);
+        cmdPc->setEnabled(false);
+        cmdNext->setEnabled(false);
+    } else if (rec().KA < 1.0f || rec().KA > 1.8f) {
+        ShowInvalidParameter(this);
+        TextKA->setSelection(0, TextKA->text().length());
+    } else {
+        SetBoxColour(TextPc, BoxColour::ButtonFace);
+        cmdPc->setEnabled(true);
+        cmdNext->setEnabled(false);
+    }
+}
+
+void FormVdaiMain::cmdPc_clicked()
+{
+    rec().Pc = CalculatedPower(rec().P, rec().KA);
+    SetBoxColour(TextPc, BoxColour::Window);
+    TextPc->setText(RealText(rec().Pc) + QStringLiteral("kW"));
+    Textbiao1->setText(Step1List(rec()));
+    cmdNext->setEnabled(true);
+}
+
+void FormVdaiMain::cmdNext_clicked()
+{
+    rec().n1 = static_cast<float>(LeadingValue(Textn1->text()));
+    rec().n2 = static_cast<float>(LeadingValue(Textn2->text()));
+    wizard().carryList(1);
+    wizard().switchStep(this, 2);
+}
