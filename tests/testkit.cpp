@@ -79,3 +79,46 @@ void RetypeText(QLineEdit *box, const QString &text)
 }
 
 void ClickWidget(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+StrayModalGuard::StrayModalGuard()
+{
+    m_timer.setInterval(100);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start();
+}
+
+StrayModalGuard::~StrayModalGuard() = default;
+
+void StrayModalGuard::poll()
+{
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) {
+        m_seen = nullptr;
+        m_polls = 0;
+        return;
+    }
+    if (w != m_seen.data()) {
+        m_seen = w;
+        m_polls = 0;
+        return;
+    }
+    if (++m_polls < 10)
+        return;
+    auto *box = qobject_cast<QMessageBox *>(w);
+    m_closed.append(box ? box->text() : QString::fromLatin1(w->metaObject()->className()));
+    m_seen = nullptr;
+    m_polls = 0;
+    w->close();
+}
+
+QList<QWidget *> TabStops(QWidget *window)
+{
+    QList<QWidget *> stops;
+    QWidget *w = window;
+    do {
+        w = w->nextInFocusChain();
+        if (w != window && (w->focusPolicy() & Qt::TabFocus) && window->isAncestorOf(w) && !stops.contains(w))
+            stops.append(w);
+    } while (w != window);
+    return stops;
+}

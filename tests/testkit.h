@@ -50,5 +50,26 @@ private:
 void TypeText(QWidget *box, const QString &text);
 // Replaces a box's text by typing: selects all with the keyboard, then types.
 void RetypeText(QLineEdit *box, const QString &text);
+// The widgets of a window that take the focus by Tab, in tab order, starting at the first.
+QList<QWidget *> TabStops(QWidget *window);
 // Moves the focus to a widget through a mouse click, as a user would.
 void ClickWidget(QWidget *widget);
+
+// Safety net for a window test: a modal widget that no answer closes (an unexpected message
+// box) is recorded and closed after about a second, so the test fails with its text instead
+// of hanging until the test's time limit.
+class StrayModalGuard
+{
+public:
+    StrayModalGuard();
+    ~StrayModalGuard();
+    // The texts (or class names) of the modal widgets it had to close.
+    const QStringList &closed() const { return m_closed; }
+
+private:
+    void poll();
+    QTimer m_timer;
+    QPointer<QWidget> m_seen;
+    int m_polls = 0;
+    QStringList m_closed;
+};

@@ -1,15 +1,178 @@
 #include "steps/form_a.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include "core/design_math.h"
+#include "core/number_text.h"
+#include "core/parameter_list.h"
+#include "reference/pictures.h"
+#include "shell/colours.h"
 #include "shell/list_box.h"
+#include "shell/messages.h"
+#include "shell/numeric_entry.h"
+#include "shell/twips.h"
+#include "steps/form_dai_xing.h"
+#include "steps/form_z.h"
 
 Forma::Forma(Wizard &wizard) : StepWindow(wizard, 3, QStringLiteral("Forma"))
 {
-    auto *list = addListBox(this, QStringLiteral("Textbiao3"), QStringLiteral("参数列表"), 7800, 390, 3600, 6500);
-    auto *end = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 9000, 7350, 1200, 500);
-    setNavigation(list, end, nullptr, nullptr);
+    Frame3 = addFrame(this, QStringLiteral("Frame3"), QStringLiteral("初选中心距a0  计算初选基准长度Ld＇"), 420, 195, 6960,
+                      1450);
+    Label1 = addLabel(Frame3, QStringLiteral("Label1"), QString(), 315, 420);
+    Texta0 = addTextBox(Frame3, QStringLiteral("Texta0"), QStringLiteral("初选中心距a0"), 5460, 345, 1200, 315, 8);
+    Label2 = addLabel(Frame3, QStringLiteral("Label2"), QStringLiteral("则初选基准长度Ld＇为(mm)"), 315, 975);
+    TextLd1 = addTextBox(Frame3, QStringLiteral("TextLd1"), Label2->text(), 5460, 900, 1200, 315);
+    MakeDisplayBox(TextLd1);
+    SetBoxColour(TextLd1, BoxColour::ScrollBar);
+
+    Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("选取基准长度Ld  计算实际中心距a"), 420, 1875, 6960, 1450);
+    Label3 = addLabel(Frame1, QStringLiteral("Label3"), QStringLiteral("根据Ld＇和V带型号，从下表选取基准长度Ld(mm)"), 315, 435);
+    TextLd = addTextBox(Frame1, QStringLiteral("TextLd"), Label3->text(), 5460, 360, 1200, 315, 5);
+    TextLd->setEnabled(false);
+    SetBoxColour(TextLd, BoxColour::ButtonFace);
+    Label4 = addLabel(Frame1, QStringLiteral("Label4"), QStringLiteral("则V带传动的实际中心距a为(mm)"), 315, 990);
+    Texta = addTextBox(Frame1, QStringLiteral("Texta"), Label4->text(), 5460, 915, 1200, 315);
+    MakeDisplayBox(Texta);
+    SetBoxColour(Texta, BoxColour::ScrollBar);
+
+    Picture1 = new PictureBox(Picture::DatumLength, this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->move(TwipsPoint(420, 3555));
+
+    Frame2 = addFrame(this, QStringLiteral("Frame2"), QStringLiteral("计算小带轮包角α1"), 7845, 195, 3600, 1450);
+    cmdα1 = addButton(Frame2, QStringLiteral("cmdα1"), QStringLiteral("包角α1"), 465, 555, 1000, 400, SmallBoldFont());
+    Textα1 = addTextBox(Frame2, QStringLiteral("Textα1"), QStringLiteral("小带轮包角α1"), 1935, 600, 1200, 315);
+    MakeDisplayBox(Textα1);
+    SetBoxColour(Textα1, BoxColour::ScrollBar);
+
+    Textbiao3 = addListBox(this, QStringLiteral("Textbiao3"), QStringLiteral("参数列表"), 7845, 1965, 3600, 4900);
+    cmdNext = addButton(this, QStringLiteral("cmdNext"), QStringLiteral("下一步"), 10260, 7335, 1215, 495);
+    cmdBack = addButton(this, QStringLiteral("cmdBack"), QStringLiteral("上一步"), 9045, 7335, 1215, 495);
+    cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 7845, 7335, 1200, 500);
+    setNavigation(Textbiao3, cmdEnd, cmdBack, cmdNext);
+
+    QWidget *order[] = {Texta0, TextLd, cmdα1, cmdNext, cmdBack, cmdEnd};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    for (QLineEdit *box : {Texta0, TextLd})
+        InstallNumericKeyFilter(box);
+    connect(Texta0, &QLineEdit::textChanged, this, [this] { Texta0_changed(); });
+    connect(TextLd, &QLineEdit::textChanged, this, [this] { TextLd_changed(); });
+    connect(cmdα1, &QPushButton::clicked, this, [this] { cmdα1_clicked(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_clicked(); });
+    connect(cmdBack, &QPushButton::clicked, this, [this] { this->wizard().back(3); });
+
+    Textbiao3->setText(wizard.step2()->listBox()->text());
+    cmdNext->setEnabled(false);
+    cmdBack->setEnabled(false);
+    cmdα1->setEnabled(false);
+    Texta0->setFocus();
 }
 
-void Forma::resetForChangedEarlierStep() {}
+void Forma::resetForChangedEarlierStep() { cmdNext->setEnabled(false); }
 
+void Forma::setA0Hint(const QString &lower, const QString &upper)
+{
+    SetCaption(Label1, QStringLiteral("a0应在[") + lower + QStringLiteral(",") + upper + QStringLiteral("]选取(mm)"));
+}
+
+void Forma::Texta0_changed()
+{
+    SetBoxColour(Textα1, BoxColour::ButtonFace);
+    rec().a0 = static_cast<float>(LeadingValue(Texta0->text()));
+    if (rec().a0 != 0) {
+        const std::optional<double> ld = InitialDatumLength(rec().dd1, rec().dd2, rec().a0);
+        TextLd1->setText(ld ? Format2(*ld) : QString());
+        SetBoxColour(TextLd1, BoxColour::Window);
+        TextLd->setEnabled(true);
+        SetBoxColour(TextLd, BoxColour::Window);
+        cmdNext->setEnabled(false);
+        rec().step3Changed = true;
+        return;
+    }
+    TextLd1->setText(QString());
+    SetBoxColour(TextLd1, BoxColour::ButtonFace);
+    TextLd->setText(QString());
+    TextLd->setEnabled(false);
+    SetBoxColour(TextLd, BoxColour::ButtonFace);
+    Texta->setText(QString());
+    SetBoxColour(Texta, BoxColour::ButtonFace);
+    cmdα1->setEnabled(false);
+    SetBoxColour(Textα1, BoxColour::ButtonFace);
+}
+
+void Forma::TextLd_changed()
+{
+    rec().step3Changed = true;
+    rec().Ld = static_cast<float>(LeadingValue(TextLd->text()));
+    rec().Ld0 = static_cast<float>(LeadingValue(TextLd1->text()));
+    SetBoxColour(Textα1, BoxColour::ButtonFace);
+    if (rec().Ld != 0) {
+        SetBoxColour(Texta, BoxColour::Window);
+        const std::optional<double> a = CentreDistance(rec().Ld, rec().Ld0, rec().a0);
+        Texta->setText(a ? DoubleText(*a) : QString());
+        cmdα1->setEnabled(true);
+        cmdNext->setEnabled(false);
+        return;
+    }
+    Texta->setText(QString());
+    SetBoxColour(Texta, BoxColour::ButtonFace);
+    cmdα1->setEnabled(false);
+}
+
+void Forma::cmdα1_clicked()
+{
+    // The centre distance may be negative when Ld lies far below Ld'; its sign must survive.
+    const float a = ReadBack(Texta->text());
+    const std::optional<float> alpha1 = WrapAngle(rec().dd1, rec().dd2, a);
+    if (!alpha1) {
+        ShowInvalidParameter(this);
+        return;
+    }
+    rec().a = a;
+    rec().alpha1 = *alpha1;
+    const QString head = QStringLiteral("小带轮包角α1不宜小于120°，个别情况可小到90°，") + kCrLf + QStringLiteral("计算结果")
+                         + RealText(rec().alpha1);
+    if (rec().alpha1 < 90) {
+        ShowError(this, head + QStringLiteral("°不合理！请重新选择小带轮基准直径。"));
+        returnToStep2();
+        return;
+    }
+    if (rec().alpha1 < 120
+        && !AskYesNo(this, head + QStringLiteral("°是否合理？") + kCrLf + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"))) {
+        returnToStep2();
+        return;
+    }
+    acceptAngle();
+}
+
+void Forma::acceptAngle()
+{
+    Textα1->setText(RealText(rec().alpha1) + QStringLiteral("°"));
+    SetBoxColour(Textα1, BoxColour::Window);
+    const QString segment = Step3Segment(rec());
+    Textbiao3->setText(wizard().step2()->listBox()->text() + segment);
+    rec().step3Report = segment;
+    cmdNext->setEnabled(true);
+    cmdBack->setEnabled(true);
+}
+
+void Forma::returnToStep2()
+{
+    wizard().switchStep(this, 2);
+    wizard().step2()->redoSmallPulley();
+}
+
+void Forma::cmdNext_clicked()
+{
+    wizard().carryList(3);
+    const std::optional<float> ratio = TransmissionRatio(rec().n1, rec().n2);
+    FormZ *z = wizard().step4();
+    if (auto *label = z->findChild<QLabel *>(QStringLiteral("Labeli")))
+        SetCaption(label, QStringLiteral("系统提示：传动比i=") + (ratio ? Format2(*ratio) : QString()));
+    wizard().switchStep(this, 4);
+}

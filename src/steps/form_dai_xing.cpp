@@ -1,15 +1,237 @@
 #include "steps/form_dai_xing.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 
+#include "core/design_math.h"
+#include "core/number_text.h"
+#include "core/parameter_list.h"
+#include "reference/pictures.h"
+#include "shell/colours.h"
 #include "shell/list_box.h"
+#include "shell/messages.h"
+#include "shell/numeric_entry.h"
+#include "shell/twips.h"
+#include "steps/form_a.h"
+#include "steps/form_vdai_main.h"
 
 FormDaiXing::FormDaiXing(Wizard &wizard) : StepWindow(wizard, 2, QStringLiteral("FormDaiXing"))
 {
-    auto *list = addListBox(this, QStringLiteral("Textbiao2"), QStringLiteral("参数列表"), 7800, 390, 3600, 6500);
-    auto *end = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 9000, 7350, 1200, 500);
-    setNavigation(list, end, nullptr, nullptr);
+    Picture1 = new PictureBox(Picture::BeltTypeChart, this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->move(TwipsPoint(390, 315));
+    Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("请根据计算功率Pc和小带轮转速n1从上表选择V带型号"),
+                      630, 6570);
+    ComboDaiXing = new QComboBox(this);
+    ComboDaiXing->setObjectName(QStringLiteral("ComboDaiXing"));
+    ComboDaiXing->setAccessibleName(Label2->text());
+    ComboDaiXing->setFont(SmallBoldFont());
+    ComboDaiXing->setGeometry(TwipsRect(6240, 6525, 1065, 300));
+    ComboDaiXing->addItem(QStringLiteral("V带型号"));
+    for (int i = 0; i < kBeltTypeCount; ++i)
+        ComboDaiXing->addItem(QString::fromUtf8(BeltTypeAt(i).name));
+
+    Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("请从上表选择小带轮基准直径"), 390, 6990, 7140, 825);
+    Label1 = addLabel(Frame1, QStringLiteral("Label1"), QString(), 240, 360);
+    TextDd1 = addTextBox(Frame1, QStringLiteral("TextDd1"), QStringLiteral("小带轮基准直径dd1"), 5835, 300, 1065, 315, 4);
+    TextDd1->hide();
+
+    Textbiao2 = addListBox(this, QStringLiteral("Textbiao2"), QStringLiteral("参数列表"), 7875, 315, 3600, 4000);
+
+    Frame3 = addFrame(this, QStringLiteral("Frame3"), QStringLiteral("计算大带轮基准直径"), 7875, 4530, 3600, 1100);
+    cmdDd2 = addButton(Frame3, QStringLiteral("cmdDd2"), QStringLiteral("大轮直径"), 420, 405, 1200, 400);
+    TextDd2 = addTextBox(Frame3, QStringLiteral("TextDd2"), QStringLiteral("大带轮基准直径dd2"), 1980, 450, 1200, 315);
+    MakeDisplayBox(TextDd2);
+    SetBoxColour(TextDd2, BoxColour::ButtonFace);
+
+    Frame2 = addFrame(this, QStringLiteral("Frame2"), QStringLiteral("计算带速V"), 7875, 5850, 3600, 1100);
+    cmdV = addButton(Frame2, QStringLiteral("cmdV"), QStringLiteral("带速V"), 420, 405, 1200, 400);
+    TextV = addTextBox(Frame2, QStringLiteral("TextV"), QStringLiteral("带速V"), 1980, 450, 1200, 315);
+    MakeDisplayBox(TextV);
+    SetBoxColour(TextV, BoxColour::ButtonFace);
+
+    cmdNext = addButton(this, QStringLiteral("cmdNext"), QStringLiteral("下一步"), 10275, 7350, 1200, 500);
+    cmdBack = addButton(this, QStringLiteral("cmdBack"), QStringLiteral("上一步"), 9075, 7350, 1200, 500);
+    cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 7875, 7350, 1200, 500);
+    setNavigation(Textbiao2, cmdEnd, cmdBack, cmdNext);
+
+    QWidget *order[] = {ComboDaiXing, TextDd1, cmdDd2, cmdV, cmdNext, cmdBack, cmdEnd};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    InstallNumericKeyFilter(TextDd1);
+    connect(ComboDaiXing, &QComboBox::activated, this, [this](int index) { ComboDaiXing_selected(index); });
+    connect(TextDd1, &QLineEdit::textChanged, this, [this] { TextDd1_changed(); });
+    connect(cmdDd2, &QPushButton::clicked, this, [this] { cmdDd2_clicked(); });
+    connect(cmdV, &QPushButton::clicked, this, [this] { cmdV_clicked(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_clicked(); });
+    connect(cmdBack, &QPushButton::clicked, this, [this] { this->wizard().back(2); });
+
+    ComboDaiXing->setCurrentIndex(0);
+    ComboDaiXing_selected(0);
+    cmdDd2->setEnabled(false);
+    cmdV->setEnabled(false);
+    cmdNext->setEnabled(false);
+    cmdBack->setEnabled(false);
+    ComboDaiXing->setFocus();
 }
 
-void FormDaiXing::resetForChangedEarlierStep() {}
+void FormDaiXing::resetForChangedEarlierStep()
+{
+    cmdV->setEnabled(false);
+    cmdNext->setEnabled(false);
+}
 
+void FormDaiXing::redoSmallPulley()
+{
+    TextDd1->setFocus(Qt::OtherFocusReason);
+    TextDd1->setSelection(0, TextDd1->text().length());
+    cmdDd2->setEnabled(false);
+    cmdV->setEnabled(false);
+    cmdNext->setEnabled(false);
+}
+
+void FormDaiXing::ComboDaiXing_selected(int index)
+{
+    rec().step2Changed = true;
+    if (index <= 0) {
+        SetCaption(Label1, QStringLiteral("尚未选择V带型号"));
+        TextDd1->hide();
+    } else {
+        const BeltType &type = BeltTypeAt(index - 1);
+        rec().beltTypeName = QString::fromUtf8(type.name);
+        rec().ddMin = type.ddMin;
+        rec().q = type.q;
+        SetCaption(Label1, rec().beltTypeName + QStringLiteral("带的最小带轮基准直径为") + IntegerText(rec().ddMin)
+                               + QStringLiteral("mm，请从上表选择(mm)"));
+        TextDd1->show();
+    }
+    cmdDd2->setEnabled(false);
+    SetBoxColour(TextDd2, BoxColour::ButtonFace);
+    cmdV->setEnabled(false);
+    SetBoxColour(TextV, BoxColour::ButtonFace);
+    cmdNext->setEnabled(false);
+}
+
+void FormDaiXing::TextDd1_changed()
+{
+    ReadNonZero(TextDd1, rec().dd1);
+    rec().step2Changed = true;
+    cmdDd2->setEnabled(true);
+    SetBoxColour(TextDd2, BoxColour::ButtonFace);
+    cmdV->setEnabled(false);
+    SetBoxColour(TextV, BoxColour::ButtonFace);
+    cmdNext->setEnabled(false);
+    const PulleyStructure s = StructureFor(rec().dd1);
+    rec().smallPulleyStructure = s.text;
+    if (s.spokes)
+        rec().Za1 = *s.spokes;
+}
+
+bool ParseEnteredNumber(const QString &text, float *value)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    if (!number.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !FitsReal(v))
+        return false;
+    *value = static_cast<float>(v);
+    return true;
+}
+
+void FormDaiXing::cmdDd2_clicked()
+{
+    if (rec().dd1 < rec().ddMin) {
+        ShowExclamation(this, QStringLiteral("您选择的小带轮基准直径应大于") + IntegerText(rec().ddMin)
+                                  + QStringLiteral("mm，请重新选择。"));
+        cmdDd2->setEnabled(false);
+        SetBoxColour(TextDd2, BoxColour::ButtonFace);
+        TextDd1->setFocus(Qt::OtherFocusReason);
+        TextDd1->setSelection(0, TextDd1->text().length());
+        cmdV->setEnabled(false);
+        SetBoxColour(TextV, BoxColour::ButtonFace);
+        cmdNext->setEnabled(false);
+        return;
+    }
+    const std::optional<float> proposed = ProposedDd2(rec().epsilon, rec().dd1, rec().n1, rec().n2);
+    if (!proposed) {
+        ShowInvalidParameter(this);
+        return;
+    }
+    dd2Computed = *proposed;
+
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dd2EntryDialog"));
+    dialog.setWindowTitle(AppTitle());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(QStringLiteral("系统提示：大带轮直径dd2=") + RealText(dd2Computed)
+                        + QStringLiteral("mm,请从下表中选取接近的数值进行圆整。"));
+    dialog.setTextValue(RealText(dd2Computed));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.move(TwipsPoint(1600, 2950));
+    float entered = 0;
+    if (dialog.exec() != QDialog::Accepted || !ParseEnteredNumber(dialog.textValue(), &entered)) {
+        cmdDd2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    rec().dd2 = entered;
+    TextDd2->setText(RealText(rec().dd2) + QStringLiteral("mm"));
+    SetBoxColour(TextDd2, BoxColour::Window);
+    cmdV->setEnabled(true);
+    const PulleyStructure s = StructureFor(rec().dd2);
+    rec().largePulleyStructure = s.text;
+    if (s.spokes)
+        rec().Za2 = *s.spokes;
+}
+
+void FormDaiXing::cmdV_clicked()
+{
+    const std::optional<float> v = BeltSpeed(rec().dd1, rec().n1);
+    if (!v) {
+        ShowInvalidParameter(this);
+        return;
+    }
+    rec().v = *v;
+    if (rec().v >= 5 && rec().v <= 25) {
+        acceptSpeed();
+        return;
+    }
+    if (AskYesNo(this, QStringLiteral("带速V一般为5～25m/s，计算结果") + RealText(rec().v) + QStringLiteral("m/s是否合理？")
+                           + kCrLf + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"))) {
+        acceptSpeed();
+        return;
+    }
+    TextDd1->setFocus(Qt::OtherFocusReason);
+    TextDd1->setSelection(0, TextDd1->text().length());
+    cmdDd2->setEnabled(false);
+    SetBoxColour(TextDd2, BoxColour::ButtonFace);
+    cmdV->setEnabled(false);
+    cmdNext->setEnabled(false);
+}
+
+void FormDaiXing::acceptSpeed()
+{
+    TextV->setText(RealText(rec().v) + QStringLiteral("m/s"));
+    SetBoxColour(TextV, BoxColour::Window);
+    const QString segment = Step2Segment(rec());
+    Textbiao2->setText(wizard().step1()->listBox()->text() + segment);
+    cmdNext->setEnabled(true);
+    cmdBack->setEnabled(true);
+    rec().step2Report = segment;
+}
+
+void FormDaiXing::cmdNext_clicked()
+{
+    wizard().carryList(2);
+    wizard().step3()->setA0Hint(DoubleText(A0LowerBound(rec().dd1, rec().dd2)),
+                                RealText(A0UpperBound(rec().dd1, rec().dd2)));
+    wizard().switchStep(this, 3);
+}

@@ -1,6 +1,13 @@
 #pragma once
 #include "shell/wizard.h"
 
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class PictureBox;
+
+// Step 2: belt type, small and large pulley diameters, belt speed.
 class FormDaiXing : public StepWindow
 {
     Q_OBJECT
@@ -8,4 +15,29 @@ public:
     explicit FormDaiXing(Wizard &wizard);
     void resetForChangedEarlierStep() override;
 
+    // The wrap-angle check of step 3 sends the designer back here to choose another dd1.
+    void redoSmallPulley();
+
+    PictureBox *Picture1;
+    QLabel *Label2, *Label1;
+    QComboBox *ComboDaiXing;
+    QGroupBox *Frame1, *Frame3, *Frame2;
+    QLineEdit *TextDd1, *TextDd2, *TextV;
+    QPushButton *cmdDd2, *cmdV, *cmdNext, *cmdBack, *cmdEnd;
+    ListBox *Textbiao2;
+
+    // The computed large-pulley diameter, the default answer of the entry dialog.
+    float dd2Computed = 0;
+
+private:
+    void ComboDaiXing_selected(int index);
+    void TextDd1_changed();
+    void cmdDd2_clicked();
+    void cmdV_clicked();
+    void acceptSpeed();
+    void cmdNext_clicked();
 };
+
+// Reads the answer of the dd2 entry dialog: a plain decimal number, optionally signed and with
+// an exponent, that fits a real.
+bool ParseEnteredNumber(const QString &text, float *value);

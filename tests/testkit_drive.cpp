@@ -1,0 +1,101 @@
+#include "testkit_drive.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "steps/form_a.h"
+#include "steps/form_dai_xing.h"
+#include "steps/form_vdai_main.h"
+
+void ShowAndActivate(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QTest::qWaitForWindowActive(window, 1000);
+}
+
+void EnterText(QLineEdit *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_End);
+    while (!box->text().isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    TypeText(box, text);
+}
+
+void SelectEntry(QComboBox *list, int index)
+{
+    // Opens the drop-down list, moves to the entry and takes it with Enter, so only the
+    // chosen entry is selected.
+    list->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    while (view->currentIndex().row() < index)
+        QTest::keyClick(view, Qt::Key_Down);
+    while (view->currentIndex().row() > index)
+        QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
+}
+
+void Click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void FillStep1(Wizard &wizard, const Step1Data &d)
+{
+    FormVdaiMain *w = wizard.step1();
+    EnterText(w->TextP, d.P);
+    EnterText(w->Textn1, d.n1);
+    EnterText(w->Textε, d.epsilon);
+    EnterText(w->Textn2, d.n2);
+    QTest::mouseClick(w->Option1[d.option], Qt::LeftButton);
+    EnterText(w->TextKA, d.KA);
+    Click(w->cmdPc);
+}
+
+QString FillStep2(Wizard &wizard, const Step2Data &d)
+{
+    FormDaiXing *w = wizard.step2();
+    SelectEntry(w->ComboDaiXing, d.type);
+    EnterText(w->TextDd1, d.dd1);
+    QString prompt;
+    ModalAnswerer answer;
+    answer.then([&prompt, d](QWidget *dialog) {
+        auto *input = qobject_cast<QInputDialog *>(dialog);
+        if (!input) {
+            dialog->close();
+            return;
+        }
+        prompt = input->labelText();
+        auto *edit = dialog->findChild<QLineEdit *>();
+        if (!d.dd2.isEmpty()) {
+            edit->selectAll();
+            QTest::keyClicks(edit, d.dd2);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Click(w->cmdDd2);
+    answer.button(d.speedYes ? QMessageBox::Yes : QMessageBox::No);
+    Click(w->cmdV);
+    return prompt;
+}
+
+void FillStep3(Wizard &wizard, const Step3Data &d)
+{
+    Forma *w = wizard.step3();
+    EnterText(w->Texta0, d.a0);
+    EnterText(w->TextLd, d.Ld);
+    ModalAnswerer answer;
+    answer.button(d.angleYes ? QMessageBox::Yes : QMessageBox::No);
+    Click(w->cmdα1);
+}
