@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+
+#include "testkit.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class Wizard;
+
+// Drives a design through the real windows as a designer would: keys into the boxes, clicks on
+// the buttons, answers to the real dialogs.
+
+void ShowAndActivate(QWidget *window);
+// Gives the box the focus with a click and types the text (the box's old text is replaced).
+void EnterText(QLineEdit *box, const QString &text);
+// Chooses a list entry with the keyboard, as a user would.
+void SelectEntry(QComboBox *list, int index);
+void Click(QPushButton *button);
+
+struct Step1Data
+{
+    QString P = QStringLiteral("7.5"), n1 = QStringLiteral("1450"), n2 = QStringLiteral("400");
+    QString epsilon = QStringLiteral("0.01");
+    int option = 0;
+    QString KA = QStringLiteral("1.2");
+};
+// Fills step 1 and presses the Pc button (the window must be shown).
+void FillStep1(Wizard &wizard, const Step1Data &data);
+
+struct Step2Data
+{
+    int type = 3;  // list entry: 1 Y ... 3 A ... 7 E
+    QString dd1 = QStringLiteral("100");
+    QString dd2;   // the answer typed into the entry dialog; empty accepts the proposal
+    bool speedYes = true;  // the answer to the speed question, if it is asked
+};
+// Chooses type and dd1, takes dd2 through the entry dialog and computes the belt speed.
+// Returns the entry dialog's prompt.
+QString FillStep2(Wizard &wizard, const Step2Data &data);
+
+struct Step3Data
+{
+    QString a0 = QStringLiteral("500");
+    QString Ld = QStringLiteral("1600");
+    bool angleYes = true;  // the answer to the wrap-angle question, if it is asked
+};
+void FillStep3(Wizard &wizard, const Step3Data &data);
