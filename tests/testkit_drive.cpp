@@ -25,10 +25,12 @@ void ShowAndActivate(QWidget *window)
 
 void EnterText(QLineEdit *box, const QString &text)
 {
+    // Click into the box, select its whole text and type over it; an empty text is
+    // Backspace over the selection.
     QTest::mouseClick(box, Qt::LeftButton);
     box->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(box, Qt::Key_End);
-    while (!box->text().isEmpty())
+    box->selectAll();
+    if (text.isEmpty() && !box->text().isEmpty())
         QTest::keyClick(box, Qt::Key_Backspace);
     TypeText(box, text);
 }
