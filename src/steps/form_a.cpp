@@ -171,8 +171,6 @@ void Forma::cmdNext_clicked()
 {
     wizard().carryList(3);
     const std::optional<float> ratio = TransmissionRatio(rec().n1, rec().n2);
-    FormZ *z = wizard().step4();
-    if (auto *label = z->findChild<QLabel *>(QStringLiteral("Labeli")))
-        SetCaption(label, QStringLiteral("系统提示：传动比i=") + (ratio ? Format2(*ratio) : QString()));
+    SetCaption(wizard().step4()->Labeli, QStringLiteral("系统提示：传动比i=") + (ratio ? Format2(*ratio) : QString()));
     wizard().switchStep(this, 4);
 }

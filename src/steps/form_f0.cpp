@@ -1,15 +1,166 @@
 #include "steps/form_f0.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include "core/design_math.h"
+#include "core/number_text.h"
+#include "core/parameter_list.h"
+#include "reference/pictures.h"
+#include "shell/colours.h"
 #include "shell/list_box.h"
+#include "shell/messages.h"
+#include "shell/twips.h"
+
+namespace {
+
+PictureBox *AddPicture(QWidget *parent, const QString &name, Picture picture, int left, int top)
+{
+    auto *box = new PictureBox(picture, parent);
+    box->setObjectName(name);
+    box->move(TwipsPoint(left, top));
+    return box;
+}
+
+// One half of the structure display: the spoke label and the drawings that share one place.
+// The large pulley has no solid drawing (`solid` is null), so a solid large pulley shows none.
+void ShowStructure(const QString &structure, QLabel *spokeLabel, const QString &spokeCaption, PictureBox *solid,
+                   PictureBox *web, PictureBox *spoked)
+{
+    PictureBox *shown = nullptr;
+    if (structure == QStringLiteral("实心式结构"))
+        shown = solid;
+    else if (structure == QStringLiteral("腹板式结构"))
+        shown = web;
+    else if (structure == QStringLiteral("轮辐式结构"))
+        shown = spoked;
+    else
+        return;
+    const bool isSpoked = shown == spoked;
+    spokeLabel->setVisible(isSpoked);
+    SetCaption(spokeLabel, isSpoked ? spokeCaption : QString());
+    for (PictureBox *picture : {solid, web, spoked})
+        if (picture)
+            picture->setVisible(picture == shown);
+}
+
+} // namespace
 
 FormF0::FormF0(Wizard &wizard) : StepWindow(wizard, 5, QStringLiteral("FormF0"))
 {
-    auto *list = addListBox(this, QStringLiteral("Textbiao5"), QStringLiteral("参数列表"), 7800, 390, 3600, 6500);
-    auto *end = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 9000, 7350, 1200, 500);
-    setNavigation(list, end, nullptr, nullptr);
+    Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("计算张紧力F0"), 405, 180, 3200, 900);
+    cmdF0 = addButton(Frame1, QStringLiteral("cmdF0"), QStringLiteral("张紧力F0"), 285, 300, 1200, 400);
+    TextF0 = addTextBox(Frame1, QStringLiteral("TextF0"), QStringLiteral("V带的张紧力F0"), 1695, 345, 1200, 315);
+    MakeDisplayBox(TextF0);
+    SetBoxColour(TextF0, BoxColour::ButtonFace);
+
+    Frame2 = addFrame(this, QStringLiteral("Frame2"), QStringLiteral("计算作用在轴上的载荷FQ"), 4305, 180, 3200, 900);
+    cmdFQ = addButton(Frame2, QStringLiteral("cmdFQ"), QStringLiteral("轴载荷FQ"), 300, 315, 1200, 400);
+    TextFQ = addTextBox(Frame2, QStringLiteral("TextFQ"), QStringLiteral("作用在轴上的载荷FQ"), 1725, 360, 1200, 315);
+    MakeDisplayBox(TextFQ);
+
+    Frame4 = addFrame(this, QStringLiteral("Frame4"), QStringLiteral("确定带轮结构"), 405, 1260, 7100, 6600);
+    Label1 = addLabel(Frame4, QStringLiteral("Label1"), QString(), 660, 330);
+    Label3 = addLabel(Frame4, QStringLiteral("Label3"), QString(), 4155, 330);
+    PicSX1 = AddPicture(Frame4, QStringLiteral("PicSX1"), Picture::SolidPulley, 1665, 675);
+    PicFB1 = AddPicture(Frame4, QStringLiteral("PicFB1"), Picture::WebPulley, 225, 675);
+    PicLF1 = AddPicture(Frame4, QStringLiteral("PicLF1"), Picture::SpokedPulley, 1665, 675);
+    Label2 = addLabel(Frame4, QStringLiteral("Label2"), QString(), 660, 3435);
+    Label4 = addLabel(Frame4, QStringLiteral("Label4"), QString(), 4155, 3435);
+    PicFB2 = AddPicture(Frame4, QStringLiteral("PicFB2"), Picture::WebPulley, 210, 3765);
+    PicLF2 = AddPicture(Frame4, QStringLiteral("PicLF2"), Picture::SpokedPulley, 1665, 3765);
+    // The web drawing reaches under the structure button; the button stays on top and usable.
+    cmdJG = addButton(Frame4, QStringLiteral("cmdJG"), QStringLiteral("带轮结构"), 285, 750, 1200, 400);
+    for (QLabel *label : {Label1, Label2, Label3, Label4})
+        label->hide();
+
+    Textbiao5 = addListBox(this, QStringLiteral("Textbiao5"), QStringLiteral("参数列表"), 7875, 270, 3600, 6000);
+    cmdPrint = addButton(this, QStringLiteral("cmdPrint"), QStringLiteral("打印参数"), 7890, 6375, 1000, 350,
+                         SmallBoldFont());
+    cmdSave = addButton(this, QStringLiteral("cmdSave"), QStringLiteral("保存参数"), 8895, 6375, 1000, 350,
+                        SmallBoldFont());
+    cmdBack = addButton(this, QStringLiteral("cmdBack"), QStringLiteral("上一步"), 9120, 7380, 1200, 500);
+    cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 10320, 7380, 1200, 500);
+    setNavigation(Textbiao5, cmdEnd, cmdBack, nullptr);
+
+    QWidget *order[] = {cmdF0, cmdFQ, cmdJG, cmdEnd, cmdBack, cmdSave, cmdPrint};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    SetBoxColour(TextFQ, BoxColour::ButtonFace);
+    for (QPushButton *button : {cmdFQ, cmdEnd, cmdBack, cmdJG, cmdPrint, cmdSave})
+        button->setEnabled(false);
+    for (PictureBox *picture : {PicSX1, PicFB1, PicLF1, PicFB2, PicLF2})
+        picture->hide();
+    rec().step5Changed = true;
+
+    connect(cmdF0, &QPushButton::clicked, this, [this] { cmdF0_clicked(); });
+    connect(cmdFQ, &QPushButton::clicked, this, [this] { cmdFQ_clicked(); });
+    connect(cmdJG, &QPushButton::clicked, this, [this] { cmdJG_clicked(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_clicked(); });
+    connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_clicked(); });
+    cmdF0->setFocus();
 }
 
-void FormF0::resetForChangedEarlierStep() {}
+void FormF0::resetForChangedEarlierStep()
+{
+    for (QPushButton *button : {cmdJG, cmdEnd, cmdPrint, cmdSave, cmdFQ})
+        button->setEnabled(false);
+    for (QLabel *label : {Label1, Label2, Label3, Label4})
+        label->hide();
+    for (PictureBox *picture : {PicSX1, PicFB1, PicLF1, PicFB2, PicLF2})
+        picture->hide();
+}
 
+void FormF0::cmdF0_clicked()
+{
+    const std::optional<float> tension = InitialTension(rec().q, rec().v, rec().Kalpha, rec().Pc, rec().z);
+    if (!tension) {
+        ShowInvalidParameter(this);
+        return;
+    }
+    F0 = *tension;
+    TextF0->setText(RealText(F0) + QStringLiteral("N"));
+    cmdFQ->setEnabled(true);
+    SetBoxColour(TextF0, BoxColour::Window);
+}
+
+void FormF0::cmdFQ_clicked()
+{
+    const std::optional<float> load = ShaftLoad(rec().z, F0, rec().alpha1);
+    if (!load) {
+        ShowInvalidParameter(this);
+        return;
+    }
+    FQ = *load;
+    TextFQ->setText(RealText(FQ) + QStringLiteral("N"));
+    SetBoxColour(TextFQ, BoxColour::Window);
+    cmdJG->setEnabled(true);
+}
+
+void FormF0::cmdJG_clicked()
+{
+    for (QPushButton *button : {cmdEnd, cmdBack, cmdPrint, cmdSave})
+        button->setEnabled(true);
+    if (!rec().step5Changed)
+        return;
+    ShowStructure(rec().smallPulleyStructure, Label3,
+                  QStringLiteral("小带轮轮辐的数目Za1=") + IntegerText(rec().Za1), PicSX1, PicFB1, PicLF1);
+    ShowStructure(rec().largePulleyStructure, Label4,
+                  QStringLiteral("大带轮轮辐的数目Za2=") + IntegerText(rec().Za2), nullptr, PicFB2, PicLF2);
+    Label1->show();
+    Label2->show();
+    SetCaption(Label1, QStringLiteral("小带轮结构推荐使用") + rec().smallPulleyStructure);
+    SetCaption(Label2, QStringLiteral("大带轮结构推荐使用") + rec().largePulleyStructure);
+    const QString segment = Step5Segment(F0, FQ, Label1->text(), Label3->text(), Label2->text(), Label4->text());
+    Textbiao5->setText(wizard().step(4)->listBox()->text() + segment);
+    rec().step5Report = segment;
+}
+
+void FormF0::cmdPrint_clicked() { CommonDialog1.print(this, Textbiao5->text()); }
+void FormF0::cmdSave_clicked() { CommonDialog1.save(this, Textbiao5->text()); }
+
+void FormF0::cmdBack_clicked() { wizard().back(5); }
