@@ -13,6 +13,7 @@
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"
+#include "steps/form_z.h"
 
 void ShowAndActivate(QWidget *window)
 {
@@ -51,7 +52,15 @@ void SelectEntry(QComboBox *list, int index)
     QTRY_VERIFY(!view->isVisible());
 }
 
-void Click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+void Click(QPushButton *button)
+{
+    // A user can only press a button that is shown and enabled; a test that tries anything else
+    // has lost track of the windows' state.
+    if (!button->isVisible() || !button->isEnabled())
+        QTest::qFail(qPrintable(QStringLiteral("button %1 cannot be pressed").arg(button->objectName())), __FILE__,
+                     __LINE__);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 void FillStep1(Wizard &wizard, const Step1Data &d)
 {
@@ -100,4 +109,16 @@ void FillStep3(Wizard &wizard, const Step3Data &d)
     ModalAnswerer answer;
     answer.button(d.angleYes ? QMessageBox::Yes : QMessageBox::No);
     Click(w->cmdα1);
+}
+
+void FillStep4(Wizard &wizard, const Step4Data &d)
+{
+    FormZ *w = wizard.step4();
+    EnterText(w->TextP1, d.P1);
+    EnterText(w->TextΔP1, d.deltaP1);
+    EnterText(w->TextKα, d.Kalpha);
+    EnterText(w->TextKL, d.KL);
+    ModalAnswerer answer;
+    answer.button(d.countYes ? QMessageBox::Yes : QMessageBox::No);
+    Click(w->cmdZ);
 }

@@ -46,3 +46,11 @@ struct Step3Data
     bool angleYes = true;  // the answer to the wrap-angle question, if it is asked
 };
 void FillStep3(Wizard &wizard, const Step3Data &data);
+
+struct Step4Data
+{
+    QString P1 = QStringLiteral("1.92"), deltaP1 = QStringLiteral("0.17");
+    QString Kalpha = QStringLiteral("0.95"), KL = QStringLiteral("0.99");
+    bool countYes = true;  // the answer to the belt-number question
+};
+void FillStep4(Wizard &wizard, const Step4Data &data);

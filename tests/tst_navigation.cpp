@@ -1,0 +1,259 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/parameter_list.h"
+#include "shell/list_box.h"
+#include "shell/wizard.h"
+#include "steps/form_a.h"
+#include "steps/form_dai_xing.h"
+#include "steps/form_vdai_main.h"
+#include "steps/form_z.h"
+#include "testkit_drive.h"
+
+// Next, Back and End between the step windows, with the change flags and the carried lists.
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<Wizard> wizard;
+
+    static Step2Data TypeA()
+    {
+        Step2Data s2;
+        s2.dd2 = QStringLiteral("280");
+        return s2;
+    }
+
+    // Steps 1 to 4 completed and Next pressed in steps 1 to 3, so step 4 is showing.
+    void passToStep4(const Step1Data &s1 = {})
+    {
+        ShowAndActivate(wizard->step1());
+        FillStep1(*wizard, s1);
+        Click(wizard->step1()->cmdNext);
+        ShowAndActivate(wizard->step2());
+        FillStep2(*wizard, TypeA());
+        Click(wizard->step2()->cmdNext);
+        ShowAndActivate(wizard->step3());
+        FillStep3(*wizard, Step3Data{});
+        Click(wizard->step3()->cmdNext);
+        FillStep4(*wizard, Step4Data{});
+    }
+
+    int visibleSteps() const
+    {
+        int n = 0;
+        for (int k = 1; k <= 5; ++k)
+            if (StepWindow *s = wizard->loadedStep(k); s && s->isVisible())
+                ++n;
+        return n;
+    }
+
+    struct Snapshot
+    {
+        QString list;
+        QList<bool> enabled;
+        bool operator==(const Snapshot &) const = default;
+    };
+    static Snapshot Take(StepWindow *w)
+    {
+        Snapshot s{w->listBox()->text(), {}};
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            s.enabled.append(b->isEnabled());
+        return s;
+    }
+
+private slots:
+    void init() { wizard = std::make_unique<Wizard>(); }
+    void cleanup() { wizard.reset(); }
+
+    void windowsAreCreatedOnFirstTouch()
+    {
+        wizard->start();
+        QVERIFY(wizard->loadedStep(1));
+        for (int k = 2; k <= 5; ++k)
+            QVERIFY(!wizard->loadedStep(k));
+        QCOMPARE(visibleSteps(), 1);
+    }
+
+    void firstPassCarriesAndMarks()
+    {
+        passToStep4();
+        QCOMPARE(visibleSteps(), 1);
+        QVERIFY(wizard->step4()->isVisible());
+        const DesignRecord &r = wizard->rec;
+        QVERIFY(r.step1Changed && r.step2Changed && r.step3Changed && r.step4Changed && r.step5Changed);
+        QCOMPARE(wizard->step3()->listBox()->text(),
+                 wizard->step1()->listBox()->text() + r.step2Report + r.step3Report);
+        QCOMPARE(wizard->step4()->listBox()->text(), wizard->step3()->listBox()->text() + r.step4Report);
+        QVERIFY(wizard->step4()->nextButton()->isEnabled());
+        auto *ratio = wizard->step4()->findChild<QLabel *>(QStringLiteral("Labeli"));
+        QVERIFY(ratio);
+        QCOMPARE(ratio->text(), QStringLiteral("系统提示：传动比i=3.63"));
+    }
+
+    void ratioHintWithZeroN2()
+    {
+        Step1Data s1;
+        s1.n2 = "100";
+        ShowAndActivate(wizard->step1());
+        FillStep1(*wizard, s1);
+        Click(wizard->step1()->cmdNext);
+        ShowAndActivate(wizard->step2());
+        SelectEntry(wizard->step2()->ComboDaiXing, 3);
+        EnterText(wizard->step2()->TextDd1, "100");
+        ModalAnswerer dd2;
+        dd2.then([](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            edit->selectAll();
+            QTest::keyClicks(edit, "280");
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        Click(wizard->step2()->cmdDd2);
+        Click(wizard->step2()->cmdV);
+        Click(wizard->step2()->cmdNext);
+        ShowAndActivate(wizard->step3());
+        FillStep3(*wizard, Step3Data{});
+        wizard->rec.n2 = 0;  // as Next of step 1 reads an n2 of "00"
+        Click(wizard->step3()->cmdNext);
+        auto *ratio = wizard->step4()->findChild<QLabel *>(QStringLiteral("Labeli"));
+        QCOMPARE(ratio->text(), QStringLiteral("系统提示：传动比i="));
+    }
+
+    void backAndNextWithoutEditsChangeNothing_data()
+    {
+        QTest::addColumn<int>("step");  // the step whose Back is pressed
+        QTest::newRow("back from 2") << 2;
+        QTest::newRow("back from 3") << 3;
+        QTest::newRow("back from 4") << 4;
+    }
+    void backAndNextWithoutEditsChangeNothing()
+    {
+        QFETCH(int, step);
+        passToStep4();
+        // Walk back to `step` with Back, as a designer would.
+        for (int k = 4; k > step; --k)
+            Click(wizard->step(k)->backButton());
+        const Snapshot before = Take(wizard->step(step));
+        Click(wizard->step(step)->backButton());
+        QCOMPARE(visibleSteps(), 1);
+        QVERIFY(wizard->step(step - 1)->isVisible());
+        static bool DesignRecord::*const flags[] = {&DesignRecord::step1Changed, &DesignRecord::step2Changed,
+                                                     &DesignRecord::step3Changed};
+        QVERIFY(!(wizard->rec.*flags[step - 2]));
+        Click(wizard->step(step - 1)->nextButton());
+        QVERIFY(wizard->step(step)->isVisible());
+        QCOMPARE(Take(wizard->step(step)), before);
+    }
+
+    void nextAfterBackStillRewritesTheRangeLabel()
+    {
+        passToStep4();
+        Click(wizard->step4()->backButton());
+        Click(wizard->step3()->backButton());
+        wizard->step3()->Label1->setText(QStringLiteral("stale"));
+        Click(wizard->step2()->cmdNext);
+        QCOMPARE(wizard->step3()->Label1->text(), QStringLiteral("a0应在[266,760]选取(mm)"));
+    }
+
+    void editInStep1CarriesNewLinesAndOldSegment()
+    {
+        passToStep4();
+        Click(wizard->step4()->backButton());
+        Click(wizard->step3()->backButton());
+        Click(wizard->step2()->cmdBack);
+        FormVdaiMain *one = wizard->step1();
+        QVERIFY(one->isVisible());
+        const QString oldSegment = wizard->rec.step2Report;
+        const bool dd2WasEnabled = wizard->step2()->cmdDd2->isEnabled();
+        EnterText(one->Textε, "0.02");
+        Click(one->cmdPc);
+        Click(one->cmdNext);
+        FormDaiXing *two = wizard->step2();
+        QVERIFY(two->isVisible());
+        QVERIFY(one->Textbiao1->text().contains(QStringLiteral("·V带传动的滑动率ε=0.02\r\n")));
+        QCOMPARE(two->Textbiao2->text(), one->Textbiao1->text() + oldSegment);
+        QVERIFY(!two->cmdV->isEnabled());
+        QVERIFY(!two->cmdNext->isEnabled());
+        QCOMPARE(two->cmdDd2->isEnabled(), dd2WasEnabled);
+        QVERIFY(wizard->rec.step2Changed && wizard->rec.step3Changed && wizard->rec.step4Changed);
+        // Completing step 2 again (dd2, then v) replaces its lines.
+        ModalAnswerer dd2;
+        dd2.then([](QWidget *d) { QTest::keyClick(d->findChild<QLineEdit *>(), Qt::Key_Return); });
+        Click(two->cmdDd2);
+        QVERIFY(dd2.done());
+        Click(two->cmdV);
+        QCOMPARE(two->Textbiao2->text(), one->Textbiao1->text() + wizard->rec.step2Report);
+        QCOMPARE(two->Textbiao2->text().count(QStringLiteral("·V带型号：")), 1);
+    }
+
+    void changedStep2CarriesIntoStep3()
+    {
+        passToStep4();
+        Click(wizard->step4()->backButton());
+        Click(wizard->step3()->backButton());
+        FormDaiXing *two = wizard->step2();
+        Forma *three = wizard->step3();
+        const QString oldStep3 = wizard->rec.step3Report;
+        const QString oldAngle = three->Textα1->text();
+        EnterText(two->TextDd1, "112");
+        ModalAnswerer dd2;
+        dd2.then([](QWidget *d) {
+            auto *edit = d->findChild<QLineEdit *>();
+            edit->selectAll();
+            QTest::keyClicks(edit, "315");
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        Click(two->cmdDd2);
+        Click(two->cmdV);
+        Click(two->cmdNext);
+        QCOMPARE(three->Textbiao3->text(), two->Textbiao2->text() + oldStep3);
+        QVERIFY(!three->cmdNext->isEnabled());
+        QVERIFY(three->cmdα1->isEnabled());          // left as it was
+        QCOMPARE(three->Textα1->text(), oldAngle);    // so are the boxes
+        QCOMPARE(three->Label1->text(), QStringLiteral("a0应在[298.9,854]选取(mm)"));
+        QVERIFY(wizard->rec.step5Changed);
+    }
+
+    void endClosesEverything_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("from step 1") << 1;
+        QTest::newRow("from step 2") << 2;
+        QTest::newRow("from step 4") << 4;
+    }
+    void endClosesEverything()
+    {
+        QFETCH(int, step);
+        QSignalSpy finished(wizard.get(), &Wizard::finished);
+        if (step == 1) {
+            wizard->start();
+        } else {
+            passToStep4();
+            wizard->showDialog(1);
+            for (int k = 4; k > step; --k)
+                Click(wizard->step(k)->backButton());
+        }
+        QList<QPointer<QWidget>> windows;
+        for (int k = 1; k <= 5; ++k)
+            if (wizard->loadedStep(k))
+                windows.append(wizard->loadedStep(k));
+        if (wizard->openDialog(1))
+            windows.append(reinterpret_cast<QWidget *>(wizard->openDialog(1)));
+        ModalAnswerer none;
+        Click(wizard->step(step)->endButton());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(none.seen().size(), 0);  // no question asked
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const auto &w : windows)
+            QVERIFY(w.isNull());
+        for (int k = 1; k <= 5; ++k)
+            QVERIFY(!wizard->loadedStep(k));
+        QVERIFY(!wizard->openDialog(1));
+    }
+};
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
