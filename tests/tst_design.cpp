@@ -1,0 +1,124 @@
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "reference/pictures.h"
+#include "shell/list_box.h"
+#include "shell/wizard.h"
+#include "steps/form_a.h"
+#include "steps/form_dai_xing.h"
+#include "steps/form_f0.h"
+#include "steps/form_vdai_main.h"
+#include "steps/form_z.h"
+#include "testkit_drive.h"
+
+// Whole designs typed into the real windows from step 1 to step 5; the finished parameter list
+// is compared with a fixture, CR LF included.
+class TestDesign : public QObject
+{
+    Q_OBJECT
+private:
+    struct Design
+    {
+        Step1Data s1;
+        Step2Data s2;
+        Step3Data s3;
+        Step4Data s4;
+    };
+
+    static QString Fixture(const QString &name)
+    {
+        QFile f(QStringLiteral(VBELT_TEST_DATA "/") + name);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll());
+    }
+
+private slots:
+    void wholeDesign_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("F0");
+        QTest::addColumn<QString>("FQ");
+        QTest::addColumn<QString>("z");
+        QTest::addColumn<bool>("spokedLarge");
+
+        QTest::newRow("solid and web pulleys") << "design_web_pulley.txt" << "196.11N" << "1947N" << "5根" << false;
+        QTest::newRow("solid and spoked pulleys") << "design_spoked_pulley.txt" << "185.97N" << "1459.25N" << "4根"
+                                                  << true;
+    }
+    void wholeDesign()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, F0);
+        QFETCH(QString, FQ);
+        QFETCH(QString, z);
+        QFETCH(bool, spokedLarge);
+
+        Design d;
+        if (!spokedLarge) {
+            d.s1.P = "8";
+            d.s1.n1 = "1440";
+            d.s1.n2 = "500";
+            d.s1.KA = "1.1";
+            d.s2.dd2 = "280";
+            d.s3.a0 = "750";
+            d.s3.Ld = "2108";
+        } else {
+            d.s1.n2 = "500";
+            d.s1.option = 2;
+            d.s2.type = 4;
+            d.s2.dd1 = "150";
+            d.s2.dd2 = "450";
+            d.s3.a0 = "800";
+            d.s3.Ld = "2500";
+            d.s4 = {"2.5", "0.3", "0.94", "1.03", true};
+        }
+
+        Wizard wizard;
+        wizard.start();
+        ShowAndActivate(wizard.step1());
+        FillStep1(wizard, d.s1);
+        Click(wizard.step1()->cmdNext);
+        ShowAndActivate(wizard.step2());
+        FillStep2(wizard, d.s2);
+        Click(wizard.step2()->cmdNext);
+        ShowAndActivate(wizard.step3());
+        FillStep3(wizard, d.s3);
+        Click(wizard.step3()->cmdNext);
+        ShowAndActivate(wizard.step4());
+        FillStep4(wizard, d.s4);
+        QCOMPARE(wizard.step4()->TextZ->text(), z);
+        Click(wizard.step4()->cmdNext);
+
+        FormF0 *five = wizard.step5();
+        ShowAndActivate(five);
+        QVERIFY(five->isVisible());
+        QVERIFY(!five->cmdEnd->isEnabled());
+        QVERIFY(!five->cmdBack->isEnabled());
+        Click(five->cmdF0);
+        QCOMPARE(five->TextF0->text(), F0);
+        Click(five->cmdFQ);
+        QCOMPARE(five->TextFQ->text(), FQ);
+        Click(five->cmdJG);
+        for (QPushButton *b : {five->cmdEnd, five->cmdBack, five->cmdPrint, five->cmdSave})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(five->PicSX1->isVisible());
+        QCOMPARE(five->PicLF2->isVisible(), spokedLarge);
+        QCOMPARE(five->PicFB2->isVisible(), !spokedLarge);
+
+        const QString expected = Fixture(fixture);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(five->Textbiao5->text(), expected);
+        // Every earlier list is the head of the next one.
+        for (int k = 1; k < 5; ++k)
+            QVERIFY(wizard.step(k + 1)->listBox()->text().startsWith(wizard.step(k)->listBox()->text()));
+        for (int k = 1; k <= 4; ++k)
+            QVERIFY(!wizard.step(k)->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDesign)
+#include "tst_design.moc"
