@@ -5,11 +5,21 @@
 QString AppTitle() { return QStringLiteral("普通V带传动设计计算"); }
 QString InvalidParameterText() { return QStringLiteral("无效的参数！"); }
 
+void ReactivateOwner(QWidget *parent)
+{
+    // Without a window manager nothing hands the activation back once a modal box is gone, and
+    // focus moves inside an inactive window report no focus events.
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
+}
+
 static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, AppTitle(), text, buttons, parent);
     box.setWindowModality(Qt::ApplicationModal);
-    return box.exec();
+    const int answer = box.exec();
+    ReactivateOwner(parent);
+    return answer;
 }
 
 void ShowError(QWidget *parent, const QString &text) { Run(parent, QMessageBox::Critical, text, QMessageBox::Ok); }

@@ -12,4 +12,7 @@ bool AskYesNo(QWidget *parent, const QString &text);         // question icon, Y
 
 // "无效的参数！" with the exclamation icon: refused input and refused computations.
 QString InvalidParameterText();
+
+// Gives the activation back to the window a modal dialog was opened from.
+void ReactivateOwner(QWidget *parent);
 void ShowInvalidParameter(QWidget *parent);

@@ -178,7 +178,9 @@ void FormDaiXing::cmdDd2_clicked()
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.move(TwipsPoint(1600, 2950));
     float entered = 0;
-    if (dialog.exec() != QDialog::Accepted || !ParseEnteredNumber(dialog.textValue(), &entered)) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    ReactivateOwner(this);
+    if (!accepted || !ParseEnteredNumber(dialog.textValue(), &entered)) {
         cmdDd2->setFocus(Qt::OtherFocusReason);
         return;
     }
