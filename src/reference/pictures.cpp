@@ -1,7 +1,11 @@
 #include "reference/pictures.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
+
+#include "reference/draw_kit.h"
+#include "reference/renderers.h"
 
 QSize PictureSize(Picture picture)
 {
@@ -17,26 +21,59 @@ QSize PictureSize(Picture picture)
     return {};
 }
 
+namespace refdraw {
+
+QPixmap RenderPicture(Picture picture, qreal devicePixelRatio)
+{
+    const QSize size = PictureSize(picture);
+    QPixmap pixmap(QSize(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio)));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    SetBitmapText(devicePixelRatio < 1.5);
+    switch (picture) {
+    case Picture::KaTable: DrawKaTable(painter); break;
+    case Picture::BeltTypeChart: DrawBeltTypeChart(painter); break;
+    case Picture::DatumLength: DrawDatumLengths(painter); break;
+    case Picture::FactorTables: DrawFactorTables(painter); break;
+    case Picture::SolidPulley: DrawSolidPulley(painter); break;
+    case Picture::WebPulley: DrawWebPulley(painter); break;
+    case Picture::SpokedPulley: DrawSpokedPulley(painter); break;
+    }
+    SetBitmapText(false);
+    return pixmap;
+}
+
+} // namespace refdraw
+
 namespace {
+
 QHash<int, int> &Counts()
 {
     static QHash<int, int> counts;
     return counts;
 }
+
+QHash<QPair<int, qreal>, QPixmap> &Cache()
+{
+    static QHash<QPair<int, qreal>, QPixmap> cache;
+    // Pixmaps are released with the application, not after it.
+    static const bool cleared = (qAddPostRoutine([] { Cache().clear(); }), true);
+    Q_UNUSED(cleared);
+    return cache;
+}
+
 } // namespace
 
 const QPixmap &ReferencePixmap(Picture picture, qreal devicePixelRatio)
 {
-    static QHash<QPair<int, qreal>, QPixmap> cache;
+    QHash<QPair<int, qreal>, QPixmap> &cache = Cache();
     const auto key = qMakePair(static_cast<int>(picture), devicePixelRatio);
     auto it = cache.find(key);
     if (it == cache.end()) {
-        const QSize size = PictureSize(picture);
-        QPixmap pixmap(size * devicePixelRatio);
-        pixmap.setDevicePixelRatio(devicePixelRatio);
-        pixmap.fill(Qt::white);
+        it = cache.insert(key, refdraw::RenderPicture(picture, devicePixelRatio));
         ++Counts()[static_cast<int>(picture)];
-        it = cache.insert(key, pixmap);
     }
     return *it;
 }
