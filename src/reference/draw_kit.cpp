@@ -143,7 +143,8 @@ void Text(QPainter &painter, const QRectF &box, Qt::Alignment alignment, const Q
         g_sink->append(PlainText(markup));
     const QFont font = painter.font();
     const bool plain = !HasScripts(markup);
-    const LaidRun &whole = Laid(font, plain ? markup : QString());
+    // A copy: measuring the marked-up text below may grow the cache and move its entries.
+    const LaidRun whole = Laid(font, plain ? markup : QString());
     const qreal width = plain ? whole.advance : TextWidth(font, markup);
     qreal x = box.left();
     if (alignment & Qt::AlignHCenter)

@@ -23,10 +23,12 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent *>(event)->text();
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
             // Keys without a character (Delete, arrows, Home) act under the state the last
-            // character key left.
-            if (!text.isEmpty() && text.at(0).unicode() != 0x7F)
+            // character key left. Tab and Backtab move the focus and never reach the box.
+            const bool movesFocus = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (!movesFocus && !text.isEmpty() && text.at(0).unicode() != 0x7F)
                 NumericKeyFilter(m_box, text.at(0).unicode());
         }
         return false;

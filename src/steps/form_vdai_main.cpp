@@ -118,6 +118,10 @@ void FormVdaiMain::Textε_changed()
 
 void FormVdaiMain::Textε_lostFocus()
 {
+    // The focus move may have been a click on End or Next: a window that is gone or hidden by
+    // then asks nothing (End destroys it under the message box otherwise).
+    if (!isVisible())
+        return;
     if (rec().epsilon > 0.02f) {
         ShowInvalidParameter(this);
         Textε->setFocus(Qt::OtherFocusReason);

@@ -1,0 +1,724 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTest>
+#include <memory>
+
+#include "core/design_record.h"
+#include "shell/colours.h"
+#include "shell/list_box.h"
+#include "shell/wizard.h"
+#include "steps/form_vdai_main.h"
+#include "testkit.h"
+
+namespace {
+
+const QString kInvalid = QStringLiteral("无效的参数！");
+const QString kTitle = QStringLiteral("普通V带传动设计计算");
+
+QWidget *focused() { return QApplication::focusWidget(); }
+
+[[nodiscard]] bool activate(QWidget *window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Gives the widget the focus the way a user does, with a mouse click.
+void clickFocus(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// Clicks into the box, selects its whole text with keys that produce no character (so the key
+// filter does not run) and types the new text over it; an empty text is typed as Backspace.
+void enter(QLineEdit *box, const QString &text)
+{
+    clickFocus(box);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        TypeText(box, text);
+}
+
+void pressTab(bool back = false)
+{
+    QTest::keyClick(focused(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+// The pixel colour a box shows near its right inner edge, away from the text and the frame.
+QColor shownBackground(QWidget *box)
+{
+    const QImage image = box->grab().toImage();
+    return image.pixelColor(image.width() - 6, image.height() / 2);
+}
+
+struct Step1Input
+{
+    QString P, n1, epsilon, n2;
+    int option;
+    QString KA;
+};
+
+} // namespace
+
+// Step 1 through its real widgets: states, checks, the key filter and the head of the list.
+class TestStep1 : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<Wizard> wizard;
+    FormVdaiMain *w = nullptr;
+    std::unique_ptr<StrayModalGuard> guard;
+
+    DesignRecord &rec() { return wizard->rec; }
+
+    void fill(const Step1Input &in)
+    {
+        enter(w->TextP, in.P);
+        enter(w->Textn1, in.n1);
+        enter(w->Textε, in.epsilon);
+        enter(w->Textn2, in.n2);
+        clickFocus(w->Option1[in.option]);
+        enter(w->TextKA, in.KA);
+        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
+    }
+    void fillDefault() { fill({"7.5", "1450", "0.01", "400", 0, "1.2"}); }
+
+    // The answered boxes: all "无效的参数！" with the exclamation icon and the program's title.
+    static bool allInvalid(const ModalAnswerer &answerer, int count)
+    {
+        if (answerer.seen().size() != count)
+            return false;
+        for (const ModalAnswerer::Seen &s : answerer.seen())
+            if (s.text != kInvalid || s.icon != QMessageBox::Warning || s.title != kTitle)
+                return false;
+        return true;
+    }
+    static QByteArray seenTexts(const ModalAnswerer &answerer)
+    {
+        QStringList texts;
+        for (const ModalAnswerer::Seen &s : answerer.seen())
+            texts << QStringLiteral("%1 (%2, %3)").arg(s.text, s.title).arg(int(s.icon));
+        return texts.join(u'|').toUtf8();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+
+    void init()
+    {
+        guard = std::make_unique<StrayModalGuard>();
+        wizard = std::make_unique<Wizard>();
+        wizard->start();
+        w = wizard->step1();
+        QVERIFY(activate(w));
+    }
+
+    void cleanup()
+    {
+        wizard.reset();
+        const QStringList stray = guard->closed();
+        guard.reset();
+        QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("unexpected dialog: ") + stray.join(u'|')));
+    }
+
+    void startState()
+    {
+        QVERIFY(w->isVisible());
+        QCOMPARE(focused(), w->TextP);
+        for (QWidget *x : {static_cast<QWidget *>(w->TextP), static_cast<QWidget *>(w->Textn1),
+                           static_cast<QWidget *>(w->Textε), static_cast<QWidget *>(w->Textn2),
+                           static_cast<QWidget *>(w->cmdEnd)})
+            QVERIFY2(x->isEnabled(), qPrintable(x->objectName()));
+        for (QRadioButton *o : w->Option1) {
+            QVERIFY(o->isEnabled());
+            QVERIFY(!o->isChecked());
+        }
+        for (QWidget *x : {static_cast<QWidget *>(w->TextKA), static_cast<QWidget *>(w->cmdPc),
+                           static_cast<QWidget *>(w->cmdNext), static_cast<QWidget *>(w->TextPc)})
+            QVERIFY2(!x->isEnabled(), qPrintable(x->objectName()));
+        for (QLineEdit *box : {w->TextP, w->Textn1, w->Textε, w->Textn2, w->TextKA, w->TextPc})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+        QVERIFY(w->Textbiao1->text().isEmpty());
+        QVERIFY(w->Textbiao1->isReadOnly());
+        QCOMPARE(w->Textbiao1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w->TextPc->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w->Textε->toolTip(), QStringLiteral("可输入工作时间范围"));
+
+        QCOMPARE(CurrentBoxColour(w->TextKA), BoxColour::ButtonFace);
+        QCOMPARE(shownBackground(w->TextKA), StateColour(BoxColour::ButtonFace));
+        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ScrollBar);
+        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ScrollBar));
+        QCOMPARE(CurrentBoxColour(w->Textbiao1), BoxColour::ScrollBar);
+
+        QVERIFY(!rec().step1Changed);
+        QVERIFY(rec().loadType.isEmpty());
+    }
+
+    // Only a focus received by an option opens KA; a click also marks the step changed, Tab
+    // does not (it does not select the option either).
+    void optionFocusOpensKA_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("loadType");
+        QTest::newRow("click 0") << false << 0 << "载荷平稳";
+        QTest::newRow("click 1") << false << 1 << "载荷变化较小";
+        QTest::newRow("click 2") << false << 2 << "载荷变化较大";
+        QTest::newRow("click 3") << false << 3 << "载荷变化很大";
+        QTest::newRow("tab from n2") << true << 0 << "载荷平稳";
+    }
+    void optionFocusOpensKA()
+    {
+        QFETCH(bool, byTab);
+        QFETCH(int, index);
+        QFETCH(QString, loadType);
+        if (byTab) {
+            clickFocus(w->Textn2);
+            pressTab();
+        } else {
+            clickFocus(w->Option1[index]);
+        }
+        QCOMPARE(focused(), w->Option1[index]);
+        QCOMPARE(w->Option1[index]->isChecked(), !byTab);
+        QCOMPARE(rec().loadType, loadType);
+        QCOMPARE(rec().step1Changed, !byTab);
+        QVERIFY(w->TextKA->isEnabled());
+        QCOMPARE(CurrentBoxColour(w->TextKA), BoxColour::Window);
+        QCOMPARE(shownBackground(w->TextKA), StateColour(BoxColour::Window));
+        QVERIFY(!w->cmdPc->isEnabled());
+        QVERIFY(!w->cmdNext->isEnabled());
+        pressTab();
+        QCOMPARE(focused(), w->TextKA);
+    }
+
+    // Qt keeps one option of the group as the Tab stop: the first before any option had the
+    // focus, afterwards the one last focused (the chosen one after a click), so Tab and
+    // Backtab pass the group as one stop and arrow keys move inside it.
+    void tabEntersOptionGroupOnce()
+    {
+        clickFocus(w->Textn2);
+        pressTab();
+        QCOMPARE(focused(), w->Option1[0]);
+        pressTab();
+        QCOMPARE(focused(), w->TextKA);
+
+        clickFocus(w->Option1[2]);
+        QCOMPARE(rec().loadType, QStringLiteral("载荷变化较大"));
+        clickFocus(w->Textn2);
+        pressTab();
+        QCOMPARE(focused(), w->Option1[2]);
+        pressTab();
+        QCOMPARE(focused(), w->TextKA);
+        pressTab(true);
+        QCOMPARE(focused(), w->Option1[2]);
+
+        // The arrow keys move the focus to the next option and choose it.
+        QTest::keyClick(w->Option1[2], Qt::Key_Right);
+        QCOMPARE(focused(), w->Option1[3]);
+        QVERIFY(w->Option1[3]->isChecked());
+        QVERIFY(!w->Option1[2]->isChecked());
+        QCOMPARE(rec().loadType, QStringLiteral("载荷变化很大"));
+    }
+
+    void optionFocusDisablesNext()
+    {
+        fillDefault();
+        QVERIFY(w->cmdNext->isEnabled());
+        rec().step1Changed = false;  // as after Back of step 2
+        enter(w->Textn2, "400");  // any edit disables Next
+        QVERIFY(!w->cmdNext->isEnabled());
+        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
+        QVERIFY(w->cmdNext->isEnabled());
+        clickFocus(w->Textn2);
+        pressTab();
+        QCOMPARE(focused(), w->Option1[0]);
+        QVERIFY(!w->cmdNext->isEnabled());
+        QVERIFY(w->cmdPc->isEnabled());
+        QVERIFY(w->TextKA->isEnabled());
+        QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
+    }
+
+    // The KA check runs on every keystroke.
+    void kaCheck_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("refusedAt");  // the partial texts refused, separated by "|"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("KA");
+        QTest::addColumn<bool>("pcEnabled");
+        QTest::newRow("1.5 through 1 and 1.") << "1.5" << "" << "1.5" << 1.5f << true;
+        QTest::newRow("upper limit 1.8") << "1.8" << "" << "1.8" << 1.8f << true;
+        QTest::newRow("first digit 2") << "2" << "2" << "2" << 2.0f << false;
+        QTest::newRow("first digit 0") << "0" << "0" << "0" << 0.0f << false;
+        QTest::newRow("1.9 after valid 1.") << "1.9" << "1.9" << "1.9" << 1.9f << true;
+        QTest::newRow("2 then 1 replaces it") << "21" << "2" << "1" << 1.0f << true;
+    }
+    void kaCheck()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, refusedAt);
+        QFETCH(QString, text);
+        QFETCH(float, KA);
+        QFETCH(bool, pcEnabled);
+        clickFocus(w->Option1[1]);
+        clickFocus(w->TextKA);
+        ModalAnswerer answerer;
+        const QStringList refused = refusedAt.isEmpty() ? QStringList() : refusedAt.split(u'|');
+        for (int i = 0; i < refused.size(); ++i)
+            answerer.button(QMessageBox::Ok);
+        QString typed;
+        for (const QChar c : keys) {
+            const int before = answerer.seen().size();
+            TypeText(w->TextKA, QString(c));
+            typed = w->TextKA->text();
+            if (answerer.seen().size() > before) {
+                QVERIFY2(refused.contains(typed), qPrintable(typed));
+                QCOMPARE(w->TextKA->selectedText(), typed);  // selected, ready to be typed over
+            } else {
+                QVERIFY2(!refused.contains(typed), qPrintable(typed));
+                QVERIFY(w->cmdPc->isEnabled());
+                QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
+            }
+        }
+        QVERIFY(answerer.done());
+        QVERIFY2(allInvalid(answerer, refused.size()), seenTexts(answerer).constData());
+        // Once a box is gone a window manager activates the window again; offscreen may not.
+        QVERIFY(activate(w));
+        QCOMPARE(w->TextKA->text(), text);
+        QCOMPARE(rec().KA, KA);
+        QVERIFY(rec().step1Changed);
+        QCOMPARE(w->cmdPc->isEnabled(), pcEnabled);
+        QVERIFY(!w->cmdNext->isEnabled());
+        QCOMPARE(focused(), w->TextKA);
+    }
+
+    void kaRefusalLeavesButtons()
+    {
+        fill({"7.5", "1450", "0.01", "400", 0, "1"});
+        QCOMPARE(w->TextPc->text(), QStringLiteral("7.5kW"));
+        QVERIFY(w->cmdNext->isEnabled());
+        clickFocus(w->TextKA);
+        QTest::keyClick(w->TextKA, Qt::Key_End);
+        ModalAnswerer answerer;
+        answerer.button(QMessageBox::Ok);
+        TypeText(w->TextKA, "9");
+        QVERIFY(answerer.done());
+        QVERIFY2(allInvalid(answerer, 1), seenTexts(answerer).constData());
+        QCOMPARE(rec().KA, 19.0f);
+        QCOMPARE(w->TextKA->selectedText(), QStringLiteral("19"));
+        QVERIFY(w->cmdPc->isEnabled());
+        QVERIFY(w->cmdNext->isEnabled());
+        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::Window);
+        QCOMPARE(w->TextPc->text(), QStringLiteral("7.5kW"));
+    }
+
+    void clearingKADisablesPcAndNext()
+    {
+        fillDefault();
+        QVERIFY(w->cmdNext->isEnabled());
+        clickFocus(w->TextKA);
+        QTest::keyClick(w->TextKA, Qt::Key_End);
+        QTest::keyClick(w->TextKA, Qt::Key_Backspace);
+        QCOMPARE(w->TextKA->text(), QStringLiteral("1."));
+        QVERIFY(w->cmdPc->isEnabled());
+        QVERIFY(!w->cmdNext->isEnabled());
+        QTest::keyClick(w->TextKA, Qt::Key_Backspace);
+        QTest::keyClick(w->TextKA, Qt::Key_Backspace);
+        QVERIFY(w->TextKA->text().isEmpty());
+        QCOMPARE(rec().KA, 0.0f);
+        QVERIFY(!w->cmdPc->isEnabled());
+        QVERIFY(!w->cmdNext->isEnabled());
+        QVERIFY(w->TextKA->isEnabled());  // never closed again
+        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
+        QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
+    }
+
+    // Scroll-bar grey at start, button face while out of date, white once computed; the
+    // disabled box shows the colour its state calls for.
+    void pcColourTransitions()
+    {
+        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ScrollBar));
+        enter(w->TextP, "5.5");
+        clickFocus(w->Option1[0]);
+        enter(w->TextKA, "1.2");
+        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
+        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ButtonFace));
+        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
+        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::Window);
+        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::Window));
+        QVERIFY(!w->TextPc->isEnabled());
+        enter(w->TextKA, "1.3");
+        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
+        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ButtonFace));
+        QCOMPARE(w->TextPc->text(), QStringLiteral("6.6kW"));
+    }
+
+    // The bare text "0" in a box with the zero check: message, "0" selected, field kept,
+    // step marked changed, Next disabled; a point then replaces the "0".
+    void zeroCheck_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("afterPc");
+        QTest::addColumn<float>("kept");
+        QTest::newRow("TextP empty") << "TextP" << false << 0.0f;
+        QTest::newRow("TextP after Pc") << "TextP" << true << 7.5f;
+        QTest::newRow("Textn1 after Pc") << "Textn1" << true << 1450.0f;
+        QTest::newRow("Textn2 after Pc") << "Textn2" << true << 400.0f;
+    }
+    void zeroCheck()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, afterPc);
+        QFETCH(float, kept);
+        auto *edit = w->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        float &field = edit == w->TextP ? rec().P : edit == w->Textn1 ? rec().n1 : rec().n2;
+        if (afterPc) {
+            fillDefault();
+            QVERIFY(w->cmdNext->isEnabled());
+            rec().step1Changed = false;  // as after Back of step 2
+        }
+        ModalAnswerer answerer;
+        answerer.button(QMessageBox::Ok);
+        enter(edit, "0");
+        QVERIFY(answerer.done());
+        QVERIFY2(allInvalid(answerer, 1), seenTexts(answerer).constData());
+        QVERIFY(activate(w));
+        QCOMPARE(focused(), edit);
+        QCOMPARE(edit->text(), QStringLiteral("0"));
+        QCOMPARE(edit->selectedText(), QStringLiteral("0"));
+        QCOMPARE(field, kept);
+        QVERIFY(rec().step1Changed);
+        QVERIFY(!w->cmdNext->isEnabled());
+        if (afterPc)
+            QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
+
+        TypeText(edit, ".");
+        QCOMPARE(edit->text(), QStringLiteral("."));
+        QCOMPARE(field, 0.0f);
+        TypeText(edit, "5");
+        QCOMPARE(edit->text(), QStringLiteral(".5"));
+        QCOMPARE(field, 0.5f);
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+
+    // ε is checked when the focus leaves its box, at single precision, with no lower limit.
+    void epsilonCheck_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("leaveByTab");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<float>("epsilon");
+        QTest::newRow("0.02 by Tab") << "0.02" << true << false << 0.02f;
+        QTest::newRow("0.02 by click") << "0.02" << false << false << 0.02f;
+        QTest::newRow("0 accepted") << "0" << true << false << 0.0f;
+        QTest::newRow("0.001") << "0.001" << true << false << 0.001f;
+        QTest::newRow("0.021 by Tab") << "0.021" << true << true << 0.021f;
+        QTest::newRow("0.021 by click") << "0.021" << false << true << 0.021f;
+        QTest::newRow("1") << "1" << true << true << 1.0f;
+    }
+    void epsilonCheck()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, leaveByTab);
+        QFETCH(bool, refused);
+        QFETCH(float, epsilon);
+        enter(w->Textε, text);
+        QCOMPARE(rec().epsilon, epsilon);
+        QVERIFY(rec().step1Changed);
+        ModalAnswerer answerer;
+        if (refused)
+            answerer.button(QMessageBox::Ok);
+        if (leaveByTab)
+            pressTab();
+        else
+            clickFocus(w->TextP);
+        QCoreApplication::processEvents();
+        QVERIFY(answerer.done());
+        QVERIFY2(allInvalid(answerer, refused ? 1 : 0), seenTexts(answerer).constData());
+        if (refused) {
+            QVERIFY(activate(w));
+            QCOMPARE(focused(), w->Textε);
+            QCOMPARE(w->Textε->selectedText(), text);
+            QCOMPARE(rec().epsilon, epsilon);  // kept until corrected
+            TypeText(w->Textε, "0.01");
+            QCOMPARE(rec().epsilon, 0.01f);
+            pressTab();
+            QCoreApplication::processEvents();
+            QCOMPARE(answerer.seen().size(), 1);
+        }
+        QCOMPARE(focused(), leaveByTab || refused ? static_cast<QWidget *>(w->Textn2)
+                                                   : static_cast<QWidget *>(w->TextP));
+    }
+
+    // A window merely losing and regaining activation is no focus move: neither the ε check
+    // nor the option handler runs.
+    void activationIsNoFocusMove()
+    {
+        enter(w->Textε, "0.05");
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(activate(&other));
+        QVERIFY(activate(w));
+        QCoreApplication::processEvents();
+        QCOMPARE(focused(), w->Textε);
+        QCOMPARE(w->Textε->text(), QStringLiteral("0.05"));
+
+        enter(w->Textε, "0.01");
+        clickFocus(w->Option1[2]);
+        QCoreApplication::processEvents();
+        rec().loadType = QStringLiteral("probe");
+        QVERIFY(activate(&other));
+        QVERIFY(activate(w));
+        QCOMPARE(focused(), w->Option1[2]);
+        QCOMPARE(rec().loadType, QStringLiteral("probe"));
+    }
+
+    // End asks nothing, even when it takes the focus from a refused ε: the check that the
+    // focus move starts must not show its message once the windows are gone.
+    void endFromRefusedEpsilon()
+    {
+        QSignalSpy finished(wizard.get(), &Wizard::finished);
+        enter(w->Textε, "0.03");
+        QTest::mouseClick(w->cmdEnd, Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(guard->closed().isEmpty(), qPrintable(guard->closed().join(u'|')));
+        QVERIFY(!wizard->loadedStep(1));
+        w = nullptr;
+    }
+
+    void editingPAfterPcKeepsOldPc()
+    {
+        fillDefault();
+        QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
+        QVERIFY(w->cmdNext->isEnabled());
+        enter(w->TextP, "5.5");
+        QCOMPARE(rec().P, 5.5f);
+        QVERIFY(!w->cmdNext->isEnabled());
+        QVERIFY(w->cmdPc->isEnabled());
+        QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
+        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::Window);
+        QCOMPARE(rec().Pc, 9.0f);
+        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
+        QCOMPARE(w->TextPc->text(), QStringLiteral("6.6kW"));
+        QVERIFY(w->cmdNext->isEnabled());
+    }
+
+    // Keys typed into the real boxes. Tokens: <Del> <BS> <Home> <End> <Left> <Right> <CtrlV>
+    // <SelAll> (Home then Shift+End); any other token is typed as text.
+    void keyFilter_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char *name, const char *box, QStringList keys, const char *text) {
+            QTest::newRow(name) << QString::fromUtf8(box) << keys << QString::fromUtf8(text);
+        };
+        row("point into empty box", "TextP", {"."}, "");
+        row("point after a digit", "Textn1", {"5", "."}, "5.");
+        row("second point swallowed", "TextP", {"5", ".", "2", ".", "3"}, "5.23");
+        row("second point in epsilon", "Textε", {"0", ".", ".", "0", "1"}, "0.01");
+        row("minus then 3", "Textn2", {"-", "3"}, "3");
+        row("1 e 3", "TextP", {"1", "e", "3"}, "13");
+        row("plus space comma E", "Textn1", {"1", "+", " ", ",", "E", "2"}, "12");
+        row("point in front of the digits", "TextP", {"5", "<Home>", "."}, ".5");
+        row("point over the whole text", "Textn1", {"12", "<SelAll>", "."}, ".");
+        row("Delete after a swallowed letter", "TextP", {"12", "<Home>", "x", "<Del>", "<Del>"}, "12");
+        row("Delete after a swallowed point", "TextP", {"1.2", "<Home>", ".", "<Del>"}, "1.2");
+        row("digit re-opens Delete", "Textn2", {"12", "<Home>", "x", "3", "<Del>"}, "32");
+        row("accepted point re-opens Delete", "TextP", {"12", "<Home>", "x", "<Right>", ".", "<Del>"}, "1.");
+        row("Backspace re-opens Delete", "Textn1", {"123", "<Home>", "x", "<Right>", "<BS>", "<Del>"}, "3");
+        row("Delete works after a digit", "TextP", {"123", "<Home>", "<Del>"}, "23");
+        row("Ctrl+V swallowed", "TextP", {"1", "<CtrlV>"}, "1");
+        row("Ctrl+V leaves Delete shut", "Textn1", {"12", "<Home>", "<CtrlV>", "<Del>"}, "12");
+        row("TextP 6 characters", "TextP", {"1234567"}, "123456");
+        row("Textn1 6 characters", "Textn1", {"1234567"}, "123456");
+        row("Textn2 6 characters", "Textn2", {"123.4567"}, "123.45");
+        row("Textε 5 characters", "Textε", {"0.0123"}, "0.012");
+        row("TextKA 3 characters: no 1.25", "TextKA", {"1.25"}, "1.2");
+        row("TextKA point into empty box", "TextKA", {".", "1"}, "1");
+    }
+    void keyFilter()
+    {
+        QFETCH(QString, box);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, text);
+        QApplication::clipboard()->setText(QStringLiteral("77"));
+        auto *edit = w->findChild<QLineEdit *>(box);
+        QVERIFY2(edit, qPrintable(box));
+        if (edit == w->TextKA)
+            clickFocus(w->Option1[0]);
+        clickFocus(edit);
+        QCOMPARE(focused(), edit);
+        for (const QString &k : keys) {
+            if (k == "<Del>")
+                QTest::keyClick(edit, Qt::Key_Delete);
+            else if (k == "<BS>")
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            else if (k == "<Home>")
+                QTest::keyClick(edit, Qt::Key_Home);
+            else if (k == "<End>")
+                QTest::keyClick(edit, Qt::Key_End);
+            else if (k == "<Left>")
+                QTest::keyClick(edit, Qt::Key_Left);
+            else if (k == "<Right>")
+                QTest::keyClick(edit, Qt::Key_Right);
+            else if (k == "<SelAll>") {
+                QTest::keyClick(edit, Qt::Key_Home);
+                QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+            } else if (k == "<CtrlV>") {
+                // Ctrl+V as a keyboard delivers it: the control character 22 as its text.
+                QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+                QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+            } else
+                TypeText(edit, k);
+        }
+        QCOMPARE(edit->text(), text);
+    }
+
+    // Tab and Backtab move the focus; they are no character typed into the box, so they leave
+    // the box writable: coming back and pressing Delete deletes.
+    void tabLeavesBoxWritable()
+    {
+        enter(w->TextP, "5");
+        pressTab();
+        QCOMPARE(focused(), w->Textn1);
+        pressTab(true);
+        QCOMPARE(focused(), w->TextP);
+        QCOMPARE(w->TextP->selectedText(), QStringLiteral("5"));
+        QTest::keyClick(w->TextP, Qt::Key_Delete);
+        QCOMPARE(w->TextP->text(), QString());
+    }
+
+    void parameterList_data()
+    {
+        QTest::addColumn<QString>("P");
+        QTest::addColumn<QString>("n1");
+        QTest::addColumn<QString>("n2");
+        QTest::addColumn<QString>("epsilon");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("KA");
+        QTest::addColumn<QString>("pcText");
+        QTest::addColumn<QString>("list");
+        const QString head = QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n");
+        QTest::newRow("7.5 kW, 载荷平稳") << "7.5" << "1450" << "400" << "0.01" << 0 << "1.2" << "9kW"
+                                       << head + "·V带传递功率P=7.5(kW)\r\n"
+                                                 "·原动机转速n1=1450(r/min)\r\n"
+                                                 "·从动轮转速n2=400(r/min)\r\n"
+                                                 "·V带传动的滑动率ε=0.01\r\n"
+                                                 "·工作机载荷性质：载荷平稳\r\n"
+                                                 "·工况系数KA=1.2\r\n"
+                                                 "·计算功率Pc=9(kW)\r\n";
+        QTest::newRow("5.5 kW, 载荷变化很大") << "5.5" << "960" << "320" << "0.02" << 3 << "1.2" << "6.6kW"
+                                         << head + "·V带传递功率P=5.5(kW)\r\n"
+                                                   "·原动机转速n1=960(r/min)\r\n"
+                                                   "·从动轮转速n2=320(r/min)\r\n"
+                                                   "·V带传动的滑动率ε=0.02\r\n"
+                                                   "·工作机载荷性质：载荷变化很大\r\n"
+                                                   "·工况系数KA=1.2\r\n"
+                                                   "·计算功率Pc=6.6(kW)\r\n";
+        QTest::newRow("2.2 × 1.5 reads 3.3") << "2.2" << "1440" << "480.5" << "0" << 1 << "1.5" << "3.3kW"
+                                        << head + "·V带传递功率P=2.2(kW)\r\n"
+                                                  "·原动机转速n1=1440(r/min)\r\n"
+                                                  "·从动轮转速n2=480.5(r/min)\r\n"
+                                                  "·V带传动的滑动率ε=0\r\n"
+                                                  "·工作机载荷性质：载荷变化较小\r\n"
+                                                  "·工况系数KA=1.5\r\n"
+                                                  "·计算功率Pc=3.3(kW)\r\n";
+        QTest::newRow("trailing points, 载荷变化较大") << "75." << "1450." << "1." << "0.015" << 2 << "1.8" << "135kW"
+                                              << head + "·V带传递功率P=75(kW)\r\n"
+                                                        "·原动机转速n1=1450(r/min)\r\n"
+                                                        "·从动轮转速n2=1(r/min)\r\n"
+                                                        "·V带传动的滑动率ε=0.015\r\n"
+                                                        "·工作机载荷性质：载荷变化较大\r\n"
+                                                        "·工况系数KA=1.8\r\n"
+                                                        "·计算功率Pc=135(kW)\r\n";
+    }
+    void parameterList()
+    {
+        QFETCH(QString, P);
+        QFETCH(QString, n1);
+        QFETCH(QString, n2);
+        QFETCH(QString, epsilon);
+        QFETCH(int, option);
+        QFETCH(QString, KA);
+        QFETCH(QString, pcText);
+        QFETCH(QString, list);
+        fill({P, n1, epsilon, n2, option, KA});
+        QCOMPARE(w->TextPc->text(), pcText);
+        QCOMPARE(w->Textbiao1->text(), list);
+        QVERIFY(w->cmdNext->isEnabled());
+        // The box shows the same lines.
+        QCOMPARE(w->Textbiao1->toPlainText(), QString(list).replace("\r\n", "\n"));
+    }
+
+    void pcAgainRebuildsTheList()
+    {
+        fillDefault();
+        const QString first = w->Textbiao1->text();
+        clickFocus(w->Textn2);
+        pressTab();  // the focus alone records the option
+        QCOMPARE(focused(), w->Option1[0]);
+        clickFocus(w->Option1[3]);
+        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
+        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
+        const QString list = w->Textbiao1->text();
+        QCOMPARE(list.count(QStringLiteral("参数列表")), 1);
+        QCOMPARE(list.count(QStringLiteral("\r\n")), 8);
+        QStringList lines = list.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(5), QStringLiteral("·工作机载荷性质：载荷变化很大"));
+        QStringList expected = first.split(QStringLiteral("\r\n"));
+        expected[5] = lines.value(5);
+        QCOMPARE(lines, expected);
+    }
+
+    // The Tab order of the window: the chain as set, and what Tab visits once all is enabled
+    // (the option group is one stop; an option receiving the focus disables Next again).
+    void tabOrder()
+    {
+        const QList<QWidget *> order = {w->TextP,      w->Textn1,     w->Textε,      w->Textn2,
+                                        w->Option1[0], w->Option1[1], w->Option1[2], w->Option1[3],
+                                        w->TextKA,     w->cmdPc,      w->cmdNext,    w->cmdEnd};
+        QList<QWidget *> stops;
+        QWidget *x = w->TextP;
+        do {
+            if (x->focusPolicy() & Qt::TabFocus)
+                stops << x;
+            x = x->nextInFocusChain();
+        } while (x != w->TextP && stops.size() < 50);
+        QCOMPARE(stops, order);
+
+        fillDefault();
+        QVERIFY(w->cmdNext->isEnabled());
+        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
+        pressTab();
+        QCOMPARE(focused(), w->cmdNext);
+        pressTab();
+        QCOMPARE(focused(), w->cmdEnd);
+        pressTab();
+        QCOMPARE(focused(), w->TextP);
+        QWidget *visits[] = {w->Textn1, w->Textε, w->Textn2, w->Option1[0], w->TextKA, w->cmdPc, w->cmdEnd, w->TextP};
+        for (QWidget *next : visits) {
+            pressTab();
+            QCOMPARE(focused(), next);
+        }
+    }
+};
+
+QTEST_MAIN(TestStep1)
+#include "tst_step1.moc"
