@@ -81,24 +81,30 @@ QString FillStep2(Wizard &wizard, const Step2Data &d)
     EnterText(w->TextDd1, d.dd1);
     QString prompt;
     ModalAnswerer answer;
-    answer.then([&prompt, d](QWidget *dialog) {
+    AnswerEntryDialog(answer, d.dd2, &prompt);
+    Click(w->cmdDd2);
+    answer.button(d.speedYes ? QMessageBox::Yes : QMessageBox::No);
+    Click(w->cmdV);
+    return prompt;
+}
+
+void AnswerEntryDialog(ModalAnswerer &answerer, const QString &text, QString *prompt)
+{
+    answerer.then([text, prompt](QWidget *dialog) {
         auto *input = qobject_cast<QInputDialog *>(dialog);
         if (!input) {
             dialog->close();
             return;
         }
-        prompt = input->labelText();
+        if (prompt)
+            *prompt = input->labelText();
         auto *edit = dialog->findChild<QLineEdit *>();
-        if (!d.dd2.isEmpty()) {
+        if (!text.isEmpty()) {
             edit->selectAll();
-            QTest::keyClicks(edit, d.dd2);
+            QTest::keyClicks(edit, text);
         }
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    Click(w->cmdDd2);
-    answer.button(d.speedYes ? QMessageBox::Yes : QMessageBox::No);
-    Click(w->cmdV);
-    return prompt;
 }
 
 void FillStep3(Wizard &wizard, const Step3Data &d)

@@ -17,6 +17,9 @@ void EnterText(QLineEdit *box, const QString &text);
 // Chooses a list entry with the keyboard, as a user would.
 void SelectEntry(QComboBox *list, int index);
 void Click(QPushButton *button);
+// Queues the answer to the next dd2 entry dialog: the text typed over the proposal (empty
+// keeps the proposal), then Enter.
+void AnswerEntryDialog(ModalAnswerer &answerer, const QString &text, QString *prompt = nullptr);
 
 struct Step1Data
 {

@@ -105,12 +105,7 @@ private slots:
         SelectEntry(wizard->step2()->ComboDaiXing, 3);
         EnterText(wizard->step2()->TextDd1, "100");
         ModalAnswerer dd2;
-        dd2.then([](QWidget *d) {
-            auto *edit = d->findChild<QLineEdit *>();
-            edit->selectAll();
-            QTest::keyClicks(edit, "280");
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
+        AnswerEntryDialog(dd2, "280");
         Click(wizard->step2()->cmdDd2);
         Click(wizard->step2()->cmdV);
         Click(wizard->step2()->cmdNext);
@@ -181,7 +176,7 @@ private slots:
         QVERIFY(wizard->rec.step2Changed && wizard->rec.step3Changed && wizard->rec.step4Changed);
         // Completing step 2 again (dd2, then v) replaces its lines.
         ModalAnswerer dd2;
-        dd2.then([](QWidget *d) { QTest::keyClick(d->findChild<QLineEdit *>(), Qt::Key_Return); });
+        AnswerEntryDialog(dd2, QString());
         Click(two->cmdDd2);
         QVERIFY(dd2.done());
         Click(two->cmdV);
@@ -200,12 +195,7 @@ private slots:
         const QString oldAngle = three->Textα1->text();
         EnterText(two->TextDd1, "112");
         ModalAnswerer dd2;
-        dd2.then([](QWidget *d) {
-            auto *edit = d->findChild<QLineEdit *>();
-            edit->selectAll();
-            QTest::keyClicks(edit, "315");
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
+        AnswerEntryDialog(dd2, "315");
         Click(two->cmdDd2);
         Click(two->cmdV);
         Click(two->cmdNext);

@@ -207,12 +207,7 @@ private slots:
         SelectEntry(w->ComboDaiXing, 3);
         EnterText(w->TextDd1, "100");
         ModalAnswerer dd2;
-        dd2.then([](QWidget *d) {
-            auto *edit = d->findChild<QLineEdit *>();
-            edit->selectAll();
-            QTest::keyClicks(edit, "280");
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
+        AnswerEntryDialog(dd2, "280");
         Click(w->cmdDd2);
         ModalAnswerer question;
         question.button(QMessageBox::Yes);
