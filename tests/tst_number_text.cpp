@@ -1,5 +1,6 @@
 #include <QTest>
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 
 #include "core/number_text.h"
@@ -22,6 +23,7 @@ private slots:
     void keyFilterDecision_data();
     void keyFilterDecision();
     void fitsReal();
+    void independentOfTheLocale();
 };
 
 void TestNumberText::leadingValue_data()
@@ -184,6 +186,26 @@ void TestNumberText::fitsReal()
     QVERIFY(!FitsReal(double(FLT_MAX) * 2));
     QVERIFY(!FitsReal(std::numeric_limits<double>::infinity()));
     QVERIFY(!FitsReal(std::nan("")));
+}
+
+void TestNumberText::independentOfTheLocale()
+{
+    // A desktop set to a language that writes a decimal comma must not change any number text.
+    const char *comma = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+        if (std::setlocale(LC_ALL, name)) {
+            comma = name;
+            break;
+        }
+    if (!comma)
+        QSKIP("no locale with a decimal comma is installed");
+    const QString real = RealText(8.8f), dbl = DoubleText(59.7799997329712), two = Format2(2.675);
+    const double leading = LeadingValue(QStringLiteral("1.5"));
+    std::setlocale(LC_ALL, "C");
+    QCOMPARE(real, QStringLiteral("8.8"));
+    QCOMPARE(dbl, QStringLiteral("59.7799997329712"));
+    QCOMPARE(two, QStringLiteral("2.68"));
+    QCOMPARE(leading, 1.5);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

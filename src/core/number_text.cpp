@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -56,9 +57,11 @@ Decimal Decompose(double value, int significant)
     Decimal d;
     if (value == 0.0 || !std::isfinite(value))
         return d;
+    // to_chars ignores the process locale, which may write the decimal point as a comma.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, value);
-    std::string s(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                   significant - 1).ptr;
+    std::string s(buffer, end);
     std::size_t i = 0;
     if (s[0] == '-') {
         d.negative = true;
