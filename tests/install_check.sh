@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The installed program: installs the build folder into a temporary prefix with cmake --install,
+# checks that the launcher entry, the AppStream metadata and the icon are there and agree with each
+# other, validates them with desktop-file-validate and appstreamcli, and starts the installed vbelt
+# offscreen: it must still be running a second after it has taken its start-up lock.
+#   tests/install_check.sh <build folder> [cmake]
+# Exit status 77 (ctest: skipped) when a validator is missing and everything else passed.
+set -euo pipefail
+build=${1:?usage: install_check.sh <build folder> [cmake]}
+cmake=${2:-cmake}
+id=org.vbelt.VBelt
+
+tmp=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+skipped=()
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+
+prefix=$tmp/prefix
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+  cat "$tmp/install.log"
+  echo "FAIL: cmake --install $build --prefix $prefix"
+  exit 1
+fi
+pass "cmake --install into a temporary prefix"
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
+for f in "$prefix/bin/vbelt" "$desktop" "$metainfo" "$icon" "$prefix/share/man/man1/vbelt.1.gz" \
+         "$prefix/share/doc/vbelt/copyright" "$prefix/share/doc/vbelt/guide.md"; do
+  [ -s "$f" ] || fail "missing or empty: ${f#"$prefix"/}"
+done
+[ -x "$prefix/bin/vbelt" ] || fail "bin/vbelt is not executable"
+# Every picture the guide shows is installed with it.
+if [ -f "$prefix/share/doc/vbelt/guide.md" ]; then
+  for picture in $(grep -o 'images/[A-Za-z0-9_.-]*\.png' "$prefix/share/doc/vbelt/guide.md" | sort -u); do
+    [ -s "$prefix/share/doc/vbelt/$picture" ] || fail "the guide shows $picture, which is not installed"
+  done
+fi
+
+# The launcher starts the installed program and shows the installed icon; the metainfo names
+# the installed launcher and the program.
+if [ -f "$desktop" ]; then
+  exec_cmd=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+  [ -x "$prefix/bin/$exec_cmd" ] || fail "Exec=$exec_cmd is not an installed program"
+  [ "$icon_name" = "$id" ] || fail "Icon=$icon_name, expected $id"
+  grep -q '^Name=普通V带传动设计计算$' "$desktop" || fail "desktop entry: Name is not 普通V带传动设计计算"
+  grep -q '^Name\[en\]=V-belt drive design$' "$desktop" || fail "desktop entry: Name[en] is not V-belt drive design"
+fi
+if [ -f "$metainfo" ]; then
+  grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id is not $id"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+    || fail "metainfo does not launch $id.desktop"
+  grep -q '<binary>vbelt</binary>' "$metainfo" || fail "metainfo does not provide the binary vbelt"
+fi
+if [ -f "$icon" ]; then
+  grep -q '<svg' "$icon" || fail "the icon is not an SVG picture"
+fi
+[ "$failures" -eq 0 ] && pass "installed files present and consistent"
+
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  # Errors give a non-zero status; warnings are printed only, and fail here as well.
+  if out=$(desktop-file-validate "$desktop" 2>&1) && ! grep -qi 'error\|warning' <<<"$out"; then
+    [ -z "$out" ] || echo "$out"
+    pass "desktop-file-validate"
+  else
+    echo "$out"
+    fail "desktop-file-validate $id.desktop"
+  fi
+else
+  echo "SKIP: desktop-file-validate is not installed (Debian package desktop-file-utils)"
+  skipped+=(desktop-file-validate)
+fi
+
+if command -v appstreamcli >/dev/null 2>&1; then
+  # validate-tree also checks that the launcher the metainfo names is installed beside it.
+  if out=$(appstreamcli validate --no-net "$metainfo" 2>&1) \
+     && out2=$(appstreamcli validate-tree --no-net "$prefix" 2>&1); then
+    pass "appstreamcli validate and validate-tree"
+  else
+    echo "$out"
+    echo "${out2:-}"
+    fail "appstreamcli validate $id.metainfo.xml"
+  fi
+else
+  echo "SKIP: appstreamcli is not installed (Debian package appstream)"
+  skipped+=(appstreamcli)
+fi
+
+# The installed program starts. Its own runtime folder keeps its start-up lock apart from any
+# other copy on this machine; the lock appearing there shows it got past the start.
+run=$tmp/runtime
+mkdir -m 700 "$run"
+XDG_RUNTIME_DIR=$run QT_QPA_PLATFORM=offscreen "$prefix/bin/vbelt" >"$tmp/vbelt.log" 2>&1 &
+pid=$!
+for _ in $(seq 600); do
+  [ -e "$run/vbelt.lock" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -e "$run/vbelt.lock" ]; then
+  sleep 1
+  if kill -0 "$pid" 2>/dev/null; then
+    pass "the installed vbelt runs (pid $pid)"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  else
+    wait "$pid" && status=0 || status=$?
+    cat "$tmp/vbelt.log"
+    fail "the installed vbelt ended with status $status within a second of starting"
+  fi
+  pid=
+else
+  cat "$tmp/vbelt.log"
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "the installed vbelt took no start-up lock in $run"
+  else
+    wait "$pid" && status=0 || status=$?
+    fail "the installed vbelt ended with status $status before taking its start-up lock"
+    pid=
+  fi
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+if [ ${#skipped[@]} -gt 0 ]; then
+  echo "SKIP: not validated with ${skipped[*]}; every other check passed"
+  exit 77
+fi
+echo "All install checks passed"
