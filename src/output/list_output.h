@@ -5,7 +5,11 @@
 class QPrinter;
 class QWidget;
 
+// The name the save dialog proposes until a file has been chosen.
+QString ProposedListFileName();
+
 // The list in the bytes of a saved file: GBK without a byte-order mark, followed by one more CR LF.
+// ok is false when the list holds a character that GBK cannot write.
 QByteArray EncodeListFile(const QString &listText, bool *ok = nullptr);
 
 // Writes the file so that an existing one is replaced only once the new content is complete.
