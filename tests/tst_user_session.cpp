@@ -1,0 +1,201 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "shell/twips.h"
+
+// The real program on a real X display without a window manager, used as a designer uses it:
+// clicks at the windows' positions, keys typed, dialogs answered with the keyboard, and the
+// saved file compared byte for byte.
+class TestUserSession : public QObject
+{
+    Q_OBJECT
+private:
+    QString m_display;
+    QProcess m_server;
+    QProcess m_program;
+    QTemporaryDir m_home;
+    int m_left = 0, m_top = 0;  // of the step windows' client area on the screen
+
+    static QString Tool(const QString &name) { return QStandardPaths::findExecutable(name); }
+
+    QByteArray xdotool(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(Tool(QStringLiteral("xdotool")), args);
+        p.waitForFinished(10000);
+        return p.readAllStandardOutput().trimmed();
+    }
+
+    // Clicks the middle of a control given in twips (its frame's offset added by the caller).
+    void click(int left, int top, int width, int height)
+    {
+        const int x = m_left + Px(left + width / 2), y = m_top + Px(top + height / 2);
+        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+                 QStringLiteral("1")});
+        QTest::qWait(150);
+    }
+    void type(const QString &text)
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+        QTest::qWait(150);
+    }
+    void key(const QString &name)
+    {
+        xdotool({QStringLiteral("key"), name});
+        QTest::qWait(250);
+    }
+    // The step window on show: its geometry decides where the clicks go.
+    bool locateStepWindow()
+    {
+        const QByteArray ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                        QString::number(m_program.processId())});
+        for (const QByteArray &id : ids.split('\n')) {
+            const QByteArray g = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                          QString::fromLatin1(id)});
+            QMap<QByteArray, int> v;
+            for (const QByteArray &line : g.split('\n'))
+                if (const int eq = line.indexOf('='); eq > 0)
+                    v[line.left(eq)] = line.mid(eq + 1).toInt();
+            if (v.value("WIDTH") == Px(11910) && v.value("HEIGHT") == Px(8220)) {
+                m_left = v.value("X");
+                m_top = v.value("Y");
+                return true;
+            }
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (Tool(QStringLiteral("Xvfb")).isEmpty() || Tool(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("needs Xvfb and xdotool");
+        m_display = QStringLiteral(":%1").arg(200 + QCoreApplication::applicationPid() % 100);
+        m_server.start(Tool(QStringLiteral("Xvfb")), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                                      QStringLiteral("tcp")});
+        QVERIFY(m_server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + m_display.mid(1)), 10000);
+    }
+
+    void cleanupTestCase()
+    {
+        m_program.kill();
+        m_program.waitForFinished();
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+
+    void wholeDesignSaved()
+    {
+        QDir(m_home.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
+        env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        m_program.setProcessEnvironment(env);
+        m_program.setWorkingDirectory(m_home.path());
+        m_program.start(QStringLiteral(VBELT_BINARY), {});
+        QVERIFY(m_program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(locateStepWindow(), 15000);
+
+        // Step 1: the boxes in their group box (465, 300), the options (465, 1950), KA (465, 3000).
+        click(465 + 2145, 300 + 315, 1000, 315);
+        type(QStringLiteral("8"));
+        click(465 + 5550, 300 + 315, 1000, 315);
+        type(QStringLiteral("1440"));
+        click(465 + 2145, 300 + 840, 1000, 315);
+        type(QStringLiteral("0.01"));
+        click(465 + 5550, 300 + 840, 1000, 315);
+        type(QStringLiteral("500"));
+        click(465 + 255, 1950 + 255, 1575, 400);
+        click(465 + 4710, 3000 + 330, 1000, 315);
+        type(QStringLiteral("1.1"));
+        click(465 + 850, 3000 + 4200, 1400, 400);
+        click(10200, 7350, 1200, 500);
+
+        // Step 2: type A from the list, dd1, the dd2 dialog answered with 280, the belt speed.
+        QTRY_VERIFY_WITH_TIMEOUT(locateStepWindow(), 5000);
+        click(6240, 6525, 1065, 300);
+        for (int i = 0; i < 3; ++i)
+            key(QStringLiteral("Down"));
+        key(QStringLiteral("Return"));
+        click(390 + 5835, 6990 + 300, 1065, 315);
+        type(QStringLiteral("100"));
+        click(7875 + 420, 4530 + 405, 1200, 400);
+        QTest::qWait(500);
+        key(QStringLiteral("ctrl+a"));
+        type(QStringLiteral("280"));
+        key(QStringLiteral("Return"));
+        click(7875 + 420, 5850 + 405, 1200, 400);
+        click(10275, 7350, 1200, 500);
+
+        // Step 3: a0, Ld, the wrap angle.
+        click(420 + 5460, 195 + 345, 1200, 315);
+        type(QStringLiteral("750"));
+        click(420 + 5460, 1875 + 360, 1200, 315);
+        type(QStringLiteral("2108"));
+        click(7845 + 465, 195 + 555, 1000, 400);
+        click(10260, 7335, 1215, 495);
+
+        // Step 4: the four factors, the belt number confirmed with Enter (Yes).
+        click(330 + 3315, 195 + 285, 1000, 315);
+        type(QStringLiteral("1.92"));
+        click(330 + 3315, 195 + 735, 1000, 315);
+        type(QStringLiteral("0.17"));
+        click(330 + 6195, 195 + 285, 1000, 315);
+        type(QStringLiteral("0.95"));
+        click(330 + 6195, 195 + 735, 1000, 315);
+        type(QStringLiteral("0.99"));
+        click(8100 + 510, 195 + 660, 1000, 400);
+        QTest::qWait(500);
+        key(QStringLiteral("Return"));
+        click(10395, 7350, 1200, 500);
+
+        // Step 5: F0, FQ, the structure, then save under a typed name.
+        click(405 + 285, 180 + 300, 1200, 400);
+        click(4305 + 300, 180 + 315, 1200, 400);
+        click(405 + 285, 1260 + 750, 1200, 400);
+        click(8895, 6375, 1000, 350);
+        QTest::qWait(1500);
+        key(QStringLiteral("ctrl+a"));
+        type(m_home.filePath(QStringLiteral("design")));  // the default suffix Txt is added
+        key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home.filePath(QStringLiteral("design.Txt"))), 10000);
+
+        QFile saved(m_home.filePath(QStringLiteral("design.Txt")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QFile fixture(QStringLiteral(VBELT_TEST_DATA "/design_web_pulley.txt"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QStringDecoder gbk("GBK");
+        const QString text = gbk(bytes);
+        QCOMPARE(text, QString::fromUtf8(fixture.readAll()) + QStringLiteral("\r\n"));
+        QVERIFY(bytes.startsWith(QByteArray("\xA1\xD4\xA1\xD4\xA1\xD4\xA1\xD4\xA1\xD4")));  // "≡≡≡≡≡" in GBK
+        QVERIFY(bytes.endsWith("\r\n\r\n"));
+        QCOMPARE(m_program.state(), QProcess::Running);
+
+        // End ("结束" of step 5) ends the program without a question.
+        click(10320, 7380, 1200, 500);
+        if (m_program.state() != QProcess::NotRunning)
+            m_program.waitForFinished(10000);
+        QCOMPARE(m_program.state(), QProcess::NotRunning);
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserSession)
+#include "tst_user_session.moc"
