@@ -149,7 +149,7 @@ ReferenceData Load()
 {
     InitReferenceResources();
     ReferenceData data;
-    data.ka = ReadKa();
+    data.ka = Ka();
     ReadAxes(data);
     ReadChart(data);
     for (const QStringList &r : ReadCsv(QStringLiteral("dd_series.csv"), true))
@@ -168,6 +168,15 @@ ReferenceData Load()
 }
 
 } // namespace
+
+const KaTable &Ka()
+{
+    static const KaTable ka = [] {
+        InitReferenceResources();
+        return ReadKa();
+    }();
+    return ka;
+}
 
 const ReferenceData &Data()
 {

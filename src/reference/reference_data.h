@@ -102,6 +102,10 @@ struct ReferenceData
 // Parsed on first use, once per run.
 const ReferenceData &Data();
 
+// The KA table alone, the only data the first window needs: parsed on its own so the start does
+// not read the tables of the later steps. The same table as Data().ka.
+const KaTable &Ka();
+
 // The row of a speed table for a type and key, or nullptr.
 const SpeedTable::Row *FindRow(const SpeedTable &table, const QString &type, const QString &key);
 

@@ -45,7 +45,7 @@ qreal Paragraph(QPainter &painter, const QList<ColouredText> &parts, qreal left,
 
 void DrawKaTable(QPainter &painter)
 {
-    const refdata::KaTable &ka = refdata::Data().ka;
+    const refdata::KaTable &ka = refdata::Ka();
     painter.setPen(kInk);
     painter.setFont(PixelFont(14, true));
     Text(painter, QRectF(0, 3, 400, 18), Qt::AlignHCenter, QStringLiteral("工况系数 K_{A}"));

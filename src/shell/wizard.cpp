@@ -189,7 +189,7 @@ QPoint Wizard::stepWindowPosition() const
     return position;
 }
 
-int RunProgram(QApplication &app)
+void PrepareApplication(QApplication &app)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(RegularFont());
@@ -197,6 +197,11 @@ int RunProgram(QApplication &app)
     if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+}
+
+int RunProgram(QApplication &app)
+{
+    PrepareApplication(app);
 
     SingleInstance instance;
     if (!instance.isFirst()) {
