@@ -17,6 +17,10 @@ static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMe
 {
     QMessageBox box(icon, AppTitle(), text, buttons, parent);
     box.setWindowModality(Qt::ApplicationModal);
+    // Plain, unselectable text, as a system message box shows it; laying out selectable rich
+    // text costs the box most of its start.
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
     const int answer = box.exec();
     ReactivateOwner(parent);
     return answer;
