@@ -191,6 +191,8 @@ QPoint Wizard::stepWindowPosition() const
 
 void PrepareApplication(QApplication &app)
 {
+    // Lets the desktop match the windows to the installed launcher entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vbelt.VBelt"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(RegularFont());
     auto *translator = new QTranslator(&app);
