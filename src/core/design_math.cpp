@@ -55,7 +55,13 @@ std::optional<float> BeltSpeed(float dd1, float n1)
 
 double A0LowerBound(float dd1, float dd2) { return 0.7 * (double(dd1) + double(dd2)); }
 
-float A0UpperBound(float dd1, float dd2) { return static_cast<float>(2.0 * (double(dd1) + double(dd2))); }
+std::optional<float> A0UpperBound(float dd1, float dd2)
+{
+    const double bound = 2.0 * (double(dd1) + double(dd2));
+    if (!FitsReal(bound))
+        return std::nullopt;
+    return static_cast<float>(bound);
+}
 
 std::optional<double> InitialDatumLength(float dd1, float dd2, float a0)
 {

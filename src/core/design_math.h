@@ -31,7 +31,7 @@ float CalculatedPower(float P, float KA);                                  // Pc
 std::optional<float> ProposedDd2(float epsilon, float dd1, float n1, float n2);  // "0.##", read back
 std::optional<float> BeltSpeed(float dd1, float n1);                       // "0.##", read back
 double A0LowerBound(float dd1, float dd2);                                 // 0.7 (dd1 + dd2)
-float A0UpperBound(float dd1, float dd2);                                  // 2 (dd1 + dd2), as a real
+std::optional<float> A0UpperBound(float dd1, float dd2);                   // 2 (dd1 + dd2), as a real
 std::optional<double> InitialDatumLength(float dd1, float dd2, float a0);  // Ld', unrounded
 std::optional<double> CentreDistance(float Ld, float Ld0, float a0);       // whole-number part
 std::optional<float> WrapAngle(float dd1, float dd2, float a);             // "0.##", read back

@@ -233,7 +233,9 @@ void FormDaiXing::acceptSpeed()
 void FormDaiXing::cmdNext_clicked()
 {
     wizard().carryList(2);
-    wizard().step3()->setA0Hint(DoubleText(A0LowerBound(rec().dd1, rec().dd2)),
-                                RealText(A0UpperBound(rec().dd1, rec().dd2)));
+    // A bound too large for a real (a huge dd2 typed in the entry dialog) is left out, as the
+    // ratio hint leaves out a ratio it cannot compute.
+    const std::optional<float> upper = A0UpperBound(rec().dd1, rec().dd2);
+    wizard().step3()->setA0Hint(DoubleText(A0LowerBound(rec().dd1, rec().dd2)), upper ? RealText(*upper) : QString());
     wizard().switchStep(this, 3);
 }
