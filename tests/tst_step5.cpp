@@ -383,7 +383,12 @@ private slots:
         QCOMPARE(w->TextF0->text(), text);
         QCOMPARE(CurrentBoxColour(w->TextF0), colour);
         QCOMPARE(w->F0, F0);
-        QCOMPARE(enabledButtons(), enabled);
+        // The only change: Back opens, so a first entry is not left without a way out.
+        QStringList expected = enabled;
+        if (!expected.contains(QStringLiteral("cmdBack")))
+            expected.append(QStringLiteral("cmdBack"));
+        const QStringList after = enabledButtons();
+        QCOMPARE(QSet<QString>(after.begin(), after.end()), QSet<QString>(expected.begin(), expected.end()));
     }
 
     void refusedShaftLoadChangesNothing()
@@ -400,6 +405,7 @@ private slots:
         QCOMPARE(CurrentBoxColour(w->TextFQ), BoxColour::ButtonFace);
         QCOMPARE(w->FQ, 0.0f);
         QVERIFY(!w->cmdJG->isEnabled());
+        QVERIFY(w->cmdBack->isEnabled());  // the way out of a first entry
     }
 
     void layoutAndTabOrder()

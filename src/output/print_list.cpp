@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include "shell/fonts.h"
@@ -34,7 +35,9 @@ static QString StartFailureReason(const QPrinter &printer)
         if (!existed)
             probe.remove();
     }
-    if (!printer.isValid())
+    // Without any printer QPrinter falls back to PDF output into no file, and a queue that has gone
+    // leaves it valid: in both cases there is nothing to print on.
+    if (file.isEmpty() && !QPrinterInfo::availablePrinterNames().contains(printer.printerName()))
         return QStringLiteral("没有可用的打印机");
     return QStringLiteral("打印作业未能开始");
 }

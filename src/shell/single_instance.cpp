@@ -1,8 +1,33 @@
 #include "shell/single_instance.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
+
+namespace {
+
+// Longer than any copy takes from creating its lock file to writing its name into it.
+constexpr int kLockWriteSeconds = 5;
+
+// QLockFile tells a stale lock by the process it names, so a lock that names none (left empty by
+// a copy killed while it was taking the lock) or names another machine would refuse every later
+// start. Such a lock is abandoned once it is older than a start takes; a copy that still holds it
+// open keeps its file lock, and the removal fails.
+bool IsAbandoned(const QLockFile &lock, const QString &path)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.getLockInfo(&pid, &host, &application) && (host.isEmpty() || host == QSysInfo::machineHostName()))
+        return false;
+    const QDateTime written = QFileInfo(path).lastModified();
+    return written.isValid() && written.secsTo(QDateTime::currentDateTime()) >= kLockWriteSeconds;
+}
+
+} // namespace
 
 QString SingleInstance::DefaultLockPath()
 {
@@ -17,6 +42,12 @@ SingleInstance::SingleInstance(const QString &lockPath) : m_lock(std::make_uniqu
     // A live holder never goes stale by age; only a holder that no longer runs does.
     m_lock->setStaleLockTime(0);
     m_first = m_lock->tryLock(0);
+    if (m_first || m_lock->error() != QLockFile::LockFailedError || !IsAbandoned(*m_lock, lockPath))
+        return;
+    // One starting copy at a time clears an abandoned lock and takes its own; the others find it taken.
+    QLockFile clearing(lockPath + QStringLiteral(".clear"));
+    if (clearing.tryLock(1000) && IsAbandoned(*m_lock, lockPath) && m_lock->removeStaleLockFile())
+        m_first = m_lock->tryLock(0);
 }
 
 SingleInstance::~SingleInstance() = default;

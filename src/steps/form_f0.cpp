@@ -115,11 +115,19 @@ void FormF0::resetForChangedEarlierStep()
         picture->hide();
 }
 
+void FormF0::OfferWayBack()
+{
+    // On a first entry Back and End wait for the structure button, which a refused result never
+    // unlocks: without Back the designer could not leave the window to correct the earlier data.
+    cmdBack->setEnabled(true);
+}
+
 void FormF0::cmdF0_clicked()
 {
     const std::optional<float> tension = InitialTension(rec().q, rec().v, rec().Kalpha, rec().Pc, rec().z);
     if (!tension) {
         ShowInvalidParameter(this);
+        OfferWayBack();
         return;
     }
     F0 = *tension;
@@ -133,6 +141,7 @@ void FormF0::cmdFQ_clicked()
     const std::optional<float> load = ShaftLoad(rec().z, F0, rec().alpha1);
     if (!load) {
         ShowInvalidParameter(this);
+        OfferWayBack();
         return;
     }
     FQ = *load;

@@ -28,6 +28,7 @@ public:
     float FQ = 0;
 
 private:
+    void OfferWayBack();
     void cmdF0_clicked();
     void cmdFQ_clicked();
     void cmdJG_clicked();

@@ -1,0 +1,482 @@
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "output/list_output.h"
+#include "shell/list_box.h"
+#include "shell/messages.h"
+#include "shell/single_instance.h"
+#include "shell/wizard.h"
+#include "steps/form_a.h"
+#include "steps/form_dai_xing.h"
+#include "steps/form_f0.h"
+#include "steps/form_vdai_main.h"
+#include "steps/form_z.h"
+#include "testkit_drive.h"
+
+// Faults from outside and from unusual input, and what the program must do about them: the lock
+// of a copy that died while starting, copies that start at the same moment, a save that cannot be
+// completed, a printer that is not there, a number too large for the hints of step 3, and the end
+// of the road in step 5.
+
+namespace {
+
+const char kLockChild[] = "VBELT_FAULTS_LOCK_CHILD";
+
+// A copy of the program as far as the lock goes: waits for the start signal on its input, takes
+// the lock, tells whether it runs, and holds the lock until its input closes.
+int LockChild(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QFile input;
+    input.open(stdin, QIODevice::ReadOnly);
+    input.readLine();
+    const SingleInstance instance(qEnvironmentVariable(kLockChild));
+    std::printf(instance.isFirst() ? "runs\n" : "refused\n");
+    std::fflush(stdout);
+    input.readAll();
+    return 0;
+}
+
+// The number of a process that has ended (QProcess forgets it once the process has finished).
+qint64 DeadPid()
+{
+    QProcess p;
+    p.start(QStringLiteral("/bin/true"), {});
+    if (!p.waitForStarted())
+        return 999999;
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool SetAge(const QString &path, int seconds)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+           && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
+}
+
+// The immutable attribute: not even root can replace, rename or delete the file, or create
+// anything in such a folder.
+bool SetImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Types a path into the real save dialog and presses Save, once the answer has returned, so that a
+// question the press raises can be answered in turn.
+std::function<void(QWidget *)> SaveAs(const QString &path)
+{
+    return [path](QWidget *widget) {
+        auto *edit = widget->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = widget->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        if (!qobject_cast<QFileDialog *>(widget) || !edit || !buttons) {
+            widget->close();
+            return;
+        }
+        // Typed into the name box as a user types: with the focus there, the dialog lets go of the
+        // file it proposed.
+        QApplication::setActiveWindow(widget);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->setText(path);
+        QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), &QAbstractButton::click,
+                                  Qt::QueuedConnection);
+    };
+}
+
+Step2Data TypeA(const QString &dd2 = QStringLiteral("280"))
+{
+    Step2Data s2;
+    s2.dd2 = dd2;
+    return s2;
+}
+
+enum class SaveTrouble { FullDevice, MissingFolder, ImmutableFile, ImmutableFolder, ReadOnlyFile };
+
+} // namespace
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<Wizard> wizard;
+
+    void passStep1And2(const Step1Data &s1, const Step2Data &s2)
+    {
+        ShowAndActivate(wizard->step1());
+        FillStep1(*wizard, s1);
+        Click(wizard->step1()->cmdNext);
+        ShowAndActivate(wizard->step2());
+        FillStep2(*wizard, s2);
+    }
+
+    // A whole design up to the first press of step 5's tension button.
+    void passToStep5(const Step1Data &s1, const Step2Data &s2)
+    {
+        passStep1And2(s1, s2);
+        Click(wizard->step2()->cmdNext);
+        ShowAndActivate(wizard->step3());
+        FillStep3(*wizard, Step3Data{});
+        Click(wizard->step3()->cmdNext);
+        ShowAndActivate(wizard->step4());
+        FillStep4(*wizard, Step4Data{});
+        Click(wizard->step4()->cmdNext);
+        ShowAndActivate(wizard->step5());
+    }
+
+    // Counts the copies among `count` started at once that run, and checks the lock names one of them.
+    static int CopiesThatRun(const QString &lock, int count, bool *lockNamesTheRunningCopy)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kLockChild), lock);
+        std::vector<std::unique_ptr<QProcess>> copies;
+        for (int i = 0; i < count; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(), {});
+            if (!p->waitForStarted())
+                return -1;
+            copies.push_back(std::move(p));
+        }
+        for (auto &p : copies)
+            p->write("go\n");
+        for (auto &p : copies)
+            p->waitForBytesWritten();
+        int running = 0;
+        qint64 runner = 0;
+        for (auto &p : copies) {
+            if (!p->canReadLine() && !QTest::qWaitFor([&] { return p->canReadLine(); }, 30000))
+                return -1;
+            if (p->readLine().trimmed() == "runs") {
+                ++running;
+                runner = p->processId();
+            }
+        }
+        QFile file(lock);
+        *lockNamesTheRunningCopy = file.open(QIODevice::ReadOnly) && file.readLine().trimmed().toLongLong() == runner;
+        for (auto &p : copies) {
+            p->closeWriteChannel();
+            p->waitForFinished();
+        }
+        return running;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QPrinterInfo::availablePrinterNames().isEmpty(), "the print server of the test is unreachable");
+    }
+
+    void init() { wizard = std::make_unique<Wizard>(); }
+    void cleanup() { wizard.reset(); }
+
+    // The lock of a copy killed after creating its lock file but before writing its name into it
+    // names nobody; QLockFile alone never calls it stale, and every later start was refused.
+    void abandonedLock_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("heldOpen");
+        QTest::addColumn<bool>("taken");
+        const QByteArray elsewhere = QByteArray::number(DeadPid()) + "\nvbelt\nanother-machine\n";
+        QTest::newRow("empty, left by a copy killed while starting") << QByteArray() << 60 << false << true;
+        QTest::newRow("unreadable") << QByteArray("\x01\x02\xff\n") << 60 << false << true;
+        QTest::newRow("written on another machine name") << elsewhere << 60 << false << true;
+        QTest::newRow("empty and still open in a starting copy") << QByteArray() << 60 << true << false;
+        QTest::newRow("empty and just created") << QByteArray() << 0 << false << false;
+        QTest::newRow("another machine name, still open") << elsewhere << 60 << true << false;
+    }
+
+    void abandonedLock()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, age);
+        QFETCH(bool, heldOpen);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vbelt.lock"));
+        QVERIFY(WriteBytes(path, content));
+        QVERIFY(SetAge(path, age));
+        // A live copy keeps its lock file open with a file lock on it, as QLockFile does.
+        const int fd = heldOpen ? ::open(QFile::encodeName(path).constData(), O_RDONLY) : -1;
+        if (heldOpen)
+            QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+        {
+            const SingleInstance instance(path);
+            QCOMPARE(instance.isFirst(), taken);
+            if (taken) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
+            } else {
+                QCOMPARE(ReadBytes(path), content);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".clear")));
+    }
+
+    // A lock whose process number now belongs to another program (the copy was killed and the
+    // number reused) is stale.
+    void lockOfAReusedProcessNumber()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vbelt.lock"));
+        QProcess other;
+        other.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+        QVERIFY(other.waitForStarted());
+        QVERIFY(WriteBytes(path, QByteArray::number(other.processId()) + "\nvbelt\n"
+                                     + QSysInfo::machineHostName().toUtf8() + "\n"));
+        const SingleInstance instance(path);
+        QVERIFY(instance.isFirst());
+        other.kill();
+        other.waitForFinished();
+    }
+
+    // Copies started at the same moment: exactly one runs, whatever lock it finds.
+    void simultaneousStarts_data()
+    {
+        QTest::addColumn<QByteArray>("left");  // the lock file found at start; null for none
+        QTest::newRow("no lock") << QByteArray();
+        QTest::newRow("the lock of a copy that was killed")
+            << QByteArray::number(DeadPid()) + "\nvbelt\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+        QTest::newRow("an empty lock of a copy killed while starting") << QByteArray("");
+    }
+
+    void simultaneousStarts()
+    {
+        QFETCH(QByteArray, left);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vbelt.lock"));
+        if (!left.isNull()) {
+            QVERIFY(WriteBytes(path, left));
+            QVERIFY(SetAge(path, 60));
+        }
+        bool named = false;
+        QCOMPARE(CopiesThatRun(path, 8, &named), 1);
+        QVERIFY2(named, "the lock file names the copy that runs");
+    }
+
+    // A save that cannot be completed names the cause and loses nothing: the old file stays as it
+    // was, no half-written file is left, the list and the window stay, and the next save works.
+    void saveThatFails_data()
+    {
+        QTest::addColumn<SaveTrouble>("trouble");
+        QTest::newRow("onto a full device") << SaveTrouble::FullDevice;
+        QTest::newRow("into a folder that does not exist") << SaveTrouble::MissingFolder;
+        QTest::newRow("over a file that cannot be replaced") << SaveTrouble::ImmutableFile;
+        QTest::newRow("into a folder where nothing can be created") << SaveTrouble::ImmutableFolder;
+        QTest::newRow("over a read-only file") << SaveTrouble::ReadOnlyFile;
+    }
+
+    void saveThatFails()
+    {
+        QFETCH(SaveTrouble, trouble);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QByteArray old("old list\r\n\r\n");
+        QString path = folder.filePath(QStringLiteral("list.Txt"));
+        QString locked;
+        switch (trouble) {
+        case SaveTrouble::FullDevice:
+            // A node of the test's own, so a writer that renamed onto it would lose no system device.
+            if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+                QSKIP("cannot make a device node here");
+            break;
+        case SaveTrouble::MissingFolder: path = folder.filePath(QStringLiteral("absent/list.Txt")); break;
+        case SaveTrouble::ImmutableFile:
+        case SaveTrouble::ImmutableFolder:
+            QVERIFY(WriteBytes(path, old));
+            locked = trouble == SaveTrouble::ImmutableFile ? path : dir.path();
+            if (!SetImmutable(locked, true))
+                QSKIP("the file system or the user cannot make a file immutable");
+            break;
+        case SaveTrouble::ReadOnlyFile:
+            if (geteuid() == 0)
+                QSKIP("permissions do not stop root from replacing a file");
+            QVERIFY(WriteBytes(path, old));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+            break;
+        }
+        const auto unlock = qScopeGuard([&] {
+            if (!locked.isEmpty())
+                SetImmutable(locked, false);
+        });
+        const QStringList before = Entries(dir.path());
+        const bool existed = QFileInfo::exists(path);
+
+        passToStep5(Step1Data{}, TypeA());
+        FormF0 *w = wizard->step5();
+        Click(w->cmdF0);
+        Click(w->cmdFQ);
+        Click(w->cmdJG);
+        const QString list = w->Textbiao5->text();
+        QVERIFY(list.startsWith(QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n")));
+
+        ModalAnswerer answers;
+        answers.then(SaveAs(path));
+        if (existed)
+            answers.button(QMessageBox::Yes);
+        answers.button(QMessageBox::Ok);
+        Click(w->cmdSave);
+        QVERIFY(answers.done());
+        const ModalAnswerer::Seen message = answers.seen().last();
+        QCOMPARE(message.icon, QMessageBox::Warning);
+        QCOMPARE(message.title, AppTitle());
+        const QString head =
+            QStringLiteral("参数表未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n");
+        QVERIFY2(message.text.startsWith(head), qPrintable(message.text));
+        QVERIFY2(message.text.size() > head.size(), "the system's reason follows the path");
+
+        QCOMPARE(Entries(dir.path()), before);
+        if (QFileInfo(path).isFile())
+            QCOMPARE(ReadBytes(path), old);
+        else if (existed)
+            QVERIFY2(!QFileInfo(path).isFile(), "the device is still a device");
+        QCOMPARE(w->Textbiao5->text(), list);
+        for (QPushButton *b : {w->cmdSave, w->cmdPrint, w->cmdBack, w->cmdEnd})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+
+        QTemporaryDir other;
+        const QString good = QDir(other.path()).filePath(QStringLiteral("list.Txt"));
+        ModalAnswerer again;
+        again.then(SaveAs(good));
+        Click(w->cmdSave);
+        QVERIFY(again.done());
+        QCOMPARE(again.seen().size(), 1);
+        QCOMPARE(ReadBytes(good), EncodeListFile(list));
+    }
+
+    // Printing on a machine without a printer, or on a queue that has gone, tells so.
+    void printWithoutPrinter_data()
+    {
+        QTest::addColumn<QString>("printerName");
+        QTest::newRow("no printer installed") << QString();
+        QTest::newRow("a printer that is not there") << QStringLiteral("已删除的打印机");
+    }
+
+    void printWithoutPrinter()
+    {
+        QFETCH(QString, printerName);
+        QPrinter printer(QPrinter::HighResolution);
+        if (!printerName.isEmpty())
+            printer.setPrinterName(printerName);
+        QString error;
+        QVERIFY(!PrintList(printer, QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n"), 1, &error));
+        QCOMPARE(error, QStringLiteral("没有可用的打印机"));
+    }
+
+    // A dd2 typed in the entry dialog so large that 2 (dd1 + dd2) does not fit a real: the upper
+    // bound of the a0 range is left out instead of showing a wrong number (it showed 0).
+    void a0RangeOfAHugeDiameter_data()
+    {
+        QTest::addColumn<QString>("dd2");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("both bounds fit a real") << "1e38"
+                                                << "a0应在[6.99999977619998E+37,2E+38]选取(mm)";
+        QTest::newRow("the upper bound does not fit") << "3e38"
+                                                      << "a0应在[2.10000000384843E+38,]选取(mm)";
+    }
+
+    void a0RangeOfAHugeDiameter()
+    {
+        QFETCH(QString, dd2);
+        QFETCH(QString, range);
+        passStep1And2(Step1Data{}, TypeA(dd2));
+        QVERIFY(wizard->step2()->cmdNext->isEnabled());
+        Click(wizard->step2()->cmdNext);
+        QCOMPARE(wizard->step3()->Label1->text(), range);
+    }
+
+    // A speed that rounds to 0 m/s, confirmed with Yes in step 2, reaches step 5, where the
+    // tension is refused; on this first entry Back and End stay disabled until the structure
+    // button, which the refused tension never opens, so no button leads out of the program.
+    void refusedTensionOnFirstEntry()
+    {
+        Step1Data s1;
+        s1.n1 = QStringLiteral("1");
+        Step2Data s2;
+        s2.dd1 = QStringLiteral("75");
+        passToStep5(s1, s2);
+        FormF0 *w = wizard->step5();
+        QCOMPARE(wizard->rec.v, 0.0f);
+        ModalAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        Click(w->cmdF0);
+        QVERIFY(answers.done());
+        QCOMPARE(answers.lastText(), QStringLiteral("无效的参数！"));
+        // The refusal changes no value, list or result box, but opens the way back to correct the
+        // data; End and the later buttons still wait for the structure button.
+        QVERIFY(w->cmdBack->isEnabled());
+        QVERIFY(!w->cmdEnd->isEnabled());
+        QVERIFY(!w->cmdFQ->isEnabled());
+        QCOMPARE(w->TextF0->text(), QString());
+        QCOMPARE(w->F0, 0.0f);
+        Click(w->cmdBack);
+        QVERIFY(wizard->step4()->isVisible());
+        QVERIFY(!w->isVisible());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet(kLockChild))
+        return LockChild(argc, argv);
+    // A print server that is not there: the machine has no printer.
+    qputenv("CUPS_SERVER", "/nonexistent/vbelt-faults-cups.sock");
+    QApplication app(argc, argv);
+    TestFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_faults.moc"
