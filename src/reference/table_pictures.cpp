@@ -196,6 +196,11 @@ QFont NoteFont() { return PixelFont(12); }
 QFont CellFont() { return PixelFont(12); }
 
 const QString kSource = QStringLiteral("（摘自GB/T 13575.1-92）");
+// Titles of the four stacked tables, shared by the band layout and the drawing.
+const QString kP1Title = QStringLiteral("单根普通V带的基本额定功率P_{1}");
+const QString kDeltaTitle = QStringLiteral("单根普通V带i≠1时额定功率的增量ΔP_{1}");
+const QString kKalphaTitle = QStringLiteral("包角修正系数K_{α}");
+const QString kKLTitle = QStringLiteral("普通V带长度系数K_{L}");
 
 QRect TitleRect(const QString &title, const QString &note, int top, const QRect &over)
 {
@@ -214,7 +219,7 @@ FactorTablesLayout MakeLayout()
                              SpeedTableWidth(data.p1[1], kP1KeyWidth, kP1SpeedWidth));
     p1.tableRect = QRect(kLeft, p1Top, p1Width + 1,
                          SpeedTableHeight(data.p1[0]) + kHalfGap + SpeedTableHeight(data.p1[1]) + 1);
-    p1.titleRect = TitleRect(QStringLiteral("单根普通V带的基本额定功率P_{1}"), kSource, 4, p1.tableRect);
+    p1.titleRect = TitleRect(kP1Title, kSource, 4, p1.tableRect);
     layout.bands.append(p1);
     layout.heavyRules.append(QRect(0, 850, kWidth, 2));
 
@@ -224,7 +229,7 @@ FactorTablesLayout MakeLayout()
                                 SpeedTableWidth(data.deltaP1[1], kDeltaKeyWidth, kDeltaSpeedWidth));
     delta.tableRect = QRect(kLeft, deltaTop, deltaWidth + 1,
                             SpeedTableHeight(data.deltaP1[0]) + kHalfGap + SpeedTableHeight(data.deltaP1[1]) + 1);
-    delta.titleRect = TitleRect(QStringLiteral("单根普通V带i≠1时额定功率的增量ΔP_{1}"), QString(), delta.top + 4,
+    delta.titleRect = TitleRect(kDeltaTitle, QString(), delta.top + 4,
                                 delta.tableRect);
     layout.bands.append(delta);
     layout.heavyRules.append(QRect(0, 1263, kWidth, 2));
@@ -232,7 +237,7 @@ FactorTablesLayout MakeLayout()
     TableBand kalpha{QStringLiteral("Kα"), 1265, 1334, {}, {}};
     const int kalphaWidth = kKalphaHeadWidth + int(data.kalpha.size()) * kKalphaWidth;
     kalpha.tableRect = QRect(kLeft, kalpha.top + 3 + kTitleHeight + 3, kalphaWidth + 1, 2 * kRowHeight + 1);
-    kalpha.titleRect = TitleRect(QStringLiteral("包角修正系数K_{α}"), QString(), kalpha.top + 3, kalpha.tableRect);
+    kalpha.titleRect = TitleRect(kKalphaTitle, QString(), kalpha.top + 3, kalpha.tableRect);
     layout.bands.append(kalpha);
     layout.heavyRules.append(QRect(0, 1345, kWidth, 2));
 
@@ -244,7 +249,7 @@ FactorTablesLayout MakeLayout()
         klWidth += kKlLengthWidth + int(block.types.size()) * kKlTypeWidth;
     }
     kl.tableRect = QRect(kLeft, kl.top + 4 + kTitleHeight + 2, klWidth + 1, 2 * kKlHeadRow + klRows * kKlRowHeight + 1);
-    kl.titleRect = TitleRect(QStringLiteral("普通V带长度系数K_{L}"), kSource, kl.top + 4, kl.tableRect);
+    kl.titleRect = TitleRect(kKLTitle, kSource, kl.top + 4, kl.tableRect);
     layout.bands.append(kl);
     return layout;
 }
@@ -359,7 +364,7 @@ void DrawFactorTables(QPainter &painter)
         painter.fillRect(rule, kInk);
 
     const TableBand &p1 = layout.bands[0];
-    DrawTitle(painter, p1, QStringLiteral("单根普通V带的基本额定功率P_{1}"), kSource);
+    DrawTitle(painter, p1, kP1Title, kSource);
     painter.setFont(NoteFont());
     const QRectF conditions(p1.tableRect.left(), p1.titleRect.bottom() + 1, p1.tableRect.width(), 15);
     Text(painter, conditions, Qt::AlignHCenter, QStringLiteral("(α_{1}=α_{2}=180°，特定长度，载荷平稳)"));
@@ -369,7 +374,7 @@ void DrawFactorTables(QPainter &painter)
     DrawSpeedTable(painter, data.p1[1], y + kHalfGap, diameterHead, kP1KeyWidth, kP1SpeedWidth);
 
     const TableBand &delta = layout.bands[1];
-    DrawTitle(painter, delta, QStringLiteral("单根普通V带i≠1时额定功率的增量ΔP_{1}"), QString());
+    DrawTitle(painter, delta, kDeltaTitle, QString());
     painter.setFont(NoteFont());
     Text(painter, QRectF(delta.tableRect.left(), delta.titleRect.top(), delta.tableRect.width(), kTitleHeight),
          Qt::AlignRight, QStringLiteral("(kW)"));
@@ -378,7 +383,7 @@ void DrawFactorTables(QPainter &painter)
     DrawSpeedTable(painter, data.deltaP1[1], y + kHalfGap, ratioHead, kDeltaKeyWidth, kDeltaSpeedWidth);
 
     const TableBand &kalpha = layout.bands[2];
-    DrawTitle(painter, kalpha, QStringLiteral("包角修正系数K_{α}"), QString());
+    DrawTitle(painter, kalpha, kKalphaTitle, QString());
     painter.setFont(CellFont());
     const int kTop = kalpha.tableRect.top();
     const int kHeadRight = kLeft + kKalphaHeadWidth;
@@ -391,7 +396,7 @@ void DrawFactorTables(QPainter &painter)
     }
 
     const TableBand &kl = layout.bands[3];
-    DrawTitle(painter, kl, QStringLiteral("普通V带长度系数K_{L}"), kSource);
+    DrawTitle(painter, kl, kKLTitle, kSource);
     int x = kl.tableRect.left();
     for (const refdata::KlBlock &block : data.kl) {
         DrawKlBlock(painter, block, x, kl.tableRect.top());
