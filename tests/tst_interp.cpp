@@ -11,6 +11,7 @@
 #include "shell/messages.h"
 #include "shell/twips.h"
 #include "shell/wizard.h"
+#include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit.h"
 
@@ -43,6 +44,7 @@ private slots:
     void wizardShowsOpenDialogWithContents();
     void wizardClose_data();
     void wizardClose();
+    void closeBesideAnotherStep();
     void endClosesOpenDialogs();
 
 private:
@@ -539,6 +541,20 @@ void TestInterp::wizardClose()
     QVERIFY(!fresh->cmdJS->isEnabled());
     QVERIFY(!fresh->cmdCle->isEnabled());
     QVERIFY(Shows(fresh->TextJy, BoxColour::ButtonFace));
+}
+
+// Closed while the designer is at another step, a dialog leaves that step alone on screen: a
+// step-4 window shown beside it could lead on with a list that misses the other step's edits.
+void TestInterp::closeBesideAnotherStep()
+{
+    Wizard wizard;
+    wizard.start();
+    QPointer<FormCha> d = wizard.showDialog(2);
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    ClickWidget(d->cmdEnd);
+    QVERIFY(!wizard.openDialog(2));
+    QVERIFY(wizard.step1()->isVisible());
+    QVERIFY(!wizard.step4()->isVisible());
 }
 
 void TestInterp::endClosesOpenDialogs()

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "shell/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
+#include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
@@ -205,6 +207,70 @@ private slots:
         QCOMPARE(three->Textα1->text(), oldAngle);    // so are the boxes
         QCOMPARE(three->Label1->text(), QStringLiteral("a0应在[298.9,854]选取(mm)"));
         QVERIFY(wizard->rec.step5Changed);
+    }
+
+    // A load character chosen by the focus alone (Tab) after Back is a change of step 1 like a
+    // click: the option shows as chosen and Next carries the new list into step 2.
+    void loadCharacterByFocusAfterBack()
+    {
+        ShowAndActivate(wizard->step1());
+        FillStep1(*wizard, Step1Data{});
+        Click(wizard->step1()->cmdNext);
+        ShowAndActivate(wizard->step2());
+        FillStep2(*wizard, TypeA());
+        Click(wizard->step2()->cmdBack);
+        FormVdaiMain *one = wizard->step1();
+        ShowAndActivate(one);
+        QVERIFY(!wizard->rec.step1Changed);
+        one->Option1[3]->setFocus(Qt::TabFocusReason);
+        QCOMPARE(wizard->rec.loadType, QStringLiteral("载荷变化很大"));
+        QVERIFY(wizard->rec.step1Changed);
+        QVERIFY(one->Option1[3]->isChecked());
+        QVERIFY(!one->Option1[0]->isChecked());
+        Click(one->cmdPc);
+        Click(one->cmdNext);
+        FormDaiXing *two = wizard->step2();
+        QVERIFY(two->Textbiao2->text().startsWith(one->Textbiao1->text()));
+        QVERIFY(two->Textbiao2->text().contains(QStringLiteral("·工作机载荷性质：载荷变化很大\r\n")));
+        QVERIFY(!two->cmdNext->isEnabled());
+    }
+
+    // Leaving step 5 before the structure button has rebuilt its list keeps step 5 marked as
+    // changed: the list offered to Save and Print never mixes old tension lines with a new z.
+    void step5ListAfterImmediateBack()
+    {
+        passToStep4();
+        Click(wizard->step4()->cmdNext);
+        FormF0 *five = wizard->step5();
+        ShowAndActivate(five);
+        Click(five->cmdF0);
+        Click(five->cmdFQ);
+        Click(five->cmdJG);
+        const QString oldF0 = five->TextF0->text();
+        Click(five->cmdBack);
+        FormZ *four = wizard->step4();
+        ShowAndActivate(four);
+        EnterText(four->TextKL, "0.8");
+        ModalAnswerer yes;
+        yes.button(QMessageBox::Yes);
+        Click(four->cmdZ);
+        QVERIFY(yes.done());
+        QCOMPARE(wizard->rec.z, 6.0f);
+        Click(four->cmdNext);
+        ShowAndActivate(five);
+        Click(five->cmdBack);  // at once, before the structure button
+        ShowAndActivate(four);
+        Click(four->cmdNext);
+        ShowAndActivate(five);
+        Click(five->cmdF0);
+        Click(five->cmdFQ);
+        Click(five->cmdJG);
+        QVERIFY(five->TextF0->text() != oldF0);
+        QCOMPARE(five->Textbiao5->text(), four->Textbiao4->text() + wizard->rec.step5Report);
+        QVERIFY(wizard->rec.step5Report.contains(QStringLiteral("·V带的张紧力F0=") + five->TextF0->text()));
+        QVERIFY(wizard->rec.step5Report.contains(QStringLiteral("·作用在轴上的载荷FQ=") + five->TextFQ->text()));
+        QVERIFY(five->Label1->isVisible());
+        QVERIFY(five->cmdSave->isEnabled());
     }
 
     void endClosesEverything_data()

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <limits>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
@@ -142,6 +143,13 @@ void TestNumberText::readBack_data()
     QTest::newRow("decimals") << "196.11" << 196.11f;
     QTest::newRow("negative") << "-50.5" << -50.5f;
     QTest::newRow("zero") << "0." << 0.0f;
+    QTest::newRow("exponent, negative") << "-4.0499499E+07" << -40499499.0f;
+    QTest::newRow("exponent, small") << "1E-04" << 0.0001f;
+    QTest::newRow("exponent, seven digits") << "1.234568E+07" << 12345680.0f;
+    QTest::newRow("exponent after a point") << "5.E+03" << 5000.0f;
+    QTest::newRow("no digits after E") << "25E" << 25.0f;
+    QTest::newRow("text after the number") << "7.59m/s" << 7.59f;
+    QTest::newRow("beyond a real") << "1E+39" << std::numeric_limits<float>::infinity();
 }
 
 void TestNumberText::readBack()

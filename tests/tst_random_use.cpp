@@ -35,6 +35,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "core/design_math.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "interp/form_cha.h"
@@ -655,27 +656,29 @@ private:
         m_w1 = w;
         for (QLineEdit *box : {w->TextP, w->Textn1, w->Textn2, w->Textε})
             onText(box, [this] { m_s1.next = false; });
-        onText(w->TextKA, [this](const QString &text) {
-            if (text.isEmpty()) {
-                m_s1.pc = m_s1.next = false;
-                return;
-            }
-            const float KA = Value(text);
-            if (KA < 1.0f || KA > 1.8f)
-                return;
-            m_s1.pc = true;
+        for (QLineEdit *box : {w->TextP, w->Textn1, w->Textn2})
+            onText(box, [this] { m_s1.pc = pcComputable(); });
+        onText(w->TextKA, [this] {
+            m_s1.pc = pcComputable();
             m_s1.next = false;
         });
+        // A refused ε stops whatever the focus move away from it was for.
         for (QRadioButton *option : w->Option1)
             new FocusReceived(option, this, [this] {
+                if (epsilonRefused())
+                    return;
                 m_s1.ka = true;
                 m_s1.next = false;
             });
         onClick(w->cmdPc, [this](int) {
+            if (epsilonRefused())
+                return;
             m_s1.next = true;
             ++completed[1];
         });
         onClick(w->cmdNext, [this](int) {
+            if (epsilonRefused())
+                return;
             attachNew();
             if (m_wizard.rec.step1Changed)
                 m_s2.v = m_s2.next = false;
@@ -685,12 +688,23 @@ private:
 
     void redo2() { m_s2.dd2 = m_s2.v = m_s2.next = false; }
 
+    bool epsilonRefused() const { return m_wizard.rec.epsilon > 0.02f; }
+    // The Pc button waits for a valid KA and for P, n1 and n2 free of the refused "0".
+    bool pcComputable() const
+    {
+        const QString ka = m_w1->TextKA->text();
+        for (QLineEdit *box : {m_w1->TextP, m_w1->Textn1, m_w1->Textn2})
+            if (box->text() == QLatin1String("0"))
+                return false;
+        return !ka.isEmpty() && Value(ka) >= 1.0f && Value(ka) <= 1.8f;
+    }
+
     void attach2(FormDaiXing *w)
     {
         m_w2 = w;
         connect(w->ComboDaiXing, &QComboBox::activated, this, [this] { redo2(); });
-        onText(w->TextDd1, [this] {
-            m_s2.dd2 = true;
+        onText(w->TextDd1, [this](const QString &text) {
+            m_s2.dd2 = text != QLatin1String("0");
             m_s2.v = m_s2.next = false;
         });
         onClick(w->cmdDd2, [this](int from) {
@@ -701,8 +715,10 @@ private:
             const SeenDialog *entry = m_answerer.find(from, QString(), QStringLiteral("QInputDialog"));
             float value = 0;
             if (entry && entry->answer.startsWith(QStringLiteral("accepted "))
-                && ParseEnteredNumber(entry->answer.mid(9), &value))
+                && ParseEnteredNumber(entry->answer.mid(9), &value)) {
                 m_s2.v = true;
+                m_s2.next = false;
+            }
         });
         onClick(w->cmdV, [this](int from) {
             if (m_answerer.find(from, kInvalid))
@@ -737,12 +753,8 @@ private:
             }
         });
         onText(w->TextLd, [this](const QString &text) {
-            if (Value(text) != 0) {
-                m_s3.a1 = true;
-                m_s3.next = false;
-            } else {
-                m_s3.a1 = false;
-            }
+            m_s3.a1 = Value(text) != 0;
+            m_s3.next = false;
         });
         onClick(w->cmdα1, [this](int from) {
             if (m_answerer.find(from, kInvalid))
@@ -850,7 +862,8 @@ private:
         });
         onClick(d->cmdCle, [this, i](int) { m_cha[i].x = m_cha[i].js = false; });
         onClick(d->cmdEnd, [this, i](int) {
-            visible.insert(4);
+            if (visible.empty() || visible == std::set<int>{4})
+                visible.insert(4);
             m_cha[i] = {};
         });
     }
@@ -1067,6 +1080,8 @@ private:
         Activate(m_wizard->step1());
         m_expected->attachNew();
         m_lists.clear();
+        m_confirmedSpeeds.clear();
+        m_confirmedAngles.clear();
         m_box = nullptr;
         m_queue.clear();
     }
@@ -1662,7 +1677,154 @@ private:
         checkTexts();
         checkLists();
         checkBoxes();
+        checkConsistency();
     }
+
+    // Independent of any model of the rules: a list that a window offers to lead on with (its
+    // Next, or Save in step 5, enabled) says exactly what the boxes of its own and the earlier
+    // windows show; and no list anywhere holds a value its check refused.
+    void checkConsistency()
+    {
+        noteConfirmations();
+        for (int k = 1; k <= 5; ++k) {
+            StepWindow *w = m_wizard->loadedStep(k);
+            if (!w)
+                continue;
+            const QString list = w->listBox()->text();
+            if (const QString why = refusedValueIn(list); !why.isEmpty())
+                return fail(QStringLiteral("the list of step %1 holds %2:\n%3").arg(k).arg(why, list));
+            QPushButton *onward = k < 5 ? w->nextButton() : static_cast<FormF0 *>(w)->cmdSave;
+            if (!w->isVisible() || !onward->isEnabled())
+                continue;
+            for (const Source &source : sources(k)) {
+                const QString line = LineAfter(list, source.label);
+                if (line != source.shown)
+                    return fail(QStringLiteral("the list of step %1 says «%2%3» while %4 shows «%5»:\n%6")
+                                    .arg(k)
+                                    .arg(source.label, line, source.box, source.shown, list));
+            }
+        }
+    }
+
+    struct Source
+    {
+        QString label;  // the list line's label, "·" included
+        QString box;    // where the value is shown
+        QString shown;  // the value as the list must write it
+    };
+
+    // An input box's value is what its handler reads (LeadingValue), a result box's the number
+    // it shows, exponent and sign included; both as the list writes a real.
+    static QString InputValue(const QLineEdit *box) { return RealText(static_cast<float>(LeadingValue(box->text()))); }
+    static QString ResultValue(const QLineEdit *box) { return RealText(ReadBack(box->text())); }
+    static QString LineAfter(const QString &list, const QString &label)
+    {
+        for (const QString &line : list.split(QStringLiteral("\r\n")))
+            if (line.startsWith(label))
+                return LeadingNumberOr(line.mid(label.size()));
+        return QStringLiteral("(no line)");
+    }
+    // The number a line's value begins with, or the whole value when it is a text.
+    static QString LeadingNumberOr(const QString &value)
+    {
+        static const QRegularExpression number(QStringLiteral("^-?[0-9]+\\.?[0-9]*(E[-+][0-9]+)?"));
+        const QRegularExpressionMatch m = number.match(value);
+        return m.hasMatch() ? m.captured(0) : value;
+    }
+
+    QList<Source> sources(int step) const
+    {
+        QList<Source> out;
+        const auto input = [&out](const char *label, QLineEdit *box) {
+            out.append({QString::fromUtf8(label), box->objectName(), InputValue(box)});
+        };
+        const auto result = [&out](const char *label, QLineEdit *box) {
+            out.append({QString::fromUtf8(label), box->objectName(), ResultValue(box)});
+        };
+        auto *one = static_cast<FormVdaiMain *>(m_wizard->loadedStep(1));
+        input("·V带传递功率P=", one->TextP);
+        input("·原动机转速n1=", one->Textn1);
+        input("·从动轮转速n2=", one->Textn2);
+        input("·V带传动的滑动率ε=", one->Textε);
+        QString option = QStringLiteral("(none)");
+        for (QRadioButton *o : one->Option1)
+            if (o->isChecked())
+                option = o->text();
+        out.append({QStringLiteral("·工作机载荷性质："), QStringLiteral("the chosen option"), option});
+        input("·工况系数KA=", one->TextKA);
+        result("·计算功率Pc=", one->TextPc);
+        if (step < 2)
+            return out;
+        auto *two = static_cast<FormDaiXing *>(m_wizard->loadedStep(2));
+        out.append({QStringLiteral("·V带型号："), QStringLiteral("ComboDaiXing"), two->ComboDaiXing->currentText()});
+        input("·小带轮基准直径dd1=", two->TextDd1);
+        result("·大带轮基准直径dd2=", two->TextDd2);
+        result("·V带传动的带速V=", two->TextV);
+        if (step < 3)
+            return out;
+        auto *three = static_cast<Forma *>(m_wizard->loadedStep(3));
+        input("·基准长度Ld=", three->TextLd);
+        result("·实际中心距a=", three->Texta);
+        result("·小带轮包角α1=", three->Textα1);
+        if (step < 4)
+            return out;
+        auto *four = static_cast<FormZ *>(m_wizard->loadedStep(4));
+        input("·单根V带的基本额定功率P1=", four->TextP1);
+        input("·i≠1时额定功率的增量ΔP1=", four->TextΔP1);
+        input("·包角修正系数Kα=", four->TextKα);
+        input("·带长修正系数KL=", four->TextKL);
+        result("·V带的根数Z=", four->TextZ);
+        if (step < 5)
+            return out;
+        auto *five = static_cast<FormF0 *>(m_wizard->loadedStep(5));
+        result("·V带的张紧力F0=", five->TextF0);
+        result("·作用在轴上的载荷FQ=", five->TextFQ);
+        const PulleyStructure small = StructureFor(LeadingValue(two->TextDd1->text()));
+        const PulleyStructure large = StructureFor(ReadBack(two->TextDd2->text()));
+        out.append({QStringLiteral("·小带轮结构推荐使用"), QStringLiteral("dd1"), small.text});
+        out.append({QStringLiteral("·大带轮结构推荐使用"), QStringLiteral("dd2"), large.text});
+        return out;
+    }
+
+    // The speeds and angles the designer confirmed with Yes, as the questions wrote them.
+    void noteConfirmations()
+    {
+        static const QRegularExpression speed(QStringLiteral("^带速V一般为5～25m/s，计算结果(.*)m/s是否合理？"));
+        static const QRegularExpression angle(QStringLiteral("计算结果(.*)°是否合理？"));
+        const QList<SeenDialog> &seen = m_answerer->seen();
+        for (; m_confirmationsRead < seen.size(); ++m_confirmationsRead) {
+            const SeenDialog &d = seen.at(m_confirmationsRead);
+            if (d.answer != QLatin1String("Yes"))
+                continue;
+            if (const auto m = speed.match(d.text); m.hasMatch())
+                m_confirmedSpeeds.insert(m.captured(1));
+            else if (const auto m = angle.match(d.text); m.hasMatch() && d.text.startsWith(QStringLiteral("小带轮包角")))
+                m_confirmedAngles.insert(m.captured(1));
+        }
+    }
+
+    // KA within 1 to 1.8, ε at most 0.02, a speed outside 5 to 25 m/s or an angle below 120°
+    // only once confirmed, never an angle below 90°.
+    QString refusedValueIn(const QString &list) const
+    {
+        const auto value = [&list](const QString &label) { return LineAfter(list, label); };
+        if (const QString ka = value(QStringLiteral("·工况系数KA=")); ka != QLatin1String("(no line)")
+            && (ka.toFloat() < 1.0f || ka.toFloat() > 1.8f))
+            return QStringLiteral("KA = ") + ka;
+        if (const QString e = value(QStringLiteral("·V带传动的滑动率ε=")); e != QLatin1String("(no line)") && e.toFloat() > 0.02f)
+            return QStringLiteral("ε = ") + e;
+        if (const QString v = value(QStringLiteral("·V带传动的带速V=")); v != QLatin1String("(no line)")
+            && (v.toFloat() < 5 || v.toFloat() > 25) && !m_confirmedSpeeds.contains(v))
+            return QStringLiteral("an unconfirmed speed ") + v;
+        if (const QString a = value(QStringLiteral("·小带轮包角α1=")); a != QLatin1String("(no line)")
+            && (a.toFloat() < 90 || (a.toFloat() < 120 && !m_confirmedAngles.contains(a))))
+            return QStringLiteral("a refused angle ") + a;
+        return {};
+    }
+
+    int m_confirmationsRead = 0;
+    QSet<QString> m_confirmedSpeeds;
+    QSet<QString> m_confirmedAngles;
 
     void checkRecord()
     {

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -191,9 +193,10 @@ private slots:
             clickFocus(w->Option1[index]);
         }
         QCOMPARE(focused(), w->Option1[index]);
-        QCOMPARE(w->Option1[index]->isChecked(), !byTab);
+        // Recorded by the focus alone, the option shows as chosen and step 1 counts as changed.
+        QVERIFY(w->Option1[index]->isChecked());
         QCOMPARE(rec().loadType, loadType);
-        QCOMPARE(rec().step1Changed, !byTab);
+        QVERIFY(rec().step1Changed);
         QVERIFY(w->TextKA->isEnabled());
         QCOMPARE(CurrentBoxColour(w->TextKA), BoxColour::Window);
         QCOMPARE(shownBackground(w->TextKA), StateColour(BoxColour::Window));
@@ -260,9 +263,10 @@ private slots:
         QTest::addColumn<bool>("pcEnabled");
         QTest::newRow("1.5 through 1 and 1.") << "1.5" << "" << "1.5" << 1.5f << true;
         QTest::newRow("upper limit 1.8") << "1.8" << "" << "1.8" << 1.8f << true;
-        QTest::newRow("first digit 2") << "2" << "2" << "2" << 2.0f << false;
+        // A refused factor never reaches the record: KA keeps the last accepted value.
+        QTest::newRow("first digit 2") << "2" << "2" << "2" << 0.0f << false;
         QTest::newRow("first digit 0") << "0" << "0" << "0" << 0.0f << false;
-        QTest::newRow("1.9 after valid 1.") << "1.9" << "1.9" << "1.9" << 1.9f << true;
+        QTest::newRow("1.9 after valid 1.") << "1.9" << "1.9" << "1.9" << 1.0f << false;
         QTest::newRow("2 then 1 replaces it") << "21" << "2" << "1" << 1.0f << true;
     }
     void kaCheck()
@@ -304,24 +308,51 @@ private slots:
         QCOMPARE(focused(), w->TextKA);
     }
 
-    void kaRefusalLeavesButtons()
+    // A refused KA closes the way on: neither Pc nor Next can use it, and the list keeps the
+    // factor it was built with until a valid one is typed and Pc pressed again.
+    void kaRefusalClosesPcAndNext_data()
     {
-        fill({"7.5", "1450", "0.01", "400", 0, "1"});
-        QCOMPARE(w->TextPc->text(), QStringLiteral("7.5kW"));
+        QTest::addColumn<QString>("accepted");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<bool>("overTyped");  // the refused text replaces the accepted one
+        QTest::newRow("1 then 1.9") << "1" << "1.9" << false;
+        QTest::newRow("2 over 1.2") << "1.2" << "2" << true;
+        QTest::newRow("19 after 1") << "1" << "19" << false;
+    }
+    void kaRefusalClosesPcAndNext()
+    {
+        QFETCH(QString, accepted);
+        QFETCH(QString, refused);
+        QFETCH(bool, overTyped);
+        fill({"7.5", "1450", "0.01", "400", 0, accepted});
+        const QString list = w->Textbiao1->text();
         QVERIFY(w->cmdNext->isEnabled());
         clickFocus(w->TextKA);
         QTest::keyClick(w->TextKA, Qt::Key_End);
+        if (overTyped)
+            QTest::keyClick(w->TextKA, Qt::Key_Home, Qt::ShiftModifier);
         ModalAnswerer answerer;
         answerer.button(QMessageBox::Ok);
-        TypeText(w->TextKA, "9");
+        TypeText(w->TextKA, overTyped ? refused : refused.mid(accepted.size()));
         QVERIFY(answerer.done());
         QVERIFY2(allInvalid(answerer, 1), seenTexts(answerer).constData());
-        QCOMPARE(rec().KA, 19.0f);
-        QCOMPARE(w->TextKA->selectedText(), QStringLiteral("19"));
+        QVERIFY(activate(w));
+        QCOMPARE(w->TextKA->text(), refused);
+        QCOMPARE(w->TextKA->selectedText(), refused);
+        QCOMPARE(rec().KA, accepted.toFloat());
+        QVERIFY(rec().step1Changed);
+        QVERIFY(!w->cmdPc->isEnabled());
+        QVERIFY(!w->cmdNext->isEnabled());
+        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
+        QCOMPARE(w->Textbiao1->text(), list);
+
+        TypeText(w->TextKA, "1.5");
         QVERIFY(w->cmdPc->isEnabled());
+        QVERIFY(!w->cmdNext->isEnabled());
+        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
+        QCOMPARE(w->TextPc->text(), QStringLiteral("11.25kW"));
+        QVERIFY(w->Textbiao1->text().contains(QStringLiteral("·工况系数KA=1.5\r\n")));
         QVERIFY(w->cmdNext->isEnabled());
-        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::Window);
-        QCOMPARE(w->TextPc->text(), QStringLiteral("7.5kW"));
     }
 
     void clearingKADisablesPcAndNext()
@@ -463,6 +494,51 @@ private slots:
                                                    : static_cast<QWidget *>(w->TextP));
     }
 
+    // The click that takes the focus from a refused ε does not act: no list, no option recorded,
+    // until ε is corrected. The message comes once and the focus goes back to ε.
+    void epsilonRefusalStopsTheClick_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Pc button") << "cmdPc";
+        QTest::newRow("an option") << "option";
+    }
+    void epsilonRefusalStopsTheClick()
+    {
+        QFETCH(QString, target);
+        fillDefault();
+        const QString list = w->Textbiao1->text();
+        QWidget *clicked = target == QLatin1String("cmdPc") ? static_cast<QWidget *>(w->cmdPc) : w->Option1[2];
+        enter(w->Textε, "0.05");
+        ModalAnswerer answerer;
+        answerer.button(QMessageBox::Ok);
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(answerer.done());
+        QVERIFY2(allInvalid(answerer, 1), seenTexts(answerer).constData());
+        QVERIFY(activate(w));
+        QCOMPARE(focused(), w->Textε);
+        QCOMPARE(w->Textε->selectedText(), QStringLiteral("0.05"));
+        QCOMPARE(w->Textbiao1->text(), list);
+        QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
+        QCOMPARE(rec().loadType, QStringLiteral("载荷平稳"));
+        QVERIFY(w->Option1[0]->isChecked());
+        QVERIFY(!w->Option1[2]->isChecked());
+        QVERIFY(!w->cmdNext->isEnabled());
+
+        TypeText(w->Textε, "0.02");
+        QCOMPARE(w->Textε->text(), QStringLiteral("0.02"));
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(answerer.seen().size(), 1);
+        if (clicked == w->cmdPc) {
+            QVERIFY(w->Textbiao1->text().contains(QStringLiteral("·V带传动的滑动率ε=0.02\r\n")));
+            QVERIFY(w->cmdNext->isEnabled());
+        } else {
+            QCOMPARE(rec().loadType, QStringLiteral("载荷变化较大"));
+            QVERIFY(w->Option1[2]->isChecked());
+        }
+    }
+
     // A window merely losing and regaining activation is no focus move: neither the ε check
     // nor the option handler runs.
     void activationIsNoFocusMove()
@@ -589,6 +665,54 @@ private slots:
                 TypeText(edit, k);
         }
         QCOMPARE(edit->text(), text);
+    }
+
+    // Text from an input method or a drop obeys the rule of typed keys: a full-width IME commits
+    // «７．５» or «1。5», a drop brings any text at all.
+    void textBesidesKeys_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("committed");  // by an input method; empty: a drop instead
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("P");
+        QTest::newRow("ideographic point") << "" << "1。5" << "15" << 15.0f;
+        QTest::newRow("full-width digits") << "" << "７．５" << "" << 0.0f;
+        QTest::newRow("half-width commit") << "" << "7.5" << "7.5" << 7.5f;
+        QTest::newRow("point into an empty box") << "" << ".5" << "5" << 5.0f;
+        QTest::newRow("past the length limit") << "" << "1234567" << "123456" << 123456.0f;
+        QTest::newRow("a sign and a letter") << "3" << "-e2" << "32" << 32.0f;
+        QTest::newRow("dropped text") << "3" << "" << "3" << 3.0f;
+    }
+    void textBesidesKeys()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, committed);
+        QFETCH(QString, text);
+        QFETCH(float, P);
+        clickFocus(w->TextP);
+        TypeText(w->TextP, before);
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QApplication::sendEvent(w->TextP, &query);
+        QVERIFY(!query.value(Qt::ImEnabled).toBool());  // composition is off for number boxes
+        if (!committed.isEmpty()) {
+            QInputMethodEvent composing(QStringLiteral("ｎｉ"), {});
+            QApplication::sendEvent(w->TextP, &composing);
+            QCOMPARE(w->TextP->text(), before);
+            QInputMethodEvent commit;
+            commit.setCommitString(committed);
+            QApplication::sendEvent(w->TextP, &commit);
+        } else {
+            QMimeData data;
+            data.setText(QStringLiteral("-1e9x"));
+            const QPoint at = w->TextP->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->TextP, &enter);
+            QVERIFY(!enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w->TextP, &drop);
+        }
+        QCOMPARE(w->TextP->text(), text);
+        QCOMPARE(rec().P, P);
     }
 
     // Tab and Backtab move the focus; they are no character typed into the box, so they leave

@@ -285,8 +285,11 @@ private slots:
         QCOMPARE(answerer.lastText(), QStringLiteral("无效的参数！"));
         QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
         QCOMPARE(w->TextDd1->selectedText(), QStringLiteral("0"));
-        // The field keeps its value, and the rest of the handler still runs on it.
+        // The field keeps its value; the dd2 button waits for a diameter the box really shows.
         QCOMPARE(wizard->rec.dd1, 50.0f);
+        QVERIFY(!w->cmdDd2->isEnabled());
+        TypeText(w->TextDd1, "90");
+        QCOMPARE(w->TextDd1->text(), QStringLiteral("90"));
         QVERIFY(w->cmdDd2->isEnabled());
         QVERIFY(wizard->rec.step2Changed);
     }

@@ -162,6 +162,22 @@ private slots:
         QCOMPARE(wizard->rec.step3Report, QString());
     }
 
+    // A centre distance shown in exponent form is read back with its exponent, not as its mantissa.
+    void centreDistanceInExponentForm()
+    {
+        reachStep3();
+        EnterText(w->Texta0, "0.0001");
+        EnterText(w->TextLd, "1600");
+        QCOMPARE(w->Texta->text(), QStringLiteral("-4.0499499E+07"));
+        ModalAnswerer none;
+        Click(w->cmdα1);
+        QCOMPARE(none.seen().size(), 0);
+        QCOMPARE(wizard->rec.a, -40499499.0f);
+        QCOMPARE(wizard->rec.alpha1, 180.0f);
+        QCOMPARE(w->Textα1->text(), QStringLiteral("180°"));
+        QVERIFY(w->Textbiao3->text().contains(QStringLiteral("·实际中心距a=-4.04995E+07mm\r\n")));
+    }
+
     void zeroCentreDistanceRefused()
     {
         reachStep3();
@@ -194,7 +210,8 @@ private slots:
         QCOMPARE(w->Texta->text(), QString());
         QVERIFY(!w->TextLd->isEnabled());
         QVERIFY(!w->cmdα1->isEnabled());
-        QVERIFY(w->cmdNext->isEnabled());  // left as it was
+        // The emptied Ld is an edit: the list that still says Ld=1600 cannot lead on.
+        QVERIFY(!w->cmdNext->isEnabled());
         QCOMPARE(wizard->rec.Ld, 0.0f);
         QCOMPARE(wizard->rec.Ld0, 0.0f);
         QVERIFY(wizard->rec.step3Changed || !before);

@@ -27,6 +27,10 @@ struct PulleyStructure
 };
 PulleyStructure StructureFor(double diameter);
 
+// The limits of step 1, compared at single precision (a typed 0.02 or 1.8 passes).
+constexpr bool KaWithinLimits(float KA) { return KA >= 1.0f && KA <= 1.8f; }
+constexpr bool SlipRateWithinLimit(float epsilon) { return !(epsilon > 0.02f); }
+
 float CalculatedPower(float P, float KA);                                  // Pc = P × KA
 std::optional<float> ProposedDd2(float epsilon, float dd1, float n1, float n2);  // "0.##", read back
 std::optional<float> BeltSpeed(float dd1, float n1);                       // "0.##", read back

@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -35,9 +36,19 @@ double LeadingValue(QStringView text)
 
 float ReadBack(QStringView text)
 {
-    if (text.startsWith(QLatin1Char('-')))
-        return static_cast<float>(-LeadingValue(text.mid(1)));
-    return static_cast<float>(LeadingValue(text));
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringView rest = text.mid(negative ? 1 : 0);
+    double value = LeadingValue(rest);
+    // RealText and DoubleText write large and small magnitudes with an exponent («-4.0499499E+07»):
+    // the value read back is the one the text shows, not its mantissa.
+    static const QRegularExpression exponentForm(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)[Ee][-+]?[0-9]+"));
+    if (const QRegularExpressionMatch m = exponentForm.match(rest.toString()); m.hasMatch()) {
+        const QByteArray number = m.captured(0).toLatin1();
+        const auto read = std::from_chars(number.constData(), number.constData() + number.size(), value);
+        if (read.ec == std::errc::result_out_of_range)
+            value = HUGE_VAL;  // no real holds it: the caller refuses a result that is not finite
+    }
+    return static_cast<float>(negative ? -value : value);
 }
 
 bool FitsReal(double value) { return std::isfinite(value) && std::fabs(value) <= double(FLT_MAX); }

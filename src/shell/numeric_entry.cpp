@@ -1,5 +1,6 @@
 #include "shell/numeric_entry.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
@@ -22,6 +23,33 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        switch (event->type()) {
+        case QEvent::InputMethodQuery: {
+            // Composition off: an input method in full-width mode would commit «７．５» or «1。5»
+            // past the filter. Keys then arrive as plain key presses.
+            auto *query = static_cast<QInputMethodQueryEvent *>(event);
+            const Qt::InputMethodQueries queries = query->queries();
+            if (!(queries & Qt::ImEnabled))
+                return false;
+            for (int bit = 0; bit < 32; ++bit)
+                if (const auto q = Qt::InputMethodQuery(int(queries & (1u << bit))))
+                    query->setValue(q, q == Qt::ImEnabled ? QVariant(false) : m_box->inputMethodQuery(q));
+            query->accept();
+            return true;
+        }
+        case QEvent::InputMethod:
+            // Whatever an input method still commits goes in as typed keys would, character by character.
+            enterCommitted(static_cast<QInputMethodEvent *>(event)->commitString());
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // Dropped text would skip the filter altogether.
+            event->ignore();
+            return true;
+        default:
+            break;
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             const QString text = key->text();
@@ -35,6 +63,17 @@ protected:
     }
 
 private:
+    void enterCommitted(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                continue;
+            NumericKeyFilter(m_box, c.unicode());
+            if (!m_box->isReadOnly())
+                m_box->insert(QString(c));
+        }
+    }
+
     QLineEdit *m_box;
 };
 
@@ -42,9 +81,11 @@ private:
 
 void InstallNumericKeyFilter(QLineEdit *box) { new KeyFilter(box); }
 
+bool IsRefusedZero(const QString &text) { return text == QLatin1String("0"); }
+
 void ReadNonZero(QLineEdit *box, float &field)
 {
-    if (box->text() == QLatin1String("0")) {
+    if (IsRefusedZero(box->text())) {
         ShowInvalidParameter(box->window());
         box->setSelection(0, box->text().length());
         return;

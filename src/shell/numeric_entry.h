@@ -12,3 +12,5 @@ void InstallNumericKeyFilter(QLineEdit *box);
 // Refuses the bare text "0" with "无效的参数！" (then selects it) and otherwise stores the
 // leading value of the text in the field.
 void ReadNonZero(QLineEdit *box, float &field);
+// The one text that ReadNonZero refuses.
+bool IsRefusedZero(const QString &text);

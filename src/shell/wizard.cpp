@@ -93,6 +93,11 @@ FormCha *Wizard::showDialog(int index)
 void Wizard::dialogClosed(int index)
 {
     m_dialogs[index - 1] = nullptr;
+    // Step 4 comes back only when no other step is the designer's: shown beside another step,
+    // its list could lead on past earlier changes that no Next has carried into it.
+    for (int k : {1, 2, 3, 5})
+        if (m_steps[k - 1] && m_steps[k - 1]->isVisible())
+            return;
     FormZ *z = step4();
     z->show();
     z->raise();
@@ -155,7 +160,9 @@ void Wizard::back(int k)
     static bool DesignRecord::*const earlier[] = {&DesignRecord::step1Changed, &DesignRecord::step2Changed,
                                                    &DesignRecord::step3Changed, &DesignRecord::step4Changed};
     rec.*earlier[k - 2] = false;
-    if (k == 5)
+    // Step 5 counts as unchanged only once its list holds the current design; a Back before the
+    // structure button would otherwise keep the old tension lines under a new step 4.
+    if (k == 5 && step5()->listIsCurrent())
         rec.step5Changed = false;
 }
 

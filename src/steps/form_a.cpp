@@ -122,6 +122,8 @@ void Forma::TextLd_changed()
     Texta->setText(QString());
     SetBoxColour(Texta, BoxColour::ButtonFace);
     cmdα1->setEnabled(false);
+    // An emptied or zero Ld is an edit like any other: the list showing the old one cannot lead on.
+    cmdNext->setEnabled(false);
 }
 
 void Forma::cmdα1_clicked()

@@ -123,7 +123,8 @@ void FormDaiXing::TextDd1_changed()
 {
     ReadNonZero(TextDd1, rec().dd1);
     rec().step2Changed = true;
-    cmdDd2->setEnabled(true);
+    // A refused "0" leaves dd1 at its older value, which the dd2 button must not take on.
+    cmdDd2->setEnabled(!IsRefusedZero(TextDd1->text()));
     SetBoxColour(TextDd2, BoxColour::ButtonFace);
     cmdV->setEnabled(false);
     SetBoxColour(TextV, BoxColour::ButtonFace);
@@ -188,6 +189,10 @@ void FormDaiXing::cmdDd2_clicked()
     TextDd2->setText(RealText(rec().dd2) + QStringLiteral("mm"));
     SetBoxColour(TextDd2, BoxColour::Window);
     cmdV->setEnabled(true);
+    // A new dd2 is a change of step 2 like an edit: the list must be rebuilt by the speed button
+    // and carried on by Next before a later step can use it.
+    rec().step2Changed = true;
+    cmdNext->setEnabled(false);
     const PulleyStructure s = StructureFor(rec().dd2);
     rec().largePulleyStructure = s.text;
     if (s.spokes)

@@ -107,6 +107,7 @@ FormF0::FormF0(Wizard &wizard) : StepWindow(wizard, 5, QStringLiteral("FormF0"))
 
 void FormF0::resetForChangedEarlierStep()
 {
+    m_listCurrent = false;
     for (QPushButton *button : {cmdJG, cmdEnd, cmdPrint, cmdSave, cmdFQ})
         button->setEnabled(false);
     for (QLabel *label : {Label1, Label2, Label3, Label4})
@@ -154,6 +155,7 @@ void FormF0::cmdJG_clicked()
 {
     for (QPushButton *button : {cmdEnd, cmdBack, cmdPrint, cmdSave})
         button->setEnabled(true);
+    m_listCurrent = true;
     if (!rec().step5Changed)
         return;
     ShowStructure(rec().smallPulleyStructure, Label3,

@@ -15,6 +15,9 @@ class FormF0 : public StepWindow
 public:
     explicit FormF0(Wizard &wizard);
     void resetForChangedEarlierStep() override;
+    // Whether the list has been rebuilt by the structure button since step 4 last changed it:
+    // until then leaving the window must not mark step 5 as unchanged.
+    bool listIsCurrent() const { return m_listCurrent; }
 
     QGroupBox *Frame1, *Frame2, *Frame4;
     QPushButton *cmdF0, *cmdFQ, *cmdJG, *cmdPrint, *cmdSave, *cmdBack, *cmdEnd;
@@ -37,4 +40,5 @@ private:
     void cmdBack_clicked();
 
     ListOutput CommonDialog1;
+    bool m_listCurrent = false;
 };

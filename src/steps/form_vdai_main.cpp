@@ -75,8 +75,18 @@ FormVdaiMain::FormVdaiMain(Wizard &wizard) : StepWindow(wizard, 1, QStringLitera
     connect(Textn2, &QLineEdit::textChanged, this, [this] { Textn2_changed(); });
     connect(Textε, &QLineEdit::textChanged, this, [this] { Textε_changed(); });
     OnFocusLost(Textε, [this] {
-        // Checked once the focus move is complete, so the message box does not interrupt it.
-        QMetaObject::invokeMethod(this, [this] { Textε_lostFocus(); }, Qt::QueuedConnection);
+        // Checked once the focus move is complete, so the message box does not interrupt it; moves
+        // that come faster than the check make one check, so the message comes once.
+        if (m_epsilonCheckQueued)
+            return;
+        m_epsilonCheckQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_epsilonCheckQueued = false;
+                Textε_lostFocus();
+            },
+            Qt::QueuedConnection);
     });
     for (int i = 0; i < 4; ++i) {
         OnFocusReceived(Option1[i], [this, i] { Option1_focused(i); });
@@ -93,6 +103,7 @@ void FormVdaiMain::TextP_changed()
     ReadNonZero(TextP, rec().P);
     rec().step1Changed = true;
     cmdNext->setEnabled(false);
+    cmdPc->setEnabled(pcComputable());
 }
 
 void FormVdaiMain::Textn1_changed()
@@ -100,6 +111,7 @@ void FormVdaiMain::Textn1_changed()
     ReadNonZero(Textn1, rec().n1);
     rec().step1Changed = true;
     cmdNext->setEnabled(false);
+    cmdPc->setEnabled(pcComputable());
 }
 
 void FormVdaiMain::Textn2_changed()
@@ -107,6 +119,7 @@ void FormVdaiMain::Textn2_changed()
     ReadNonZero(Textn2, rec().n2);
     rec().step1Changed = true;
     cmdNext->setEnabled(false);
+    cmdPc->setEnabled(pcComputable());
 }
 
 void FormVdaiMain::Textε_changed()
@@ -122,43 +135,92 @@ void FormVdaiMain::Textε_lostFocus()
     // then asks nothing (End destroys it under the message box otherwise).
     if (!isVisible())
         return;
-    if (rec().epsilon > 0.02f) {
+    if (epsilonRefused()) {
         ShowInvalidParameter(this);
         Textε->setFocus(Qt::OtherFocusReason);
         Textε->setSelection(0, Textε->text().length());
     }
 }
 
+// Pc waits for a valid KA, and for P, n1 and n2 free of the refused "0" (whose field keeps an
+// older value that the list would otherwise show under the box's "0").
+bool FormVdaiMain::pcComputable() const
+{
+    for (const QLineEdit *box : {TextP, Textn1, Textn2})
+        if (IsRefusedZero(box->text()))
+            return false;
+    const QString ka = TextKA->text();
+    return !ka.isEmpty() && KaWithinLimits(static_cast<float>(LeadingValue(ka)));
+}
+
+bool FormVdaiMain::epsilonRefused() const { return !SlipRateWithinLimit(rec().epsilon); }
+
 void FormVdaiMain::Option1_focused(int index)
 {
-    rec().loadType = Option1[index]->text();
+    // The focus may have come from a refused ε, whose check follows this move: no option is
+    // recorded until ε is corrected.
+    if (epsilonRefused())
+        return;
+    const QString caption = Option1[index]->text();
+    if (rec().loadType != caption) {
+        rec().loadType = caption;
+        rec().step1Changed = true;
+    }
+    // The option that the record holds is the one shown as chosen, also when only the focus moved.
+    Option1[index]->setChecked(true);
     TextKA->setEnabled(true);
     SetBoxColour(TextKA, BoxColour::Window);
     cmdNext->setEnabled(false);
 }
 
-void FormVdaiMain::Option1_clicked() { rec().step1Changed = true; }
+void FormVdaiMain::Option1_clicked()
+{
+    if (epsilonRefused()) {
+        showRecordedOption();
+        return;
+    }
+    rec().step1Changed = true;
+}
+
+// A click that was not recorded leaves the option of the record checked (or none at all).
+void FormVdaiMain::showRecordedOption()
+{
+    for (QRadioButton *option : Option1) {
+        if (option->text() == rec().loadType) {
+            option->setChecked(true);
+            return;
+        }
+    }
+    for (QRadioButton *option : Option1) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+}
 
 void FormVdaiMain::TextKA_changed()
 {
-    rec().KA = static_cast<float>(LeadingValue(TextKA->text()));
+    const QString text = TextKA->text();
+    const float KA = static_cast<float>(LeadingValue(text));
     rec().step1Changed = true;
-    if (TextKA->text().isEmpty()) {
-        SetBoxColour(TextPc, BoxColour::ButtonFace);
-        cmdPc->setEnabled(false);
-        cmdNext->setEnabled(false);
-    } else if (rec().KA < 1.0f || rec().KA > 1.8f) {
+    const bool refused = !text.isEmpty() && !KaWithinLimits(KA);
+    // A refused factor never reaches the record, and nothing that leads on stays usable until a
+    // valid one is typed and Pc computed again.
+    if (!refused)
+        rec().KA = KA;
+    SetBoxColour(TextPc, BoxColour::ButtonFace);
+    cmdPc->setEnabled(pcComputable());
+    cmdNext->setEnabled(false);
+    if (refused) {
         ShowInvalidParameter(this);
         TextKA->setSelection(0, TextKA->text().length());
-    } else {
-        SetBoxColour(TextPc, BoxColour::ButtonFace);
-        cmdPc->setEnabled(true);
-        cmdNext->setEnabled(false);
     }
 }
 
 void FormVdaiMain::cmdPc_clicked()
 {
+    if (epsilonRefused())
+        return;
     rec().Pc = CalculatedPower(rec().P, rec().KA);
     SetBoxColour(TextPc, BoxColour::Window);
     TextPc->setText(RealText(rec().Pc) + QStringLiteral("kW"));
@@ -168,6 +230,8 @@ void FormVdaiMain::cmdPc_clicked()
 
 void FormVdaiMain::cmdNext_clicked()
 {
+    if (epsilonRefused())
+        return;
     rec().n1 = static_cast<float>(LeadingValue(Textn1->text()));
     rec().n2 = static_cast<float>(LeadingValue(Textn2->text()));
     wizard().carryList(1);

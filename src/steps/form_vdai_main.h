@@ -33,6 +33,11 @@ private:
     void Textε_lostFocus();
     void Option1_focused(int index);
     void Option1_clicked();
+    bool epsilonRefused() const;
+    bool pcComputable() const;
+    void showRecordedOption();
+
+    bool m_epsilonCheckQueued = false;
     void TextKA_changed();
     void cmdPc_clicked();
     void cmdNext_clicked();
