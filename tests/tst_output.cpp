@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QAbstractItemView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -454,6 +456,9 @@ private slots:
     void saveTwiceReplaces();
     void saveReplaceDeclined();
     void saveCancel();
+    void saveWildcardFilters_data();
+    void saveWildcardFilters();
+    void saveWildcardFilterKeepsName();
     void saveFailure_data();
     void saveFailure();
     void writeRefusesDirectory();
@@ -692,6 +697,117 @@ void TestOutput::saveCancel()
     QVERIFY(Entries(m_dir->path()).isEmpty());
 }
 
+void TestOutput::saveWildcardFilters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    // Folders stay in the view, as in any filtered view of the dialog.
+    const QString sub = QStringLiteral("sub");
+    QTest::newRow("*.txt") << QStringLiteral("*.txt") << QStringList{QStringLiteral("a.txt"), sub};
+    QTest::newRow("*.bat") << QStringLiteral("*.bat") << QStringList{QStringLiteral("b.bat"), sub};
+    QTest::newRow("?.*") << QStringLiteral("?.*") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.bat"), sub};
+    QTest::newRow("two patterns") << QStringLiteral("*.bat;*.txt")
+                                  << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.bat"), sub};
+    QTest::newRow("in a sub folder") << QStringLiteral("sub/*.txt") << QStringList{QStringLiteral("c.txt")};
+}
+
+// A name with a wildcard, typed and saved, filters the dialog's view as the system's save dialog
+// does; no file of that name is ever written, and the dialog stays open for a real name.
+void TestOutput::saveWildcardFilters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    const QDir dir(m_dir->path());
+    QVERIFY(dir.mkdir(QStringLiteral("sub")));
+    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.bat"), QStringLiteral("long.name.dat"),
+                                QStringLiteral("sub/c.txt")})
+        QVERIFY(WriteBytes(dir.filePath(name), "x"));
+    const QStringList before = Entries(dir.path());
+
+    bool stayedOpen = false;
+    QString nameAfterFilter;
+    QString folderAfterFilter;
+    QStringList viewAfterFilter;
+    ListOutput output;
+    ModalAnswerer answers;
+    answers.then([&](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+        auto *view = dialog ? dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")) : nullptr;
+        if (!edit || !buttons || !view) {
+            widget->close();
+            return;
+        }
+        TypeInto(dialog, edit, dir.filePath(typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        stayedOpen = dialog->isVisible() && !QFileInfo::exists(dir.filePath(typed));
+        if (!stayedOpen)
+            return;
+        nameAfterFilter = edit->text();
+        folderAfterFilter = dialog->directory().absolutePath();
+        const auto visible = [&] {
+            QStringList names;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                if (!view->model()->index(row, 0, root).data(QFileSystemModel::FilePathRole).toString().isEmpty())
+                    names.append(view->model()->index(row, 0, root).data().toString());
+            names.sort();
+            return names;
+        };
+        if (!QTest::qWaitFor([&] { return visible() == shown; }, 5000))
+            qWarning("the view did not settle");
+        viewAfterFilter = visible();
+        TypeInto(dialog, edit, dir.filePath(QStringLiteral("设计")));
+        PressLater(buttons->button(QDialogButtonBox::Save));
+    });
+    QVERIFY(output.save(nullptr, FixtureList()));
+    QVERIFY(answers.done());
+    QCOMPARE(answers.seen().size(), 1);
+
+    QVERIFY2(stayedOpen, "the dialog stays open and writes nothing");
+    QCOMPARE(nameAfterFilter, QFileInfo(typed).fileName());
+    QCOMPARE(folderAfterFilter, QFileInfo(dir.filePath(typed)).absolutePath());
+    QCOMPARE(viewAfterFilter, shown);
+    QCOMPARE(Entries(dir.path()), QStringList(before + QStringList{QStringLiteral("设计.Txt")}));
+    QCOMPARE(Entries(dir.filePath(QStringLiteral("sub"))), QStringList{QStringLiteral("c.txt")});
+    QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("设计.Txt"))), FixtureSaved());
+}
+
+// Choosing "All Files (*.*)" would turn the proposed name into «…参数表.*»; the name keeps its
+// ".Txt", and accepting it saves that file.
+void TestOutput::saveWildcardFilterKeepsName()
+{
+    QString afterAll;
+    QString filterChosen;
+    ListOutput output;
+    ModalAnswerer answers;
+    answers.then([&](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        auto *combo = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")) : nullptr;
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+        if (!combo || !edit || !buttons) {
+            widget->close();
+            return;
+        }
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog, 5000))
+            qWarning("the dialog did not become active");
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Up);
+        afterAll = edit->text();
+        filterChosen = dialog->selectedNameFilter();
+        PressLater(buttons->button(QDialogButtonBox::Save));
+    });
+    QVERIFY(output.save(nullptr, FixtureList()));
+    QVERIFY(answers.done());
+    QCOMPARE(filterChosen, QStringLiteral("All Files (*.*)"));
+    QCOMPARE(afterAll, ProposedListFileName());
+    QCOMPARE(Entries(m_dir->path()), QStringList{ProposedListFileName()});
+    QCOMPARE(ReadBytes(QDir(m_dir->path()).filePath(ProposedListFileName())), FixtureSaved());
+}
+
 enum class SaveTrouble { MissingFolder, FolderIsFile, DeviceFull, FileSizeLimit, ReadOnlyFolder, NotGbk };
 
 void TestOutput::saveFailure_data()
@@ -702,7 +818,7 @@ void TestOutput::saveFailure_data()
     QTest::newRow("folder is a file") << SaveTrouble::FolderIsFile << false;
     QTest::newRow("disk full") << SaveTrouble::DeviceFull << true;
     QTest::newRow("write fails midway") << SaveTrouble::FileSizeLimit << true;
-    QTest::newRow("read-only folder") << SaveTrouble::ReadOnlyFolder << true;
+    QTest::newRow("new file in a read-only folder") << SaveTrouble::ReadOnlyFolder << false;
     QTest::newRow("character outside GBK") << SaveTrouble::NotGbk << true;
 }
 
@@ -741,8 +857,8 @@ void TestOutput::saveFailure()
             QSKIP("permissions do not stop root from writing");
         folder = dir.filePath(QStringLiteral("locked"));
         QVERIFY(dir.mkdir(QStringLiteral("locked")));
+        QVERIFY(WriteBytes(folder + QStringLiteral("/other.Txt"), old));
         path = folder + QStringLiteral("/list.Txt");
-        QVERIFY(WriteBytes(path, old));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         break;
     }
@@ -792,6 +908,9 @@ void TestOutput::saveFailure()
         break;
     case SaveTrouble::DeviceFull:
         QVERIFY2(QFileInfo::exists(path) && !QFileInfo(path).isFile(), "the device is still a device");
+        break;
+    case SaveTrouble::ReadOnlyFolder:
+        QCOMPARE(ReadBytes(folder + QStringLiteral("/other.Txt")), old);
         break;
     default:
         QCOMPARE(ReadBytes(path), old);
