@@ -55,6 +55,10 @@ QList<QWidget *> TabStops(QWidget *window);
 // Moves the focus to a widget through a mouse click, as a user would.
 void ClickWidget(QWidget *widget);
 
+// Sets or clears the immutable attribute of a file or folder (Linux, as root); false where the
+// file system or the user cannot.
+bool SetImmutable(const QString &path, bool on);
+
 // Safety net for a window test: a modal widget that no answer closes (an unexpected message
 // box) is recorded and closed after about a second, so the test fails with its text instead
 // of hanging until the test's time limit.

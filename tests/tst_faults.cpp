@@ -90,23 +90,6 @@ bool SetAge(const QString &path, int seconds)
            && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
 }
 
-// The immutable attribute: not even root can replace, rename or delete the file, or create
-// anything in such a folder.
-bool SetImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
 QStringList Entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -140,7 +123,21 @@ Step2Data TypeA(const QString &dd2 = QStringLiteral("280"))
     return s2;
 }
 
-enum class SaveTrouble { FullDevice, MissingFolder, ImmutableFile, ImmutableFolder, ReadOnlyFile };
+enum class SaveTrouble { FullDevice, MissingFolder, ImmutableFile, ImmutableFolder, ReadOnlyFile, NamedPipe };
+
+enum class ReplaceHurdle { ImmutableFolder, ReadOnlyFolder, LongName };
+
+// A file name of exactly `bytes` bytes in UTF-8, ending in ".Txt", Chinese where `chinese`.
+QString NameOfBytes(int bytes, bool chinese)
+{
+    QString name;
+    int left = bytes - 4;
+    while (chinese && left >= 3) {
+        name += QStringLiteral("带");
+        left -= 3;
+    }
+    return name + QString(left, QLatin1Char('a')) + QStringLiteral(".Txt");
+}
 
 } // namespace
 
@@ -315,8 +312,9 @@ private slots:
         QTest::newRow("onto a full device") << SaveTrouble::FullDevice;
         QTest::newRow("into a folder that does not exist") << SaveTrouble::MissingFolder;
         QTest::newRow("over a file that cannot be replaced") << SaveTrouble::ImmutableFile;
-        QTest::newRow("into a folder where nothing can be created") << SaveTrouble::ImmutableFolder;
+        QTest::newRow("a new file in a folder where nothing can be created") << SaveTrouble::ImmutableFolder;
         QTest::newRow("over a read-only file") << SaveTrouble::ReadOnlyFile;
+        QTest::newRow("onto a named pipe, which would block the program") << SaveTrouble::NamedPipe;
     }
 
     void saveThatFails()
@@ -336,10 +334,15 @@ private slots:
         case SaveTrouble::MissingFolder: path = folder.filePath(QStringLiteral("absent/list.Txt")); break;
         case SaveTrouble::ImmutableFile:
         case SaveTrouble::ImmutableFolder:
-            QVERIFY(WriteBytes(path, old));
+            QVERIFY(WriteBytes(trouble == SaveTrouble::ImmutableFile ? path : folder.filePath(QStringLiteral("other.Txt")),
+                               old));
             locked = trouble == SaveTrouble::ImmutableFile ? path : dir.path();
             if (!SetImmutable(locked, true))
                 QSKIP("the file system or the user cannot make a file immutable");
+            break;
+        case SaveTrouble::NamedPipe:
+            if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+                QSKIP("cannot make a named pipe here");
             break;
         case SaveTrouble::ReadOnlyFile:
             if (geteuid() == 0)
@@ -382,7 +385,11 @@ private slots:
         if (QFileInfo(path).isFile())
             QCOMPARE(ReadBytes(path), old);
         else if (existed)
-            QVERIFY2(!QFileInfo(path).isFile(), "the device is still a device");
+            QVERIFY2(!QFileInfo(path).isFile(), "the device or the pipe is still there");
+        if (trouble == SaveTrouble::NamedPipe)
+            QVERIFY2(message.text.contains(QStringLiteral("命名管道")), qPrintable(message.text));
+        if (trouble == SaveTrouble::ImmutableFolder)
+            QCOMPARE(ReadBytes(folder.filePath(QStringLiteral("other.Txt"))), old);
         QCOMPARE(w->Textbiao5->text(), list);
         for (QPushButton *b : {w->cmdSave, w->cmdPrint, w->cmdBack, w->cmdEnd})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
@@ -395,6 +402,79 @@ private slots:
         QVERIFY(again.done());
         QCOMPARE(again.seen().size(), 1);
         QCOMPARE(ReadBytes(good), EncodeListFile(list));
+    }
+
+    // An existing file that the designer may write is replaced, whatever keeps a new file from
+    // being made beside it: a folder closed to new files, or a name so long that no longer
+    // temporary name fits. The folder ends up holding the one file with the new list and the
+    // permissions it had.
+    void saveReplacesAWritableFile_data()
+    {
+        QTest::addColumn<ReplaceHurdle>("hurdle");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("in an immutable folder") << ReplaceHurdle::ImmutableFolder << QStringLiteral("list.Txt");
+        QTest::newRow("in a read-only folder") << ReplaceHurdle::ReadOnlyFolder << QStringLiteral("list.Txt");
+        QTest::newRow("name of 255 bytes") << ReplaceHurdle::LongName << NameOfBytes(255, false);
+        QTest::newRow("name of 252 bytes") << ReplaceHurdle::LongName << NameOfBytes(252, false);
+        QTest::newRow("Chinese name of 249 bytes") << ReplaceHurdle::LongName << NameOfBytes(249, true);
+    }
+
+    void saveReplacesAWritableFile()
+    {
+        QFETCH(ReplaceHurdle, hurdle);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("lists"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lists")));
+        const QString path = QDir(folder).filePath(name);
+        const QString first = QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n·第一次\r\n");
+        const QString second = QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n·第二次=2\r\n·z=3根\r\n");
+        ListOutput output;
+        {
+            ModalAnswerer answers;
+            answers.then(SaveAs(path));
+            QVERIFY(output.save(nullptr, first));
+            QVERIFY(answers.done());
+            QCOMPARE(answers.seen().size(), 1);
+        }
+        QCOMPARE(ReadBytes(path), EncodeListFile(first));
+        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, permissions));
+
+        bool locked = false;
+        const auto unlock = qScopeGuard([&] {
+            if (locked)
+                SetImmutable(folder, false);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        switch (hurdle) {
+        case ReplaceHurdle::ImmutableFolder:
+            locked = SetImmutable(folder, true);
+            if (!locked)
+                QSKIP("the file system or the user cannot make a folder immutable");
+            break;
+        case ReplaceHurdle::ReadOnlyFolder:
+            if (geteuid() == 0)
+                QSKIP("permissions do not close a folder to root");
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            break;
+        case ReplaceHurdle::LongName:
+            break;
+        }
+
+        StrayModalGuard failureMessage;
+        ModalAnswerer answers;
+        answers.then(SaveAs(path)).button(QMessageBox::Yes);
+        const bool saved = output.save(nullptr, second);
+        QVERIFY(answers.done());
+        QVERIFY2(failureMessage.closed().isEmpty(), qPrintable(failureMessage.closed().join(QLatin1Char('\n'))));
+        QVERIFY(saved);
+        QCOMPARE(answers.seen().size(), 2);
+        QVERIFY2(answers.seen().at(1).text.contains(name), "the dialog asked to replace the file");
+        QCOMPARE(ReadBytes(path), EncodeListFile(second));
+        QCOMPARE(Entries(folder), QStringList{name});
+        const QFileDevice::Permissions modeBits(0x7077);
+        QCOMPARE(QFile::permissions(path) & modeBits, permissions & modeBits);
     }
 
     // Printing on a machine without a printer, or on a queue that has gone, tells so.

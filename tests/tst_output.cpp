@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QAbstractItemView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -367,9 +369,21 @@ public:
             *why = QStringLiteral("cupsd did not start: ") + QString::fromUtf8(ReadBytes(root + QStringLiteral("/log/error_log")));
             return false;
         }
+        // The backend reads the configuration named after its device, cups-pdf:/NAME, from the
+        // system's folder: this run's own sends the files into this run's folder, where no job of
+        // another run or of an earlier one can be mistaken for ours.
+        RemoveConfigurationsOfEndedRuns();
+        m_instance = QStringLiteral("vbelt-test-%1").arg(QCoreApplication::applicationPid());
+        m_out = root + QStringLiteral("/pdf");
+        QDir(root).mkdir(QStringLiteral("pdf"));
+        if (!WriteBytes(configuration(m_instance),
+                        QStringLiteral("Out %1\nSpool %2/pdf-spool\nLog %2/log\nGrp root\n").arg(m_out, root).toUtf8())) {
+            *why = QStringLiteral("cannot write ") + configuration(m_instance);
+            return false;
+        }
         QProcess lpadmin;
         lpadmin.setProcessEnvironment(environment());
-        lpadmin.start(m_lpadmin, {QStringLiteral("-p"), queue(), QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+        lpadmin.start(m_lpadmin, {QStringLiteral("-p"), queue(), QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + m_instance,
                                   QStringLiteral("-P"), ppd, QStringLiteral("-E")});
         if (!lpadmin.waitForFinished(30000) || lpadmin.exitCode() != 0) {
             *why = QStringLiteral("lpadmin failed: ") + QString::fromUtf8(lpadmin.readAllStandardError());
@@ -380,6 +394,8 @@ public:
 
     void stop()
     {
+        if (!m_instance.isEmpty())
+            QFile::remove(configuration(m_instance));
         if (m_cupsd.state() == QProcess::NotRunning)
             return;
         m_cupsd.terminate();
@@ -399,8 +415,11 @@ public:
         return lpstat.waitForFinished(10000) && lpstat.readAllStandardOutput().trimmed().isEmpty();
     }
 
-    // Where the backend puts a job of this user: the "Out" setting of its configuration.
-    static QString outputFolder()
+    // Where the backend puts the jobs of this run's queue.
+    QString outputFolder() const { return m_out; }
+
+    // Where the backend would put a job of this user with the system's configuration.
+    static QString defaultOutputFolder()
     {
         QString out = QStringLiteral("/var/spool/cups-pdf/${USER}");
         const QString conf = QString::fromUtf8(ReadBytes(QStringLiteral("/etc/cups/cups-pdf.conf")));
@@ -416,6 +435,29 @@ public:
         return out;
     }
 
+    // Runs one of the queue's admin commands (cupsreject, cupsaccept, cupsdisable, cupsenable).
+    bool admin(const char *command) const
+    {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(command),
+                                                               {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(program, {queue()});
+        return !program.isEmpty() && p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit
+               && p.exitCode() == 0;
+    }
+
+    // The queue's jobs that are waiting or printing.
+    int pendingJobs() const
+    {
+        QProcess lpstat;
+        lpstat.setProcessEnvironment(environment());
+        lpstat.start(m_lpstat, {QStringLiteral("-o"), queue()});
+        if (!lpstat.waitForFinished(10000))
+            return -1;
+        return int(lpstat.readAllStandardOutput().count('\n'));
+    }
+
 private:
     QProcessEnvironment environment() const
     {
@@ -424,8 +466,26 @@ private:
         return env;
     }
 
+    static QString configuration(const QString &instance)
+    {
+        return QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(instance);
+    }
+
+    // A run that crashed leaves its configuration behind; one whose process still runs keeps it.
+    static void RemoveConfigurationsOfEndedRuns()
+    {
+        const QDir etc(QStringLiteral("/etc/cups"));
+        for (const QString &name : etc.entryList({QStringLiteral("cups-pdf-vbelt-test-*.conf")}, QDir::Files)) {
+            const qint64 pid = name.section(QLatin1Char('-'), 4).section(QLatin1Char('.'), 0, 0).toLongLong();
+            if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                QFile::remove(etc.filePath(name));
+        }
+    }
+
     QTemporaryDir m_dir;
     QProcess m_cupsd;
+    QString m_instance;
+    QString m_out;
     QString m_socket;
     QString m_lpadmin;
     QString m_lpstat;
@@ -454,6 +514,9 @@ private slots:
     void saveTwiceReplaces();
     void saveReplaceDeclined();
     void saveCancel();
+    void saveWildcardFilters_data();
+    void saveWildcardFilters();
+    void saveWildcardFilterKeepsName();
     void saveFailure_data();
     void saveFailure();
     void writeRefusesDirectory();
@@ -465,9 +528,13 @@ private slots:
     void printDialogFailure();
     void printThroughCups();
     void printThroughCupsIgnoresPageSet();
+    void printThroughCupsIgnoresStaleFiles();
+    void printOnAQueueThatIsNotReady_data();
+    void printOnAQueueThatIsNotReady();
 
 private:
     QString printOnCups(const QString &list, PrintChoice choice);
+    QString waitForPdf();
     // Checks the page layout of a printout of `copies` passes of `list` on a PDF printer's default
     // page; `pages` expected pages.
     void checkPrintout(const QString &pdf, const QString &list, int copies, int pages);
@@ -692,6 +759,117 @@ void TestOutput::saveCancel()
     QVERIFY(Entries(m_dir->path()).isEmpty());
 }
 
+void TestOutput::saveWildcardFilters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("shown");
+    // Folders stay in the view, as in any filtered view of the dialog.
+    const QString sub = QStringLiteral("sub");
+    QTest::newRow("*.txt") << QStringLiteral("*.txt") << QStringList{QStringLiteral("a.txt"), sub};
+    QTest::newRow("*.bat") << QStringLiteral("*.bat") << QStringList{QStringLiteral("b.bat"), sub};
+    QTest::newRow("?.*") << QStringLiteral("?.*") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.bat"), sub};
+    QTest::newRow("two patterns") << QStringLiteral("*.bat;*.txt")
+                                  << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.bat"), sub};
+    QTest::newRow("in a sub folder") << QStringLiteral("sub/*.txt") << QStringList{QStringLiteral("c.txt")};
+}
+
+// A name with a wildcard, typed and saved, filters the dialog's view as the system's save dialog
+// does; no file of that name is ever written, and the dialog stays open for a real name.
+void TestOutput::saveWildcardFilters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
+    const QDir dir(m_dir->path());
+    QVERIFY(dir.mkdir(QStringLiteral("sub")));
+    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.bat"), QStringLiteral("long.name.dat"),
+                                QStringLiteral("sub/c.txt")})
+        QVERIFY(WriteBytes(dir.filePath(name), "x"));
+    const QStringList before = Entries(dir.path());
+
+    bool stayedOpen = false;
+    QString nameAfterFilter;
+    QString folderAfterFilter;
+    QStringList viewAfterFilter;
+    ListOutput output;
+    ModalAnswerer answers;
+    answers.then([&](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+        auto *view = dialog ? dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")) : nullptr;
+        if (!edit || !buttons || !view) {
+            widget->close();
+            return;
+        }
+        TypeInto(dialog, edit, dir.filePath(typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        stayedOpen = dialog->isVisible() && !QFileInfo::exists(dir.filePath(typed));
+        if (!stayedOpen)
+            return;
+        nameAfterFilter = edit->text();
+        folderAfterFilter = dialog->directory().absolutePath();
+        const auto visible = [&] {
+            QStringList names;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                if (!view->model()->index(row, 0, root).data(QFileSystemModel::FilePathRole).toString().isEmpty())
+                    names.append(view->model()->index(row, 0, root).data().toString());
+            names.sort();
+            return names;
+        };
+        if (!QTest::qWaitFor([&] { return visible() == shown; }, 5000))
+            qWarning("the view did not settle");
+        viewAfterFilter = visible();
+        TypeInto(dialog, edit, dir.filePath(QStringLiteral("设计")));
+        PressLater(buttons->button(QDialogButtonBox::Save));
+    });
+    QVERIFY(output.save(nullptr, FixtureList()));
+    QVERIFY(answers.done());
+    QCOMPARE(answers.seen().size(), 1);
+
+    QVERIFY2(stayedOpen, "the dialog stays open and writes nothing");
+    QCOMPARE(nameAfterFilter, QFileInfo(typed).fileName());
+    QCOMPARE(folderAfterFilter, QFileInfo(dir.filePath(typed)).absolutePath());
+    QCOMPARE(viewAfterFilter, shown);
+    QCOMPARE(Entries(dir.path()), QStringList(before + QStringList{QStringLiteral("设计.Txt")}));
+    QCOMPARE(Entries(dir.filePath(QStringLiteral("sub"))), QStringList{QStringLiteral("c.txt")});
+    QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("设计.Txt"))), FixtureSaved());
+}
+
+// Choosing "All Files (*.*)" would turn the proposed name into «…参数表.*»; the name keeps its
+// ".Txt", and accepting it saves that file.
+void TestOutput::saveWildcardFilterKeepsName()
+{
+    QString afterAll;
+    QString filterChosen;
+    ListOutput output;
+    ModalAnswerer answers;
+    answers.then([&](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        auto *combo = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")) : nullptr;
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+        if (!combo || !edit || !buttons) {
+            widget->close();
+            return;
+        }
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog, 5000))
+            qWarning("the dialog did not become active");
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Up);
+        afterAll = edit->text();
+        filterChosen = dialog->selectedNameFilter();
+        PressLater(buttons->button(QDialogButtonBox::Save));
+    });
+    QVERIFY(output.save(nullptr, FixtureList()));
+    QVERIFY(answers.done());
+    QCOMPARE(filterChosen, QStringLiteral("All Files (*.*)"));
+    QCOMPARE(afterAll, ProposedListFileName());
+    QCOMPARE(Entries(m_dir->path()), QStringList{ProposedListFileName()});
+    QCOMPARE(ReadBytes(QDir(m_dir->path()).filePath(ProposedListFileName())), FixtureSaved());
+}
+
 enum class SaveTrouble { MissingFolder, FolderIsFile, DeviceFull, FileSizeLimit, ReadOnlyFolder, NotGbk };
 
 void TestOutput::saveFailure_data()
@@ -702,7 +880,7 @@ void TestOutput::saveFailure_data()
     QTest::newRow("folder is a file") << SaveTrouble::FolderIsFile << false;
     QTest::newRow("disk full") << SaveTrouble::DeviceFull << true;
     QTest::newRow("write fails midway") << SaveTrouble::FileSizeLimit << true;
-    QTest::newRow("read-only folder") << SaveTrouble::ReadOnlyFolder << true;
+    QTest::newRow("new file in a read-only folder") << SaveTrouble::ReadOnlyFolder << false;
     QTest::newRow("character outside GBK") << SaveTrouble::NotGbk << true;
 }
 
@@ -741,8 +919,8 @@ void TestOutput::saveFailure()
             QSKIP("permissions do not stop root from writing");
         folder = dir.filePath(QStringLiteral("locked"));
         QVERIFY(dir.mkdir(QStringLiteral("locked")));
+        QVERIFY(WriteBytes(folder + QStringLiteral("/other.Txt"), old));
         path = folder + QStringLiteral("/list.Txt");
-        QVERIFY(WriteBytes(path, old));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         break;
     }
@@ -792,6 +970,9 @@ void TestOutput::saveFailure()
         break;
     case SaveTrouble::DeviceFull:
         QVERIFY2(QFileInfo::exists(path) && !QFileInfo(path).isFile(), "the device is still a device");
+        break;
+    case SaveTrouble::ReadOnlyFolder:
+        QCOMPARE(ReadBytes(folder + QStringLiteral("/other.Txt")), old);
         break;
     default:
         QCOMPARE(ReadBytes(path), old);
@@ -961,13 +1142,31 @@ void TestOutput::printDialogFailure()
     QVERIFY(Entries(m_dir->path()).isEmpty());
 }
 
+// Waits for the backend's file of the one job sent since the output folder was emptied.
+QString TestOutput::waitForPdf()
+{
+    const QString folder = m_cups.outputFolder();
+    QString pdf;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            if (!m_cups.idle())
+                return false;
+            const QStringList names = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            pdf = names.size() == 1 ? QDir(folder).filePath(names.first()) : QString();
+            return !pdf.isEmpty();
+        },
+        40000);
+    return done ? pdf : QString();
+}
+
 // Prints through the dialog on the private CUPS-PDF queue and waits for the backend's file.
 QString TestOutput::printOnCups(const QString &list, PrintChoice choice)
 {
-    const QString folder = PrivateCups::outputFolder();
+    const QString folder = m_cups.outputFolder();
     if (folder.isEmpty() || QPrinterInfo::printerInfo(PrivateCups::queue()).isNull())
         return QString();
-    const QStringList before = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        QFile::remove(QDir(folder).filePath(name));
     choice.printer = PrivateCups::queue();
     bool seen = false;
     ListOutput output;
@@ -975,18 +1174,7 @@ QString TestOutput::printOnCups(const QString &list, PrintChoice choice)
     answers.then(AnswerPrintDialog(choice, &seen));
     if (!output.print(nullptr, list) || !answers.done() || !seen)
         return QString();
-    QString pdf;
-    const bool done = QTest::qWaitFor(
-        [&] {
-            if (!m_cups.idle())
-                return false;
-            for (const QString &name : QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files))
-                if (!before.contains(name))
-                    pdf = QDir(folder).filePath(name);
-            return !pdf.isEmpty();
-        },
-        40000);
-    return done ? pdf : QString();
+    return waitForPdf();
 }
 
 void TestOutput::printThroughCups()
@@ -1049,6 +1237,110 @@ void TestOutput::printThroughCupsIgnoresPageSet()
     QVERIFY(rest > 0);
     QCOMPARE(second.left(rest + 1), QString(rest, QLatin1Char('#')) + QLatin1Char('.'));
     QVERIFY(!second.mid(rest).contains(QLatin1Char('#')));
+}
+
+// A PDF that an earlier job left in the backend's default folder under the name the next job
+// gets is neither taken for that job nor touched by it.
+void TestOutput::printThroughCupsIgnoresStaleFiles()
+{
+    if (!m_cupsReady)
+        QSKIP(qPrintable(QStringLiteral("no CUPS queue: ") + m_cupsWhy));
+    if (Tool("pdfinfo").isEmpty())
+        QSKIP("poppler-utils is not installed");
+    const QString first = printOnCups(FixtureList(), PrintChoice());
+    QVERIFY2(!first.isEmpty(), "the CUPS-PDF job produced no file");
+    const QRegularExpressionMatch job =
+        QRegularExpression(QStringLiteral("^(.*job_)(\\d+)\\.pdf$")).match(QFileInfo(first).fileName());
+    QVERIFY2(job.hasMatch(), qPrintable(first));
+    const QString next = job.captured(1) + QString::number(job.captured(2).toInt() + 1) + QStringLiteral(".pdf");
+
+    const QString folder = PrivateCups::defaultOutputFolder();
+    QVERIFY(!folder.isEmpty());
+    const QString stale = QDir(folder).filePath(next);
+    const bool planted = !QFileInfo::exists(stale);
+    const QByteArray staleBytes = planted ? QByteArray("%PDF-1.4 left by an earlier job\n") : ReadBytes(stale);
+    if (planted) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(WriteBytes(stale, staleBytes));
+    }
+    const auto removeStale = qScopeGuard([&] {
+        if (planted)
+            QFile::remove(stale);
+    });
+
+    const QString second = printOnCups(FixtureList(), PrintChoice());
+    QVERIFY2(!second.isEmpty(), "the CUPS-PDF job produced no file");
+    QCOMPARE(QFileInfo(second).fileName(), next);
+    QVERIFY(QFileInfo(second).absolutePath() != QFileInfo(stale).absolutePath());
+    QCOMPARE(PdfPageCount(second), 1);
+    QCOMPARE(ReadBytes(stale), staleBytes);
+}
+
+void TestOutput::printOnAQueueThatIsNotReady_data()
+{
+    QTest::addColumn<QByteArray>("stop");
+    QTest::addColumn<QByteArray>("restart");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("rejecting jobs") << QByteArray("cupsreject") << QByteArray("cupsaccept") << false;
+    QTest::newRow("stopped, holding its jobs") << QByteArray("cupsdisable") << QByteArray("cupsenable") << true;
+}
+
+// A queue that rejects jobs prints nothing, and the designer is told; a stopped queue holds the
+// job until it is started again, which is no failure.
+void TestOutput::printOnAQueueThatIsNotReady()
+{
+    QFETCH(QByteArray, stop);
+    QFETCH(QByteArray, restart);
+    QFETCH(bool, printed);
+    if (!m_cupsReady)
+        QSKIP(qPrintable(QStringLiteral("no CUPS queue: ") + m_cupsWhy));
+    if (Tool("pdfinfo").isEmpty())
+        QSKIP("poppler-utils is not installed");
+    const QString folder = m_cups.outputFolder();
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        QFile::remove(QDir(folder).filePath(name));
+    QVERIFY(m_cups.admin(stop.constData()));
+    auto restartQueue = qScopeGuard([&] { m_cups.admin(restart.constData()); });
+
+    PrintChoice choice;
+    choice.printer = PrivateCups::queue();
+    bool seen = false;
+    ListOutput output;
+    StrayModalGuard unexpected;
+    ModalAnswerer answers;
+    answers.then(AnswerPrintDialog(choice, &seen));
+    if (!printed)
+        answers.button(QMessageBox::Ok);
+    const bool done = output.print(nullptr, FixtureList());
+    QVERIFY(answers.done());
+    QVERIFY(seen);
+    QCOMPARE(done, printed);
+    QVERIFY2(unexpected.closed().isEmpty(), qPrintable(unexpected.closed().join(QLatin1Char('\n'))));
+    if (printed) {
+        QCOMPARE(answers.seen().size(), 1);
+        QCOMPARE(m_cups.pendingJobs(), 1);
+    } else {
+        QCOMPARE(answers.seen().size(), 2);
+        const ModalAnswerer::Seen message = answers.seen().last();
+        QCOMPARE(message.className, QStringLiteral("QMessageBox"));
+        QCOMPARE(message.icon, QMessageBox::Warning);
+        QCOMPARE(message.title, AppTitle());
+        QVERIFY2(message.text.startsWith(kPrintPrefix + QStringLiteral("打印系统未接受打印作业")), qPrintable(message.text));
+        QVERIFY2(message.text.size() > kPrintPrefix.size() + 12, "the print system's reason follows");
+        QCOMPARE(m_cups.pendingJobs(), 0);
+    }
+
+    restartQueue.dismiss();
+    QVERIFY(m_cups.admin(restart.constData()));
+    if (printed) {
+        const QString pdf = waitForPdf();
+        QVERIFY2(!pdf.isEmpty(), "the held job was printed once the queue started");
+        QCOMPARE(PdfPageCount(pdf), 1);
+    } else {
+        QTest::qWait(500);
+        QVERIFY(m_cups.idle());
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestOutput)

@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include "output/print_system.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
 
@@ -79,6 +80,12 @@ bool PrintList(QPrinter &printer, const QString &listText, int copies, QString *
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         if (error)
             *error = QStringLiteral("打印机报告了错误");
+        return false;
+    }
+    // QPrinter reports a job that the print system refused as printed.
+    if (const QString refused = RefusedJobReason(printer); !refused.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("打印系统未接受打印作业（%1）").arg(refused);
         return false;
     }
     return true;

@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <QTemporaryFile>
+#include <filesystem>
 
 #include "shell/messages.h"
 
@@ -37,8 +41,8 @@ static bool WriteAll(QFileDevice &file, const QByteArray &bytes, QString *reason
     return true;
 }
 
-// A device or a pipe cannot be replaced by renaming a finished file onto it (as root the rename
-// would succeed and destroy the device node), so such a target is written in place.
+// A device cannot be replaced by renaming a finished file onto it (as root the rename would
+// succeed and destroy the device node), so it is written in place.
 static bool WriteInPlace(const QString &path, const QByteArray &bytes, QString *reason)
 {
     QFile file(path);
@@ -49,23 +53,97 @@ static bool WriteInPlace(const QString &path, const QByteArray &bytes, QString *
     return WriteAll(file, bytes, reason);
 }
 
+static std::filesystem::path NativePath(const QString &path)
+{
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
+}
+
+enum class TempOutcome { Replaced, NotCreated, Failed };
+
+// QSaveFile names its temporary file after the target, which is too long for a name near the
+// file system's limit; a short name in the same folder, renamed over the target, replaces it as
+// atomically, with the old file's permissions.
+static TempOutcome ReplaceThroughShortName(const QString &target, const QByteArray &bytes, QString *reason)
+{
+    QTemporaryFile temp(QFileInfo(target).absoluteDir().filePath(QStringLiteral(".vbelt-XXXXXX")));
+    if (!temp.open()) {
+        *reason = temp.errorString();
+        return TempOutcome::NotCreated;
+    }
+    if (!WriteAll(temp, bytes, reason))
+        return TempOutcome::Failed;
+    if (!temp.flush()) {
+        *reason = temp.errorString();
+        return TempOutcome::Failed;
+    }
+    temp.setPermissions(QFile::permissions(target));
+    temp.close();
+    std::error_code failure;
+    std::filesystem::rename(NativePath(temp.fileName()), NativePath(target), failure);
+    if (failure) {
+        *reason = QString::fromLocal8Bit(failure.message());
+        return TempOutcome::Failed;
+    }
+    temp.setAutoRemove(false);
+    return TempOutcome::Replaced;
+}
+
+// A folder closed to new files can still hold a writable file: that file is rewritten where it
+// is, as the last resort. A folder that is open but full is left alone, since rewriting there
+// could leave the old file half replaced.
+static bool RewriteInPlace(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (!WriteAll(file, bytes, reason))
+        return false;
+    if (!file.resize(bytes.size())) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 static bool ReplaceFile(const QString &path, const QByteArray &bytes, QString *reason)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *reason = file.errorString();
-        return false;
-    }
-    if (!WriteAll(file, bytes, reason)) {
+    } else if (!WriteAll(file, bytes, reason)) {
         file.cancelWriting();
         file.commit();
-        return false;
-    }
-    if (!file.commit()) {
+    } else if (file.commit()) {
+        return true;
+    } else {
         *reason = file.errorString();
-        return false;
     }
-    return true;
+    const QFileInfo target(path);
+    if (!target.isFile())
+        return false;
+    const QString canonical = target.canonicalFilePath();
+    switch (ReplaceThroughShortName(canonical, bytes, reason)) {
+    case TempOutcome::Replaced: return true;
+    case TempOutcome::Failed: return false;
+    case TempOutcome::NotCreated:
+        return !QFileInfo(target.absolutePath()).isWritable() && RewriteInPlace(canonical, bytes, reason);
+    }
+    return false;
+}
+
+// A pipe or a socket would block the program or take the list nowhere; only a file or a device
+// is written.
+static QString UnwritableKind(const QString &path)
+{
+    std::error_code failure;
+    switch (std::filesystem::status(NativePath(path), failure).type()) {
+    case std::filesystem::file_type::fifo: return QStringLiteral("该路径是命名管道，不是文件");
+    case std::filesystem::file_type::socket: return QStringLiteral("该路径是套接字，不是文件");
+    case std::filesystem::file_type::unknown: return QStringLiteral("该路径不是文件");
+    default: return QString();
+    }
 }
 
 bool WriteListFile(const QString &path, const QString &listText, QString *error)
@@ -76,6 +154,8 @@ bool WriteListFile(const QString &path, const QString &listText, QString *error)
     bool written = false;
     if (!encoded) {
         reason = QStringLiteral("参数表中有GBK字符集不能表示的字符");
+    } else if (const QString kind = UnwritableKind(path); !kind.isEmpty()) {
+        reason = kind;
     } else {
         const QFileInfo target(path);
         written = target.exists() && !target.isFile() && !target.isDir() ? WriteInPlace(path, bytes, &reason)
@@ -86,11 +166,71 @@ bool WriteListFile(const QString &path, const QString &listText, QString *error)
     return written;
 }
 
+namespace {
+
+bool HasWildcard(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// The save dialog as the system's treats a name with a wildcard: as a filter for the view, never
+// as the name of a file; and choosing a filter whose extension is a wildcard keeps the name's own.
+class ListSaveDialog : public QFileDialog
+{
+public:
+    explicit ListSaveDialog(QWidget *parent) : QFileDialog(parent)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        m_name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        m_model = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
+        if (m_name)
+            connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
+                if (!HasWildcard(text))
+                    m_plainName = text;
+            });
+        connect(this, &QFileDialog::filterSelected, this, [this] { keepExtension(); });
+    }
+
+    void accept() override
+    {
+        const QString typed = m_name ? m_name->text().trimmed() : QString();
+        if (!HasWildcard(typed)) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo pattern(QDir(directory()).filePath(typed));
+        if (pattern.absolutePath() != directory().absolutePath() && QFileInfo(pattern.absolutePath()).isDir())
+            setDirectory(pattern.absolutePath());
+        if (m_model)
+            m_model->setNameFilters(pattern.fileName().split(QLatin1Char(';'), Qt::SkipEmptyParts));
+        m_name->setText(pattern.fileName());
+    }
+
+private:
+    // The dialog has put the filter's extension, here a wildcard, in place of the name's own.
+    void keepExtension()
+    {
+        if (!m_name)
+            return;
+        const QString text = m_name->text();
+        const QFileInfo shown(text);
+        const QFileInfo plain(m_plainName);
+        if (HasWildcard(shown.suffix()) && !m_plainName.isEmpty()
+            && text.chopped(shown.suffix().size()) == m_plainName.chopped(plain.suffix().size()))
+            m_name->setText(m_plainName);
+    }
+
+    QLineEdit *m_name = nullptr;
+    QFileSystemModel *m_model = nullptr;
+    QString m_plainName;
+};
+
+} // namespace
+
 bool ListOutput::save(QWidget *parent, const QString &listText)
 {
     const QString textFilter = QStringLiteral("Text Files(*.txt)");
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ListSaveDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")});

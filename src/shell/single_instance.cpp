@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -27,6 +28,17 @@ bool IsAbandoned(const QLockFile &lock, const QString &path)
     return written.isValid() && written.secsTo(QDateTime::currentDateTime()) >= kLockWriteSeconds;
 }
 
+// QLockFile tells no reason when it cannot make its file; creating a file of that name says why.
+QString CreationFailure(const QString &path)
+{
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return probe.errorString();
+    probe.close();
+    probe.remove();
+    return QStringLiteral("原因不明");
+}
+
 } // namespace
 
 QString SingleInstance::DefaultLockPath()
@@ -42,7 +54,16 @@ SingleInstance::SingleInstance(const QString &lockPath) : m_lock(std::make_uniqu
     // A live holder never goes stale by age; only a holder that no longer runs does.
     m_lock->setStaleLockTime(0);
     m_first = m_lock->tryLock(0);
-    if (m_first || m_lock->error() != QLockFile::LockFailedError || !IsAbandoned(*m_lock, lockPath))
+    if (m_first)
+        return;
+    // Only a lock file that exists means another copy; one that cannot be made at all (the folder
+    // missing, not a folder, full or closed) must not keep the program from starting.
+    if (m_lock->error() != QLockFile::LockFailedError) {
+        m_guardOff = QStringLiteral("不能创建锁文件%1：%2").arg(QDir::toNativeSeparators(lockPath), CreationFailure(lockPath));
+        m_first = true;
+        return;
+    }
+    if (!IsAbandoned(*m_lock, lockPath))
         return;
     // One starting copy at a time clears an abandoned lock and takes its own; the others find it taken.
     QLockFile clearing(lockPath + QStringLiteral(".clear"));

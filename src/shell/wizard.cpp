@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <cstdio>
 
 #include "interp/form_cha.h"
 #include "shell/fonts.h"
@@ -213,6 +214,10 @@ int RunProgram(QApplication &app)
     PrepareApplication(app);
 
     SingleInstance instance;
+    if (!instance.guardOffReason().isEmpty()) {
+        const QString why = QStringLiteral("vbelt：%1。本次运行不检查是否已有程序在运行。\n").arg(instance.guardOffReason());
+        std::fputs(why.toLocal8Bit().constData(), stderr);
+    }
     if (!instance.isFirst()) {
         ShowError(nullptr, QStringLiteral("程序正在运行，不能重复加载！"));
         return 1;
