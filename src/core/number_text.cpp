@@ -45,8 +45,10 @@ float ReadBack(QStringView text)
     if (const QRegularExpressionMatch m = exponentForm.match(rest.toString()); m.hasMatch()) {
         const QByteArray number = m.captured(0).toLatin1();
         const auto read = std::from_chars(number.constData(), number.constData() + number.size(), value);
+        // Beyond a double: too large is infinite (the caller refuses a result that is not
+        // finite), too small is zero.
         if (read.ec == std::errc::result_out_of_range)
-            value = HUGE_VAL;  // no real holds it: the caller refuses a result that is not finite
+            value = number.contains("E-") || number.contains("e-") ? 0.0 : HUGE_VAL;
     }
     return static_cast<float>(negative ? -value : value);
 }

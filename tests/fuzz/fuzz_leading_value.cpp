@@ -70,12 +70,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(LeadingValue(QString::fromStdString(prefix)) == value, "only the leading number counts",
             [&] { return Visible(text); });
 
-    // ReadBack keeps a leading minus and reads the rest as LeadingValue does.
+    // ReadBack keeps a leading minus and reads the rest as LeadingValue does, plus the exponent
+    // that the number texts write («4.0499499E+07»): the C library's reading of that prefix.
+    std::string readable = prefix;
+    if (!readable.empty() && readable != ".") {
+        const std::string rest = text.mid(qsizetype(prefix.size())).toStdString();
+        size_t at = 0;
+        if (at < rest.size() && (rest[at] == 'E' || rest[at] == 'e')) {
+            size_t digits = at + 1;
+            if (digits < rest.size() && (rest[digits] == '+' || rest[digits] == '-'))
+                ++digits;
+            size_t end = digits;
+            while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9')
+                ++end;
+            if (end > digits)
+                readable += rest.substr(0, end);
+        }
+    }
+    const float wanted = readable == prefix ? static_cast<float>(value) : static_cast<float>(CLibraryValue(readable));
     const float negative = ReadBack(QStringLiteral("-") + text);
-    Require(negative == -static_cast<float>(value), "ReadBack of a minus-signed text is the negative value",
-            [&] { return Visible(text); });
+    Require(negative == -wanted, "ReadBack of a minus-signed text is the negative value", [&] { return Visible(text); });
     if (!text.startsWith(QLatin1Char('-')))
-        Require(ReadBack(text) == static_cast<float>(value), "ReadBack of an unsigned text is LeadingValue",
+        Require(ReadBack(text) == wanted, "ReadBack of an unsigned text reads its number and exponent",
                 [&] { return Visible(text); });
     return 0;
 }
