@@ -6,6 +6,7 @@
 
 #include "core/number_text.h"
 #include "shell/messages.h"
+#include "shell/read_only_caret.h"
 
 void NumericKeyFilter(QLineEdit *box, char16_t code)
 {
@@ -40,7 +41,11 @@ private:
 
 } // namespace
 
-void InstallNumericKeyFilter(QLineEdit *box) { new KeyFilter(box); }
+void InstallNumericKeyFilter(QLineEdit *box)
+{
+    new KeyFilter(box);
+    KeepCaretWhileReadOnly(box);
+}
 
 void ReadNonZero(QLineEdit *box, float &field)
 {

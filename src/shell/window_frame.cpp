@@ -102,4 +102,11 @@ void MakeDisplayBox(QLineEdit *box)
 {
     box->setEnabled(false);
     box->setFocusPolicy(Qt::NoFocus);
+    // Smoothed thin strokes of grey digits fade to a pale blur at 100 %; drawn whole, as the
+    // system's own face draws them, the result keeps its grey and reads at 4.5:1.
+    if (box->devicePixelRatioF() < 1.5) {
+        QFont font = box->font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        box->setFont(font);
+    }
 }
