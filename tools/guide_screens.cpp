@@ -1,7 +1,7 @@
 // Renews the user guide's screenshots: drives the guide's worked design through the real windows,
 // as a designer would (keys, clicks, answers to the real dialogs), and grabs each window in its
-// filled state, the dd2 entry dialog, one interpolation calculator, the belt-number question and
-// the save dialog. The pictures go to docs/images (or to $VBELT_GUIDE_IMAGES); the saved parameter
+// filled state, the dd2 entry dialog, the P1 and Kα calculators, the four tables of step 4 where
+// the design reads them, the belt-number question and the save dialog. The pictures go to docs/images (or to $VBELT_GUIDE_IMAGES); the saved parameter
 // list is printed, so the guide's copy of it can be renewed as well.
 // Run through scripts/guide-screenshots.sh, which builds this and runs it offscreen.
 #include <QApplication>
@@ -32,6 +32,9 @@
 #include "steps/form_z.h"
 #include "testkit_drive.h"
 
+#include <QGroupBox>
+#include <QScrollBar>
+
 namespace {
 
 QDir OutputFolder()
@@ -59,26 +62,49 @@ private slots:
     void workedDesign();
 };
 
+// Types a calculator's two table points and the x to interpolate at, then computes.
+static void Interpolate(FormCha *cha, const char *upperX, const char *upperY, const char *lowerX, const char *lowerY,
+                        const char *x)
+{
+    ShowAndActivate(cha);
+    EnterText(cha->TextFx, QString::fromLatin1(upperX));
+    EnterText(cha->TextBx, QString::fromLatin1(lowerX));
+    EnterText(cha->TextFy, QString::fromLatin1(upperY));
+    EnterText(cha->TextBy, QString::fromLatin1(lowerY));
+    EnterText(cha->TextJx, QString::fromLatin1(x));
+    Click(cha->cmdJS);
+}
+
+// The part of the tables picture where a value is read: the viewer scrolled to a bar value.
+static bool GrabTables(FormZ *four, int vertical, int horizontal, const QString &name)
+{
+    four->vsbMap->setValue(vertical);
+    four->hsbMap->setValue(horizontal);
+    return Grab(four->Frame1, name);
+}
+
 void GuideScreens::workedDesign()
 {
     StrayModalGuard guard;
     Wizard wizard;
     wizard.start();
 
-    // Step 1: P = 8 kW, n1 = 1440 r/min, n2 = 500 r/min, ε = 0.01, steady load, KA = 1.1.
+    // Step 1: a 5.5 kW motor at 1460 r/min drives a machine at 500 r/min, ε = 0.01; steady load,
+    // soft start, 16 hours a day: KA = 1.1.
     FormVdaiMain *one = wizard.step1();
     ShowAndActivate(one);
-    FillStep1(wizard, {QStringLiteral("8"), QStringLiteral("1440"), QStringLiteral("500"), QStringLiteral("0.01"), 0,
+    FillStep1(wizard, {QStringLiteral("5.5"), QStringLiteral("1460"), QStringLiteral("500"), QStringLiteral("0.01"), 0,
                        QStringLiteral("1.1")});
-    QCOMPARE(one->TextPc->text(), QStringLiteral("8.8kW"));
+    QCOMPARE(one->TextPc->text(), QStringLiteral("6.05kW"));
     QVERIFY(Grab(one, QStringLiteral("step1")));
     Click(one->cmdNext);
 
-    // Step 2: type A, dd1 = 100 mm, dd2 rounded to 280 mm in the entry dialog.
+    // Step 2: Pc = 6.05 kW at 1460 r/min lies in the A field of the chart, labelled dd = 112~140:
+    // type A, dd1 = 112 mm; the proposed dd2 rounded to the series value 315 mm.
     FormDaiXing *two = wizard.step2();
     ShowAndActivate(two);
     SelectEntry(two->ComboDaiXing, 3);
-    EnterText(two->TextDd1, QStringLiteral("100"));
+    EnterText(two->TextDd1, QStringLiteral("112"));
     bool grabbed = false;
     {
         ModalAnswerer answer;
@@ -89,7 +115,7 @@ void GuideScreens::workedDesign()
                 return;
             }
             edit->selectAll();
-            QTest::keyClicks(edit, "280");
+            QTest::keyClicks(edit, "315");
             grabbed = Grab(dialog, QStringLiteral("dd2_dialog"));
             QTest::keyClick(edit, Qt::Key_Return);
         });
@@ -97,43 +123,57 @@ void GuideScreens::workedDesign()
         QVERIFY(answer.done());
     }
     QVERIFY(grabbed);
-    QCOMPARE(two->TextDd2->text(), QStringLiteral("280mm"));
+    QCOMPARE(two->TextDd2->text(), QStringLiteral("315mm"));
     Click(two->cmdV);
-    QCOMPARE(two->TextV->text(), QStringLiteral("7.54m/s"));
+    QCOMPARE(two->TextV->text(), QStringLiteral("8.56m/s"));
     QVERIFY(Grab(two, QStringLiteral("step2")));
     Click(two->cmdNext);
 
-    // Step 3: a0 = 750 mm, Ld = 2108 mm.
+    // Step 3: a0 = 500 mm gives Ld' = 1691.33 mm; the nearest series length is Ld = 1600 mm.
     Forma *three = wizard.step3();
     ShowAndActivate(three);
-    FillStep3(wizard, {QStringLiteral("750"), QStringLiteral("2108"), true});
-    QCOMPARE(three->Texta->text(), QStringLiteral("750"));
-    QCOMPARE(three->Textα1->text(), QStringLiteral("166.25°"));
+    QCOMPARE(three->Label1->text(), QStringLiteral("a0应在[298.9,854]选取(mm)"));
+    FillStep3(wizard, {QStringLiteral("500"), QStringLiteral("1600"), true});
+    QCOMPARE(three->TextLd1->text(), QStringLiteral("1691.33"));
+    QCOMPARE(three->Texta->text(), QStringLiteral("454"));
+    QCOMPARE(three->Textα1->text(), QStringLiteral("154.38°"));
     QVERIFY(Grab(three, QStringLiteral("step3")));
     Click(three->cmdNext);
 
-    // Step 4: P1 first, then ΔP1 interpolated between the table's n1 = 1460 and 1200 r/min
-    // columns (type A, i ≥ 2) in the ΔP1 calculator, then Kα, KL and the number of belts.
+    // Step 4: P1 for type A at 1460 r/min lies between the rows dd1 = 100 (1.32) and 125 (1.93):
+    // the P1 calculator gives 1.613 at 112. ΔP1 for A, i ≥ 2 at 1460 r/min is 0.17. Kα lies
+    // between 160° (0.95) and 150° (0.92): the Kα calculator gives 0.933 at 154.38°. KL for A at
+    // Ld = 1600 mm is 0.99. Each table is grabbed where the value is read.
     FormZ *four = wizard.step4();
     ShowAndActivate(four);
-    EnterText(four->TextP1, QStringLiteral("1.92"));
-    Click(four->cmdCha2);
-    FormCha *cha = wizard.openDialog(2);
-    QVERIFY(cha);
-    ShowAndActivate(cha);
-    EnterText(cha->TextFx, QStringLiteral("1460"));
-    EnterText(cha->TextFy, QStringLiteral("0.17"));
-    EnterText(cha->TextBx, QStringLiteral("1200"));
-    EnterText(cha->TextBy, QStringLiteral("0.15"));
-    EnterText(cha->TextJx, QStringLiteral("1440"));
-    Click(cha->cmdJS);
-    QCOMPARE(cha->TextJy->text(), QStringLiteral("0.168"));
-    QVERIFY(Grab(cha, QStringLiteral("interpolation")));
-    Click(cha->cmdEnd);
-    QTRY_VERIFY(!wizard.openDialog(2));
+    QVERIFY(GrabTables(four, 0, 0, QStringLiteral("table_p1")));
+    QVERIFY(GrabTables(four, 12810, 0, QStringLiteral("table_dp1")));
+    QVERIFY(GrabTables(four, 19005, 0, QStringLiteral("table_kalpha")));
+    QVERIFY(GrabTables(four, 22560, 0, QStringLiteral("table_kl")));
+    four->vsbMap->setValue(0);
+
+    Click(four->cmdCha1);
+    FormCha *cha1 = wizard.openDialog(1);
+    QVERIFY(cha1);
+    Interpolate(cha1, "125", "1.93", "100", "1.32", "112");
+    QCOMPARE(cha1->TextJy->text(), QStringLiteral("1.613"));
+    QVERIFY(Grab(cha1, QStringLiteral("interpolation")));
+    Click(cha1->cmdEnd);
+    QTRY_VERIFY(!wizard.openDialog(1));
     ShowAndActivate(four);
+    EnterText(four->TextP1, QStringLiteral("1.613"));
     EnterText(four->TextΔP1, QStringLiteral("0.17"));
-    EnterText(four->TextKα, QStringLiteral("0.95"));
+
+    Click(four->cmdCha3);
+    FormCha *cha3 = wizard.openDialog(3);
+    QVERIFY(cha3);
+    Interpolate(cha3, "160", "0.95", "150", "0.92", "154.38");
+    QCOMPARE(cha3->TextJy->text(), QStringLiteral("0.933"));
+    QVERIFY(Grab(cha3, QStringLiteral("interpolation_kalpha")));
+    Click(cha3->cmdEnd);
+    QTRY_VERIFY(!wizard.openDialog(3));
+    ShowAndActivate(four);
+    EnterText(four->TextKα, QStringLiteral("0.933"));
     EnterText(four->TextKL, QStringLiteral("0.99"));
     grabbed = false;
     {
@@ -151,7 +191,7 @@ void GuideScreens::workedDesign()
         QVERIFY(answer.done());
     }
     QVERIFY(grabbed);
-    QCOMPARE(four->TextZ->text(), QStringLiteral("5根"));
+    QCOMPARE(four->TextZ->text(), QStringLiteral("4根"));
     QVERIFY(Grab(four, QStringLiteral("step4")));
     Click(four->cmdNext);
 
@@ -159,9 +199,9 @@ void GuideScreens::workedDesign()
     FormF0 *five = wizard.step5();
     ShowAndActivate(five);
     Click(five->cmdF0);
-    QCOMPARE(five->TextF0->text(), QStringLiteral("196.11N"));
     Click(five->cmdFQ);
-    QCOMPARE(five->TextFQ->text(), QStringLiteral("1947N"));
+    QCOMPARE(five->TextF0->text(), QStringLiteral("155.71N"));
+    QCOMPARE(five->TextFQ->text(), QStringLiteral("1214.68N"));
     Click(five->cmdJG);
     QVERIFY(five->cmdSave->isEnabled());
     QVERIFY(Grab(five, QStringLiteral("step5")));
@@ -215,6 +255,15 @@ void GuideScreens::workedDesign()
 
 int main(int argc, char *argv[])
 {
+    // A screen as large as a usual desktop's: on the offscreen platform's own 800 pixels a message
+    // box breaks its lines sooner than on a real screen.
+    QTemporaryDir screenFolder;
+    QFile screen(screenFolder.filePath(QStringLiteral("screen.json")));
+    if (!screenFolder.isValid() || !screen.open(QIODevice::WriteOnly))
+        return 1;
+    screen.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96}]})");
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
     QApplication app(argc, argv);
     // The look of the program itself: Fusion, the Song face, Qt's own dialogs in Chinese.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

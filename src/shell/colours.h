@@ -11,3 +11,9 @@ QColor StateColour(BoxColour colour);
 // Sets the background in every colour group, so a disabled display box still shows its state.
 void SetBoxColour(QWidget *box, BoxColour colour);
 BoxColour CurrentBoxColour(const QWidget *box);
+
+// Contrast of two colours as the accessibility guidelines define it (1 to 21).
+double ContrastRatio(const QColor &a, const QColor &b);
+// The text colour of a disabled box on the given background: the system grey text, darker
+// where that would not read at 4.5:1.
+QColor DisabledTextColour(const QColor &background);

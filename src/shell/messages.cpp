@@ -1,6 +1,11 @@
 #include "shell/messages.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+#include "shell/fonts.h"
 
 QString AppTitle() { return QStringLiteral("普通V带传动设计计算"); }
 QString InvalidParameterText() { return QStringLiteral("无效的参数！"); }
@@ -13,6 +18,15 @@ void ReactivateOwner(QWidget *parent)
         parent->window()->activateWindow();
 }
 
+int TitleBarWidth(const QString &title)
+{
+    // Window managers draw titles bold and somewhat larger than the program's text, beside an
+    // icon and two or three buttons; the toolkit's own allowance (50 pixels in the plain font)
+    // lets a short message elide the title.
+    const QFontMetrics metrics(SongFont(12, true));
+    return metrics.horizontalAdvance(title) + 130;
+}
+
 static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, AppTitle(), text, buttons, parent);
@@ -21,6 +35,10 @@ static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMe
     // text costs the box most of its start.
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::NoTextInteraction);
+    // The box takes the width of its layout: a spacer across it keeps the whole title readable.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int answer = box.exec();
     ReactivateOwner(parent);
     return answer;

@@ -5,6 +5,8 @@ class QWidget;
 
 // Title of every message box and of the dd2 entry dialog.
 QString AppTitle();
+// The width a message box needs for its whole title in a window manager's title bar.
+int TitleBarWidth(const QString &title);
 
 void ShowError(QWidget *parent, const QString &text);        // error icon, OK
 void ShowExclamation(QWidget *parent, const QString &text);  // exclamation icon, OK

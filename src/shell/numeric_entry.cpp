@@ -7,6 +7,7 @@
 
 #include "core/number_text.h"
 #include "shell/messages.h"
+#include "shell/read_only_caret.h"
 
 void NumericKeyFilter(QLineEdit *box, char16_t code)
 {
@@ -79,7 +80,11 @@ private:
 
 } // namespace
 
-void InstallNumericKeyFilter(QLineEdit *box) { new KeyFilter(box); }
+void InstallNumericKeyFilter(QLineEdit *box)
+{
+    new KeyFilter(box);
+    KeepCaretWhileReadOnly(box);
+}
 
 bool IsRefusedZero(const QString &text) { return text == QLatin1String("0"); }
 

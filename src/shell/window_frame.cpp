@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
+#include "shell/guide_window.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
 
@@ -18,6 +20,9 @@ VbWindow::VbWindow(const QString &objectName, const QString &title, int clientWi
     setWindowIcon(QIcon());
     setFixedSize(TwipsSize(clientWidthTwips, clientHeightTwips));
     setFont(RegularFont());
+    // F1 in any window of the program opens the user guide.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { ShowUserGuide(); });
 }
 
 void VbWindow::unloadByProgram()
@@ -78,7 +83,9 @@ QPushButton *VbWindow::addButton(QWidget *parent, const QString &name, const QSt
     button->setObjectName(name);
     button->setFont(font);
     button->setGeometry(TwipsRect(left, top, width, height));
-    button->setAutoDefault(false);
+    // Enter presses the focused button as Space does, as on Windows; in a window that is not a
+    // dialog nothing else comes of it.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -102,4 +109,11 @@ void MakeDisplayBox(QLineEdit *box)
 {
     box->setEnabled(false);
     box->setFocusPolicy(Qt::NoFocus);
+    // Smoothed thin strokes of grey digits fade to a pale blur at 100 %; drawn whole, as the
+    // system's own face draws them, the result keeps its grey and reads at 4.5:1.
+    if (box->devicePixelRatioF() < 1.5) {
+        QFont font = box->font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        box->setFont(font);
+    }
 }

@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "interp/dialog_position.h"
 #include "interp/form_cha.h"
 #include "shell/fonts.h"
 #include "shell/list_box.h"
@@ -80,8 +81,11 @@ FormCha *Wizard::showDialog(int index)
 {
     if (!m_dialogs[index - 1]) {
         auto *dialog = new FormCha(index, [this, index] { dialogClosed(index); });
-        QPoint at = stepWindowPosition() + QPoint(step4()->frameGeometry().width() + 8 * (index - 1), 40 * (index - 1));
-        dialog->move(at);
+        // The dialog has no frame before it is first shown; it gets one like the step window's.
+        const FormZ *beside = step4();
+        const QSize frame = dialog->size() + beside->frameGeometry().size() - beside->size();
+        dialog->move(InterpolationDialogPosition(index, beside->frameGeometry(), frame,
+                                                 beside->screen()->availableGeometry()));
         m_dialogs[index - 1] = dialog;
     }
     FormCha *dialog = m_dialogs[index - 1];

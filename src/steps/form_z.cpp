@@ -12,6 +12,7 @@
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "reference/pictures.h"
+#include "reference/viewer_wheel.h"
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
@@ -123,6 +124,7 @@ FormZ::FormZ(Wizard &wizard) : StepWindow(wizard, 4, QStringLiteral("FormZ"))
     picMap->move(0, 0);
     vsbMap->raise();
     hsbMap->raise();
+    ScrollViewerByWheel(Frame1, vsbMap, hsbMap);
 
     for (QLineEdit *box : {TextP1, TextΔP1, TextKα, TextKL})
         InstallNumericKeyFilter(box);

@@ -1,0 +1,110 @@
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "interp/dialog_position.h"
+#include "interp/form_cha.h"
+#include "shell/wizard.h"
+#include "steps/form_z.h"
+#include "testkit_drive.h"
+
+// Where the three interpolation dialogs open: beside step 4, and always wholly on the screen.
+// The program runs here on a screen of 1024 × 768 pixels, on which the dialogs used to open with
+// their buttons off the screen.
+class TestDialogPlace : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        PrepareApplication(*qApp);
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+    }
+
+    void dialogsOpenOnSmallScreen()
+    {
+        StrayModalGuard guard;
+        Wizard wizard;
+        FormZ *four = wizard.step4();
+        ShowAndActivate(four);
+        // Typing P1 and ΔP1 opens the way to the second and third calculator.
+        EnterText(four->TextP1, QStringLiteral("1.32"));
+        EnterText(four->TextΔP1, QStringLiteral("0.17"));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QList<QRect> frames;
+        for (QPushButton *open : {four->cmdCha1, four->cmdCha2, four->cmdCha3}) {
+            Click(open);
+            FormCha *cha = wizard.openDialog(int(frames.size()) + 1);
+            QVERIFY(cha);
+            QVERIFY(QTest::qWaitForWindowExposed(cha));
+            const QRect frame = cha->frameGeometry();
+            QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                                          .arg(cha->objectName())
+                                                          .arg(frame.x()).arg(frame.y())
+                                                          .arg(frame.width()).arg(frame.height())));
+            for (QPushButton *b : {cha->cmdCle, cha->cmdJS, cha->cmdEnd})
+                QVERIFY(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
+            // Beside step 4: over its right-hand part at most, never over the tables.
+            QVERIFY(frame.left() > four->Frame1->mapToGlobal(QPoint(four->Frame1->width(), 0)).x());
+            QVERIFY(!frames.contains(frame));
+            frames << frame;
+        }
+        QVERIFY(guard.closed().isEmpty());
+    }
+
+    void position_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("step");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QPoint>("expected");
+        // The dialog's frame is 211 × 272 pixels throughout.
+        // On a wide screen the dialogs stand right of step 4, each 8 pixels right and 40 lower.
+        QTest::newRow("wide 1") << QRect(0, 0, 1920, 1040) << QRect(563, 246, 798, 552) << 1 << QPoint(1361, 246);
+        QTest::newRow("wide 3") << QRect(0, 0, 1920, 1040) << QRect(563, 246, 798, 552) << 3 << QPoint(1377, 326);
+        // At 1024 pixels they keep their cascade against the right edge of the screen.
+        QTest::newRow("1024 1") << QRect(0, 0, 1024, 768) << QRect(115, 90, 798, 552) << 1 << QPoint(797, 90);
+        QTest::newRow("1024 2") << QRect(0, 0, 1024, 768) << QRect(115, 90, 798, 552) << 2 << QPoint(805, 130);
+        QTest::newRow("1024 3") << QRect(0, 0, 1024, 768) << QRect(115, 90, 798, 552) << 3 << QPoint(813, 170);
+        // A low screen lifts them; a panel at the top keeps them below it.
+        QTest::newRow("low") << QRect(0, 0, 1280, 600) << QRect(100, 400, 798, 552) << 3 << QPoint(914, 328);
+        QTest::newRow("panel") << QRect(0, 32, 1024, 736) << QRect(0, 0, 798, 552) << 1 << QPoint(797, 32);
+        // The second of two screens side by side.
+        QTest::newRow("second screen") << QRect(1920, 0, 1024, 768) << QRect(2035, 90, 798, 552) << 3
+                                       << QPoint(2733, 170);
+        // A screen smaller than the dialog keeps its top-left corner, title bar and all, on it.
+        QTest::newRow("tiny") << QRect(0, 0, 200, 200) << QRect(0, 0, 798, 552) << 2 << QPoint(0, 0);
+    }
+
+    void position()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, step);
+        QFETCH(int, index);
+        QFETCH(QPoint, expected);
+        const QSize dialog(211, 272);
+        QCOMPARE(InterpolationDialogPosition(index, step, dialog, available), expected);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // A screen of 1024 × 768 for the offscreen platform, which otherwise makes one of 800 × 800.
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    TestDialogPlace test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dialog_place.moc"

@@ -1,0 +1,405 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+#include <memory>
+
+#include "interp/form_cha.h"
+#include "reference/pictures.h"
+#include "shell/guide_window.h"
+#include "shell/list_box.h"
+#include "shell/twips.h"
+#include "shell/wizard.h"
+#include "steps/form_dai_xing.h"
+#include "steps/form_vdai_main.h"
+#include "steps/form_z.h"
+#include "testkit_drive.h"
+
+namespace {
+
+// Step 1 filled in by keys and clicks, up to the Pc button, which is left to the test.
+void FillStep1UpToPc(FormVdaiMain *w)
+{
+    EnterText(w->TextP, QStringLiteral("7.5"));
+    EnterText(w->Textn1, QStringLiteral("1450"));
+    EnterText(w->Textε, QStringLiteral("0.01"));
+    EnterText(w->Textn2, QStringLiteral("400"));
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    EnterText(w->TextKA, QStringLiteral("1.2"));
+}
+
+// A wheel turned over the middle of a widget's visible part, delivered as QTest delivers mouse
+// events: to the widget under the pointer, marked as coming from the window system, so that an
+// unused turn goes on to its parents.
+void Wheel(QWidget *over, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPoint at = over->visibleRegion().boundingRect().center();
+    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(over, &event);
+}
+
+// Acts on the next popup menu once it is shown (a context menu runs its own event loop).
+void OnNextPopup(std::function<void(QMenu *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(menu);
+        }
+    });
+    timer->start();
+}
+
+// A right click through the window, which opens the widget's context menu as the window system's
+// click does; returns once the menu is closed again.
+void RightClick(QWidget *widget, QPoint at)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, widget->mapTo(window, at));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+QAction *MenuAction(QMenu *menu, const QKeySequence &shortcut)
+{
+    // The entries carry their translated names and the shortcut after a tab.
+    for (QAction *a : menu->actions())
+        if (a->text().endsWith(QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText)))
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+// The keys and the mouse people expect: Enter presses the focused button, the wheel scrolls the
+// tables of step 4, Ctrl+C copies from a parameter list, F1 opens the guide. None of them
+// changes what the program computes or shows.
+class TestKeys : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<Wizard> wizard;
+    std::unique_ptr<StrayModalGuard> guard;
+
+private slots:
+    void initTestCase() { PrepareApplication(*qApp); }
+
+    void init()
+    {
+        guard = std::make_unique<StrayModalGuard>();
+        wizard = std::make_unique<Wizard>();
+        wizard->start();
+        ShowAndActivate(wizard->step1());
+    }
+
+    void cleanup()
+    {
+        if (QTextBrowser *guide = OpenUserGuide())
+            delete guide;
+        wizard.reset();
+        const QStringList stray = guard->closed();
+        guard.reset();
+        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
+    }
+
+    void keyPressesFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+
+    void keyPressesFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        FormVdaiMain *one = wizard->step1();
+        FillStep1UpToPc(one);
+        one->cmdPc->setFocus(Qt::TabFocusReason);
+        QSignalSpy pressed(one->cmdPc, &QPushButton::clicked);
+        QTest::keyClick(one->cmdPc, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(one->TextPc->text(), QStringLiteral("9kW"));
+        QVERIFY(one->Textbiao1->text().contains(QStringLiteral("·计算功率Pc=9(kW)")));
+        QVERIFY(one->cmdNext->isEnabled());
+
+        // And on to step 2 with the keyboard alone.
+        one->cmdNext->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(one->cmdNext, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(wizard->step2()->isVisible());
+        QVERIFY(!one->isVisible());
+    }
+
+    // Enter in a number box presses no button and changes nothing it did not change before.
+    void enterInNumberBox()
+    {
+        FormVdaiMain *one = wizard->step1();
+        FillStep1UpToPc(one);
+        Click(one->cmdPc);
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (QPushButton *b : one->findChildren<QPushButton *>())
+            spies << std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
+        const QString list = one->Textbiao1->text();
+        for (QLineEdit *box : {one->TextP, one->Textn1, one->Textε, one->Textn2, one->TextKA}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            box->setFocus(Qt::MouseFocusReason);
+            const QString before = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+            QCOMPARE(box->text(), before);
+            QCOMPARE(QApplication::focusWidget(), box);
+        }
+        for (const auto &spy : spies)
+            QCOMPARE(spy->count(), 0);
+        QVERIFY(one->cmdNext->isEnabled());
+        QCOMPARE(one->Textbiao1->text(), list);
+        QVERIFY(one->isVisible());
+    }
+
+    // Enter opens the dd2 entry dialog from its button; in the dialog Enter still takes the
+    // typed diameter and Escape still keeps the old one.
+    void entryDialogKeys()
+    {
+        FillStep1(*wizard, {});
+        Click(wizard->step1()->cmdNext);
+        FormDaiXing *two = wizard->step2();
+        ShowAndActivate(two);
+        SelectEntry(two->ComboDaiXing, 3);
+        EnterText(two->TextDd1, QStringLiteral("100"));
+
+        two->cmdDd2->setFocus(Qt::TabFocusReason);
+        ModalAnswerer answer;
+        AnswerEntryDialog(answer, QStringLiteral("355"));
+        QTest::keyClick(two->cmdDd2, Qt::Key_Return);
+        QVERIFY(answer.done());
+        QCOMPARE(two->TextDd2->text(), QStringLiteral("355mm"));
+        QCOMPARE(wizard->rec.dd2, 355.0f);
+
+        two->cmdDd2->setFocus(Qt::TabFocusReason);
+        answer.then([](QWidget *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>();
+            if (!edit) {
+                dialog->close();
+                return;
+            }
+            edit->selectAll();
+            QTest::keyClicks(edit, "280");
+            QTest::keyClick(edit, Qt::Key_Escape);
+        });
+        QTest::keyClick(two->cmdDd2, Qt::Key_Return);
+        QVERIFY(answer.done());
+        QCOMPARE(two->TextDd2->text(), QStringLiteral("355mm"));
+        QCOMPARE(wizard->rec.dd2, 355.0f);
+    }
+
+    void wheelScrollsTables_data()
+    {
+        QTest::addColumn<QPoint>("start");    // vertical, horizontal bar value
+        QTest::addColumn<QPoint>("angle");    // of each wheel event
+        QTest::addColumn<int>("events");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QPoint>("expected");  // in arrow steps of 100 twips times the wheel's lines
+        QTest::newRow("down") << QPoint(0, 0) << QPoint(0, -120) << 1 << false << QPoint(1, 0);
+        QTest::newRow("two notches down") << QPoint(0, 0) << QPoint(0, -120) << 2 << false << QPoint(2, 0);
+        QTest::newRow("up") << QPoint(1200, 0) << QPoint(0, 120) << 1 << false << QPoint(-1, 0);
+        QTest::newRow("up at the top") << QPoint(0, 0) << QPoint(0, 120) << 1 << false << QPoint(0, 0);
+        QTest::newRow("down at the bottom") << QPoint(22560, 0) << QPoint(0, -120) << 1 << false << QPoint(0, 0);
+        QTest::newRow("fine steps add up") << QPoint(0, 0) << QPoint(0, -30) << 4 << false << QPoint(1, 0);
+        QTest::newRow("Shift, down is right") << QPoint(0, 0) << QPoint(0, -120) << 1 << true << QPoint(0, 1);
+        QTest::newRow("Shift, up is left") << QPoint(0, 810) << QPoint(0, 120) << 1 << true << QPoint(0, -1);
+        QTest::newRow("tilt right") << QPoint(0, 0) << QPoint(-120, 0) << 1 << false << QPoint(0, 1);
+        QTest::newRow("tilt left") << QPoint(500, 600) << QPoint(120, 0) << 1 << false << QPoint(0, -1);
+        QTest::newRow("right edge") << QPoint(0, 810) << QPoint(-120, 0) << 1 << false << QPoint(0, 0);
+    }
+
+    void wheelScrollsTables()
+    {
+        QFETCH(QPoint, start);
+        QFETCH(QPoint, angle);
+        QFETCH(int, events);
+        QFETCH(bool, shift);
+        QFETCH(QPoint, expected);
+        FormZ *four = wizard->step4();
+        ShowAndActivate(four);
+        four->vsbMap->setValue(start.x());
+        four->hsbMap->setValue(start.y());
+        const int step = QApplication::wheelScrollLines() * 100;
+        const int v = qBound(0, start.x() + expected.x() * step, 22560);
+        const int h = qBound(0, start.y() + expected.y() * step, 810);
+        const QPoint over = four->picMap->mapTo(four, four->picMap->visibleRegion().boundingRect().center());
+        QCOMPARE(four->childAt(over), four->picMap);
+        for (int i = 0; i < events; ++i)
+            Wheel(four->picMap, angle, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(four->vsbMap->value(), expected.x() ? v : start.x());
+        QCOMPARE(four->hsbMap->value(), expected.y() ? h : start.y());
+        // The picture follows the bars, through their own handlers.
+        QCOMPARE(four->picMap->pos(), QPoint(-Px(four->hsbMap->value()), -Px(four->vsbMap->value())));
+        // The wheel over the bar itself is as before: the vertical bar moves on Shift by a page.
+        four->vsbMap->setValue(0);
+        Wheel(four->vsbMap, QPoint(0, -120), Qt::ShiftModifier);
+        QCOMPARE(four->vsbMap->value(), 500);
+    }
+
+    // Ctrl+C copies what is selected in the list, with the mouse or the list's context menu,
+    // wherever the focus is, unless the focused box has a selection of its own.
+    void copyFromList()
+    {
+        FormVdaiMain *one = wizard->step1();
+        FillStep1UpToPc(one);
+        Click(one->cmdPc);
+        ListBox *list = one->Textbiao1;
+        QWidget *view = list->viewport();
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("before"));
+
+        // Select the second line with the mouse, from its start to its end.
+        const QRect second = list->cursorRect(QTextCursor(list->document()->findBlockByNumber(1)));
+        QTextCursor end(list->document()->findBlockByNumber(1));
+        end.movePosition(QTextCursor::EndOfBlock);
+        const QRect secondEnd = list->cursorRect(end);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, second.center() + QPoint(1, 0));
+        QTest::mouseMove(view, secondEnd.center() + QPoint(2, 0));
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, secondEnd.center() + QPoint(2, 0));
+        QCOMPARE(list->textCursor().selectedText(), QStringLiteral("·V带传递功率P=7.5(kW)"));
+        QVERIFY(!list->hasFocus());
+
+        // The focus on a button, in a number box without a selection: the list's text is copied.
+        one->cmdPc->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(one->cmdPc, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("·V带传递功率P=7.5(kW)"));
+        clipboard->setText(QStringLiteral("before"));
+        one->Textn2->setFocus(Qt::TabFocusReason);
+        one->Textn2->deselect();
+        QTest::keyClick(one->Textn2, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("·V带传递功率P=7.5(kW)"));
+        QCOMPARE(one->Textn2->text(), QStringLiteral("400"));
+
+        // A number box with a selection of its own copies that.
+        one->Textn2->selectAll();
+        QTest::keyClick(one->Textn2, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("400"));
+
+        // The context menu: Select All, then Copy from the menu and Ctrl+C alike.
+        // The whole list as the box shows it, line by line.
+        const QString whole = QString(list->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        OnNextPopup([](QMenu *menu) {
+            QAction *all = MenuAction(menu, QKeySequence::SelectAll);
+            QVERIFY(all && all->isEnabled());
+            menu->close();
+            all->trigger();
+        });
+        RightClick(view, second.center());
+        QCOMPARE(list->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), whole);
+        one->cmdPc->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(one->cmdPc, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), whole);
+
+        clipboard->setText(QStringLiteral("before"));
+        OnNextPopup([](QMenu *menu) {
+            QAction *copy = MenuAction(menu, QKeySequence::Copy);
+            QVERIFY(copy && copy->isEnabled());
+            menu->close();
+            copy->trigger();
+        });
+        RightClick(view, second.center());
+        QCOMPARE(clipboard->text(), whole);
+        QCOMPARE(QString(list->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), whole);
+    }
+
+    void f1OpensGuide_data()
+    {
+        QTest::addColumn<int>("window");  // step 1 to 5, or 6 for the first calculator
+        QTest::newRow("step 1") << 1;
+        QTest::newRow("step 4") << 4;
+        QTest::newRow("calculator") << 6;
+    }
+
+    void f1OpensGuide()
+    {
+        QFETCH(int, window);
+        QWidget *w = nullptr;
+        if (window <= 5) {
+            w = wizard->step(window);
+        } else {
+            ShowAndActivate(wizard->step4());
+            Click(wizard->step4()->cmdCha1);
+            w = wizard->openDialog(1);
+        }
+        ShowAndActivate(w);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && w->isAncestorOf(focus));
+        auto *box = qobject_cast<QLineEdit *>(focus);
+        const QString text = box ? box->text() : QString();
+        const bool readOnly = box && box->isReadOnly();
+
+        QVERIFY(!OpenUserGuide());
+        QTest::keyClick(focus, Qt::Key_F1);
+        QTextBrowser *guide = OpenUserGuide();
+        QVERIFY(guide);
+        QVERIFY(guide->isVisible());
+        QCOMPARE(guide->windowTitle(), QStringLiteral("普通V带传动设计计算说明书"));
+        QVERIFY(guide->toPlainText().startsWith(QStringLiteral("vbelt 用户指南")));
+        // Nothing else: the window, its focus and the box it was in are as they were.
+        QVERIFY(w->isVisible());
+        if (box) {
+            QCOMPARE(box->text(), text);
+            QCOMPARE(box->isReadOnly(), readOnly);
+        }
+        ShowAndActivate(w);
+        QCOMPARE(QApplication::focusWidget(), focus);
+
+        // F1 again brings the same guide to the front.
+        QTest::keyClick(focus, Qt::Key_F1);
+        QCOMPARE(OpenUserGuide(), guide);
+        // The guide may be closed from its title bar, unlike the program's windows.
+        QVERIFY(guide->close());
+        QTRY_VERIFY(!OpenUserGuide());
+        QVERIFY(w->isVisible());
+    }
+
+    // The guide compiled in is whole: every picture it names is there, and every link of its
+    // table of contents finds its heading.
+    void guideIsWhole()
+    {
+        QTextBrowser *guide = ShowUserGuide();
+        QStringList images, links, anchors;
+        for (QTextBlock block = guide->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isImageFormat())
+                    images << format.toImageFormat().name();
+                if (format.anchorHref().startsWith(QLatin1Char('#')))
+                    links << format.anchorHref().mid(1);
+                anchors << format.anchorNames();
+            }
+        QVERIFY(images.size() >= 9);
+        for (const QString &name : images) {
+            const QVariant picture = guide->loadResource(QTextDocument::ImageResource, QUrl(name));
+            QVERIFY2(!QImage::fromData(picture.toByteArray()).isNull(), qPrintable(name));
+        }
+        QVERIFY(links.size() >= 10);
+        for (const QString &link : links)
+            QVERIFY2(anchors.contains(link), qPrintable(link));
+        QCOMPARE(HeadingAnchor(QStringLiteral("第一步：计算功率 Pc")), QStringLiteral("第一步计算功率-pc"));
+    }
+};
+
+QTEST_MAIN(TestKeys)
+#include "tst_keys.moc"
