@@ -354,7 +354,7 @@ private slots:
         QTextBrowser *guide = OpenUserGuide();
         QVERIFY(guide);
         QVERIFY(guide->isVisible());
-        QCOMPARE(guide->windowTitle(), QStringLiteral("普通V带传动设计计算说明书"));
+        QCOMPARE(guide->windowTitle(), QStringLiteral("普通V带传动设计计算使用说明"));
         QVERIFY(guide->toPlainText().startsWith(QStringLiteral("vbelt 用户指南")));
         // Nothing else: the window, its focus and the box it was in are as they were.
         QVERIFY(w->isVisible());

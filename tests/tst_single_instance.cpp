@@ -32,8 +32,7 @@ struct BoxParts
 BoxParts ExpectedBox(QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, AppTitle(), text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setTextInteractionFlags(Qt::NoTextInteraction);
+    ShapeMessageBox(box);
     box.show();
     if (!QTest::qWaitForWindowExposed(&box))
         return {};

@@ -65,7 +65,7 @@ QTextBrowser *ShowUserGuide()
         guide = new QTextBrowser;
         guide->setObjectName(QStringLiteral("userGuide"));
         guide->setAttribute(Qt::WA_DeleteOnClose);
-        guide->setWindowTitle(QStringLiteral("普通V带传动设计计算说明书"));
+        guide->setWindowTitle(QStringLiteral("普通V带传动设计计算使用说明"));
         guide->setOpenExternalLinks(true);
         guide->setSource(QUrl(QStringLiteral("qrc:/guide/guide.md")), QTextDocument::MarkdownResource);
         AnchorHeadings(guide->document());

@@ -27,10 +27,8 @@ int TitleBarWidth(const QString &title)
     return metrics.horizontalAdvance(title) + 130;
 }
 
-static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+void ShapeMessageBox(QMessageBox &box)
 {
-    QMessageBox box(icon, AppTitle(), text, buttons, parent);
-    box.setWindowModality(Qt::ApplicationModal);
     // Plain, unselectable text, as a system message box shows it; laying out selectable rich
     // text costs the box most of its start.
     box.setTextFormat(Qt::PlainText);
@@ -39,6 +37,13 @@ static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMe
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
         grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, AppTitle(), text, buttons, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    ShapeMessageBox(box);
     const int answer = box.exec();
     ReactivateOwner(parent);
     return answer;

@@ -1,12 +1,16 @@
 #pragma once
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 // Title of every message box and of the dd2 entry dialog.
 QString AppTitle();
 // The width a message box needs for its whole title in a window manager's title bar.
 int TitleBarWidth(const QString &title);
+
+// The look every message box of the program has: plain text, wide enough for its title.
+void ShapeMessageBox(QMessageBox &box);
 
 void ShowError(QWidget *parent, const QString &text);        // error icon, OK
 void ShowExclamation(QWidget *parent, const QString &text);  // exclamation icon, OK
