@@ -199,6 +199,12 @@ QString DescribeWindow(QWidget *window, const DescribeOptions &options)
                  .arg(window->height())
                  .arg(window->width() * kTwipsPerPixel)
                  .arg(window->height() * kTwipsPerPixel);
+    const Qt::WindowFlags flags = window->windowFlags();
+    auto yesNo = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
+    lines << QStringLiteral("frame icon=%1 close=%2 minimise=%3 maximise=%4")
+                 .arg(window->windowIcon().isNull() ? QStringLiteral("none") : QStringLiteral("set"),
+                      yesNo(flags & Qt::WindowCloseButtonHint), yesNo(flags & Qt::WindowMinimizeButtonHint),
+                      yesNo(flags & Qt::WindowMaximizeButtonHint));
     lines << QStringLiteral("font=") + FontText(window->font());
     QWidget *focus = window->focusWidget();
     lines << QStringLiteral("focus=") + (focus ? ControlName(focus) : QStringLiteral("none"));

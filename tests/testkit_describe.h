@@ -16,7 +16,7 @@ struct DescribeOptions
 // Every control of the window in creation order, nested controls indented under their parent:
 // class, objectName, caption, geometry in pixels and in twips, font size and weight, enabled,
 // visible to the window, and for text boxes max length, read-only, tool tip and state colour.
-// Then the window's title, position, client size, focus widget and tab order.
+// Then the window's title, position, client size, title-bar buttons, focus widget and tab order.
 QString DescribeWindow(QWidget *window, const DescribeOptions &options = {});
 
 // True when VBELT_UPDATE_GOLDEN=1: golden files are rewritten instead of compared.
