@@ -43,13 +43,6 @@ private:
             window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    static Step2Data TypeA()
-    {
-        Step2Data s2;
-        s2.dd2 = QStringLiteral("280");
-        return s2;
-    }
-
     // Each step window as the designer first meets it: the earlier steps completed through their
     // own widgets, then their Next.
     StepWindow *reachStep(int k)
@@ -62,7 +55,9 @@ private:
             ShowAndActivate(wizard->step2());
         }
         if (k >= 3) {
-            FillStep2(*wizard, TypeA());
+            Step2Data s2;
+            s2.dd2 = QStringLiteral("280");  // the worked example: dd1 = 100, dd2 = 280
+            FillStep2(*wizard, s2);
             Click(wizard->step2()->cmdNext);
             ShowAndActivate(wizard->step3());
         }
