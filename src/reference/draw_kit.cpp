@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
+#include <QtMath>
 #include <QStaticText>
 
 #include "shell/fonts.h"
@@ -44,12 +46,34 @@ QList<Run> Parse(const QString &markup)
     return runs;
 }
 
-// Below the bitmap sizes a smoothed script letter is faint next to its bitmap base letter;
-// the bold weight evens them out.
+// The Song face carries bitmaps for these pixel sizes; at a ratio of 1 text is set in them.
+constexpr int kSmallestBitmap = 11;
+constexpr int kLargestBitmap = 16;
+
+bool HasChinese(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x2E80)
+            return true;
+    return false;
+}
+
+// Emboldening a bitmap smears the close strokes of a Chinese character into one blot, so in
+// bitmap text a bold Chinese text is set regular; Latin letters and digits stay bold.
+QFont DrawnFont(const QFont &font, const QString &plain)
+{
+    if (!g_bitmapText || !font.bold() || !HasChinese(plain))
+        return font;
+    return PixelFont(font.pixelSize(), false);
+}
+
+// A smoothed script letter below the bitmap sizes is a grey smudge beside bitmap base letters;
+// the smallest bitmap size, regular, stays crisp and still reads as a script by its offset.
 QFont ScriptFont(const QFont &base)
 {
-    const int size = qMax(8, qRound(base.pixelSize() * 0.8));
-    return PixelFont(size, base.bold() || (g_bitmapText && size < 11));
+    if (g_bitmapText)
+        return PixelFont(qBound(kSmallestBitmap, qRound(base.pixelSize() * 0.85), kLargestBitmap), false);
+    return PixelFont(qMax(8, qRound(base.pixelSize() * 0.8)), base.bold());
 }
 
 struct LaidRun
@@ -75,7 +99,8 @@ const LaidRun &Laid(const QFont &font, const QString &text)
 {
     QHash<QPair<int, QString>, LaidRun> &cache = LaidRuns();
     const int fontCode = font.pixelSize() | (font.bold() ? 0x1000 : 0)
-                         | (font.styleStrategy() & QFont::NoAntialias ? 0x2000 : 0);
+                         | (font.styleStrategy() & QFont::NoAntialias ? 0x2000 : 0)
+                         | (font.hintingPreference() << 16);
     const auto key = qMakePair(fontCode, text);
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -109,12 +134,14 @@ QFont PixelFont(int pixelSize, bool bold)
 {
     QFont font = SongFont(9, bold);
     font.setPixelSize(pixelSize);
-    if (g_bitmapText && pixelSize >= 11)
+    if (g_bitmapText && pixelSize >= kSmallestBitmap && pixelSize <= kLargestBitmap)
         font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 
 void SetBitmapText(bool on) { g_bitmapText = on; }
+
+bool BitmapText() { return g_bitmapText; }
 
 QString PlainText(const QString &markup)
 {
@@ -124,10 +151,11 @@ QString PlainText(const QString &markup)
     return plain;
 }
 
-qreal TextWidth(const QFont &font, const QString &markup)
+qreal TextWidth(const QFont &given, const QString &markup)
 {
     if (!HasScripts(markup))
-        return Laid(font, markup).advance;
+        return Laid(DrawnFont(given, markup), markup).advance;
+    const QFont font = DrawnFont(given, PlainText(markup));
     const QFont script = ScriptFont(font);
     qreal width = 0;
     for (const Run &run : Parse(markup))
@@ -139,10 +167,12 @@ void Text(QPainter &painter, const QRectF &box, Qt::Alignment alignment, const Q
 {
     if (markup.isEmpty())
         return;
-    if (g_sink)
-        g_sink->append(PlainText(markup));
-    const QFont font = painter.font();
     const bool plain = !HasScripts(markup);
+    const QString plainText = plain ? markup : PlainText(markup);
+    if (g_sink)
+        g_sink->append(plainText);
+    const QFont given = painter.font();
+    const QFont font = DrawnFont(given, plainText);
     // A copy: measuring the marked-up text below may grow the cache and move its entries.
     const LaidRun whole = Laid(font, plain ? markup : QString());
     const qreal width = plain ? whole.advance : TextWidth(font, markup);
@@ -151,32 +181,67 @@ void Text(QPainter &painter, const QRectF &box, Qt::Alignment alignment, const Q
         x = box.left() + (box.width() - width) / 2;
     else if (alignment & Qt::AlignRight)
         x = box.right() - width;
-    const qreal baseline = box.top() + (box.height() - whole.ascent - whole.descent) / 2 + whole.ascent;
+    qreal baseline = box.top() + (box.height() - whole.ascent - whole.descent) / 2 + whole.ascent;
+    // Bitmap glyphs stand on whole pixels; a half-pixel start would be rounded either way.
+    if (g_bitmapText) {
+        x = qRound(x);
+        baseline = qRound(baseline);
+    }
     if (plain) {
+        painter.setFont(font);
         DrawRun(painter, QPointF(x, baseline), whole);
+        painter.setFont(given);
         return;
     }
     const QFont scriptFont = ScriptFont(font);
     for (const Run &run : Parse(markup)) {
         const bool base = run.level == 0;
         const LaidRun &laid = Laid(base ? font : scriptFont, run.text);
-        const qreal shift = base ? 0 : run.level < 0 ? whole.ascent * 0.22 : -whole.ascent * 0.42;
+        qreal shift = base ? 0 : run.level < 0 ? whole.ascent * 0.22 : -whole.ascent * 0.42;
+        if (g_bitmapText)
+            shift = qRound(shift);
         painter.setFont(base ? font : scriptFont);
         DrawRun(painter, QPointF(x, baseline + shift), laid);
         x += laid.advance;
     }
-    painter.setFont(font);
+    painter.setFont(given);
 }
 
 void UprightText(QPainter &painter, QPointF centre, const QString &markup)
 {
+    if (g_bitmapText) {
+        // The painter can neither turn a bitmap glyph nor hint a turned outline. The text is set
+        // level in an image of its own, which is turned by an exact quarter, pixel for pixel,
+        // and centred on its ink.
+        QFont font = painter.font();
+        // Below the bitmap sizes, outlines hinted in full keep their stems on whole pixels.
+        if (!(font.styleStrategy() & QFont::NoAntialias))
+            font.setHintingPreference(QFont::PreferFullHinting);
+        const QFontMetricsF metrics(font);
+        QImage level(qCeil(TextWidth(font, markup)) + 4, qCeil(metrics.height()) + 4,
+                     QImage::Format_ARGB32_Premultiplied);
+        level.fill(Qt::transparent);
+        {
+            QPainter levelPainter(&level);
+            levelPainter.setFont(font);
+            levelPainter.setPen(painter.pen());
+            Text(levelPainter, QRectF(level.rect()), Qt::AlignHCenter, markup);
+        }
+        QRect ink;
+        for (int y = 0; y < level.height(); ++y)
+            for (int x = 0; x < level.width(); ++x)
+                if (qAlpha(level.pixel(x, y)) != 0)
+                    ink |= QRect(x, y, 1, 1);
+        if (ink.isEmpty())
+            return;
+        const QImage turned = level.copy(ink).transformed(QTransform().rotate(-90));
+        painter.drawImage(QPoint(qFloor(centre.x() - turned.width() / 2.0), qFloor(centre.y() - turned.height() / 2.0)),
+                          turned);
+        return;
+    }
     const qreal width = TextWidth(painter.font(), markup);
     const qreal height = QFontMetricsF(painter.font()).height();
     painter.save();
-    // A turned glyph has no bitmap; unsmoothed outlines would come out ragged.
-    QFont font = painter.font();
-    font.setStyleStrategy(QFont::PreferAntialias);
-    painter.setFont(font);
     painter.translate(centre);
     painter.rotate(-90);
     Text(painter, QRectF(-width / 2 - 1, -height / 2, width + 2, height), Qt::AlignHCenter, markup);

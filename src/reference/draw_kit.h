@@ -17,6 +17,7 @@ QFont PixelFont(int pixelSize, bool bold = false);
 // crisper than smoothed outlines, as on the screens the pictures were first made for;
 // from a ratio of about 1.5 the smoothed outlines are better.
 void SetBitmapText(bool on);
+bool BitmapText();
 
 qreal TextWidth(const QFont &font, const QString &markup);
 
