@@ -1,5 +1,6 @@
 #include <QGroupBox>
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
@@ -36,6 +37,8 @@ private slots:
     void tablesCrispAtRatioOne();
     void titlesDoNotRunTogether_data();
     void titlesDoNotRunTogether();
+    void widgetFontsAtRatioOne_data();
+    void widgetFontsAtRatioOne();
     void chartLabelsClearOfLines_data();
     void chartLabelsClearOfLines();
     void chartMarksInTheirRegions_data();
@@ -392,6 +395,53 @@ void TestReferencePictures::titlesDoNotRunTogether()
     const double share = SolidShare(image, title);
     // Emboldened bitmaps put a quarter to a third of the ink in solid blocks.
     QVERIFY2(share < 0.05, qPrintable(QString::number(share)));
+}
+
+void TestReferencePictures::widgetFontsAtRatioOne_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<double>("solidAtLeast");
+    QTest::addColumn<double>("solidAtMost");
+    QTest::newRow("regular 10.5 pt") << RegularFont() << false << 0.0 << 0.05;
+    // The 10.5 pt bold reads well emboldened, and is; the 9 pt one would run together.
+    QTest::newRow("bold 10.5 pt") << BoldFont() << true << 0.15 << 1.0;
+    QTest::newRow("bold 9 pt") << SmallBoldFont() << true << 0.0 << 0.05;
+}
+
+// On this ratio-1 screen the windows' text is set in the Song face's bitmaps too: black on
+// white and nothing between, the fonts keep the weights the windows ask for, and a bold
+// 9 pt caption does not run together.
+void TestReferencePictures::widgetFontsAtRatioOne()
+{
+    QFETCH(QFont, font);
+    QFETCH(bool, bold);
+    QFETCH(double, solidAtLeast);
+    QFETCH(double, solidAtMost);
+    QCOMPARE(font.family(), SongFamily());
+    QCOMPARE(font.bold(), bold);
+    if (!SongHasBitmaps())
+        QSKIP("the Song face found here has no bitmaps");
+    QImage image(240, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("请输入已知参数V带的"));
+    }
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            QVERIFY2(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255),
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            ink += pixel == qRgb(0, 0, 0);
+        }
+    }
+    QVERIFY(ink > 100);
+    const double share = SolidShare(image, image.rect());
+    QVERIFY2(share >= solidAtLeast && share <= solidAtMost, qPrintable(QString::number(share)));
 }
 
 void TestReferencePictures::chartLabelsClearOfLines_data()

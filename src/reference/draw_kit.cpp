@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QImage>
 #include <QtMath>
-#include <QStaticText>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include "shell/fonts.h"
 
@@ -78,49 +80,112 @@ QFont ScriptFont(const QFont &base)
 
 struct LaidRun
 {
-    QStaticText text;
+    QList<QGlyphRun> glyphs;  // positioned from the start of the base line
     qreal advance = 0;
     qreal ascent = 0;
     qreal descent = 0;
 };
 
-// The tall tables picture draws about a thousand cells, mostly the same few texts; laying out
-// and measuring each text once keeps a rendering within a few milliseconds.
-QHash<QPair<int, QString>, LaidRun> &LaidRuns()
+int FontCode(const QFont &font)
 {
-    static QHash<QPair<int, QString>, LaidRun> cache;
+    return font.pixelSize() | (font.bold() ? 0x1000 : 0) | (font.styleStrategy() & QFont::NoAntialias ? 0x2000 : 0)
+           | (font.hintingPreference() << 16);
+}
+
+// The tall tables picture draws about a thousand cells, mostly numbers; laying out and
+// measuring each text once keeps a rendering within a few milliseconds.
+struct Face
+{
+    QRawFont raw;
+    qreal ascent = 0;
+    qreal descent = 0;
+};
+
+struct LaidCache
+{
+    QHash<QPair<int, QString>, LaidRun> runs;
+    QHash<int, Face> faces;
+};
+
+LaidCache &Cache()
+{
+    static LaidCache cache;
     // Laid-out texts hold font engines, which must go before the application does.
-    static const bool cleared = (qAddPostRoutine([] { LaidRuns().clear(); }), true);
+    static const bool cleared = (qAddPostRoutine([] {
+                                     Cache().runs.clear();
+                                     Cache().faces.clear();
+                                 }),
+                                 true);
     Q_UNUSED(cleared);
     return cache;
 }
 
+// Numbers, Chinese text and any single character need no shaping: one glyph per character
+// from the face's own table, side by side. Latin words are shaped, for their kerning.
+bool NeedsNoShaping(const QString &text)
+{
+    if (text.size() == 1)
+        return !text.front().isSurrogate();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool simple = (u >= '0' && u <= '9') || u == '.' || u == 0x2014 || u == 0x201C || u == 0x201D
+                            || (u >= 0x3000 && u <= 0x303F) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
+        if (!simple)
+            return false;
+    }
+    return true;
+}
+
 const LaidRun &Laid(const QFont &font, const QString &text)
 {
-    QHash<QPair<int, QString>, LaidRun> &cache = LaidRuns();
-    const int fontCode = font.pixelSize() | (font.bold() ? 0x1000 : 0)
-                         | (font.styleStrategy() & QFont::NoAntialias ? 0x2000 : 0)
-                         | (font.hintingPreference() << 16);
+    LaidCache &cache = Cache();
+    const int fontCode = FontCode(font);
     const auto key = qMakePair(fontCode, text);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        const QFontMetricsF metrics(font);
-        LaidRun run;
-        run.text = QStaticText(text);
-        run.text.setTextFormat(Qt::PlainText);
-        run.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        run.text.prepare(QTransform(), font);
-        run.advance = metrics.horizontalAdvance(text);
-        run.ascent = metrics.ascent();
-        run.descent = metrics.descent();
-        it = cache.insert(key, run);
+    auto it = cache.runs.find(key);
+    if (it != cache.runs.end())
+        return *it;
+    LaidRun run;
+    auto face = cache.faces.find(fontCode);
+    if (face == cache.faces.end()) {
+        const QRawFont raw = QRawFont::fromFont(font);
+        face = cache.faces.insert(fontCode, Face{raw, raw.ascent(), raw.descent()});
     }
-    return *it;
+    run.ascent = face->ascent;
+    run.descent = face->descent;
+    const QList<quint32> indexes = NeedsNoShaping(text) ? face->raw.glyphIndexesForString(text) : QList<quint32>();
+    if (!text.isEmpty() && indexes.size() == text.size() && !indexes.contains(0)) {
+        const QList<QPointF> advances = face->raw.advancesForGlyphIndexes(indexes);
+        QList<QPointF> positions;
+        for (const QPointF &advance : advances) {
+            positions.append(QPointF(run.advance, 0));
+            run.advance += advance.x();
+        }
+        QGlyphRun glyphs;
+        glyphs.setRawFont(face->raw);
+        glyphs.setGlyphIndexes(indexes);
+        glyphs.setPositions(positions);
+        run.glyphs.append(glyphs);
+    } else if (!text.isEmpty()) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        run.advance = line.horizontalAdvance();
+        for (QGlyphRun glyphs : layout.glyphRuns()) {
+            QList<QPointF> positions = glyphs.positions();
+            for (QPointF &position : positions)
+                position.ry() -= line.ascent();
+            glyphs.setPositions(positions);
+            run.glyphs.append(glyphs);
+        }
+    }
+    return *cache.runs.insert(key, run);
 }
 
 void DrawRun(QPainter &painter, QPointF baselineLeft, const LaidRun &run)
 {
-    painter.drawStaticText(QPointF(baselineLeft.x(), baselineLeft.y() - run.ascent), run.text);
+    for (const QGlyphRun &glyphs : run.glyphs)
+        painter.drawGlyphRun(baselineLeft, glyphs);
 }
 
 bool HasScripts(const QString &markup)
@@ -132,10 +197,11 @@ bool HasScripts(const QString &markup)
 
 QFont PixelFont(int pixelSize, bool bold)
 {
-    QFont font = SongFont(9, bold);
+    QFont font(SongFamily());
     font.setPixelSize(pixelSize);
-    if (g_bitmapText && pixelSize >= kSmallestBitmap && pixelSize <= kLargestBitmap)
-        font.setStyleStrategy(QFont::NoAntialias);
+    font.setBold(bold);
+    const bool bitmap = g_bitmapText && pixelSize >= kSmallestBitmap && pixelSize <= kLargestBitmap;
+    font.setStyleStrategy(bitmap ? QFont::NoAntialias : QFont::PreferAntialias);
     return font;
 }
 

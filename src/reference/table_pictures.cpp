@@ -22,14 +22,13 @@ qreal Paragraph(QPainter &painter, const QList<ColouredText> &parts, qreal left,
                 qreal lineHeight)
 {
     static const QString noLineStart = QStringLiteral("，。、；：）)」");
-    const QFontMetricsF metrics(painter.font());
     qreal x = left;
     qreal y = top;
     for (const ColouredText &part : parts) {
         painter.setPen(part.colour);
         for (qsizetype i = 0; i < part.text.size(); ++i) {
             const QString ch = part.text.mid(i, 1);
-            const qreal advance = metrics.horizontalAdvance(ch);
+            const qreal advance = TextWidth(painter.font(), ch);
             if (x + advance > right + 0.5 && !noLineStart.contains(ch)) {
                 x = left;
                 y += lineHeight;
