@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QtMath>
 #include <QGlyphRun>
+#include <algorithm>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -182,10 +183,44 @@ const LaidRun &Laid(const QFont &font, const QString &text)
     return *cache.runs.insert(key, run);
 }
 
+// The glyphs of one face and colour gathered while a TextBatch is open.
+struct PendingGlyphs
+{
+    QRawFont face;
+    QColor colour;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
+
+struct Batch
+{
+    QPainter *painter = nullptr;
+    QList<PendingGlyphs> pending;
+};
+
+Batch *g_batch = nullptr;
+
 void DrawRun(QPainter &painter, QPointF baselineLeft, const LaidRun &run)
 {
-    for (const QGlyphRun &glyphs : run.glyphs)
-        painter.drawGlyphRun(baselineLeft, glyphs);
+    if (!g_batch || g_batch->painter != &painter || !painter.transform().isIdentity()) {
+        for (const QGlyphRun &glyphs : run.glyphs)
+            painter.drawGlyphRun(baselineLeft, glyphs);
+        return;
+    }
+    const QColor colour = painter.pen().color();
+    for (const QGlyphRun &glyphs : run.glyphs) {
+        const QRawFont face = glyphs.rawFont();
+        auto it = std::find_if(g_batch->pending.begin(), g_batch->pending.end(), [&](const PendingGlyphs &p) {
+            return p.colour == colour && p.face == face;
+        });
+        if (it == g_batch->pending.end()) {
+            g_batch->pending.append(PendingGlyphs{face, colour, {}, {}});
+            it = g_batch->pending.end() - 1;
+        }
+        it->indexes += glyphs.glyphIndexes();
+        for (const QPointF &position : glyphs.positions())
+            it->positions.append(position + baselineLeft);
+    }
 }
 
 bool HasScripts(const QString &markup)
@@ -330,6 +365,31 @@ void CellText(QPainter &painter, int x1, int y1, int x2, int y2, const QString &
 }
 
 void SetTextSink(QStringList *sink) { g_sink = sink; }
+
+TextBatch::TextBatch(QPainter &painter) : m_painter(painter)
+{
+    if (!g_batch)
+        g_batch = new Batch{&painter, {}};
+}
+
+TextBatch::~TextBatch()
+{
+    if (!g_batch || g_batch->painter != &m_painter)
+        return;
+    Batch *batch = g_batch;
+    g_batch = nullptr;
+    const QPen pen = m_painter.pen();
+    for (const PendingGlyphs &pending : batch->pending) {
+        QGlyphRun glyphs;
+        glyphs.setRawFont(pending.face);
+        glyphs.setGlyphIndexes(pending.indexes);
+        glyphs.setPositions(pending.positions);
+        m_painter.setPen(pending.colour);
+        m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
+    }
+    m_painter.setPen(pen);
+    delete batch;
+}
 
 } // namespace refdraw
 

@@ -194,7 +194,9 @@ int SpeedTableWidth(const refdata::SpeedTable &table, int keyWidth, int speedWid
     return kTypeWidth + keyWidth + int(table.speeds.size()) * speedWidth;
 }
 
-QFont TitleFont() { return PixelFont(13, true); }
+// In bitmap text the bold title is set regular (see Text), a size up so it still stands out; that
+// size is the one the other pictures' titles use.
+QFont TitleFont() { return BitmapText() ? PixelFont(14) : PixelFont(13, true); }
 QFont NoteFont() { return PixelFont(12); }
 QFont CellFont() { return PixelFont(12); }
 
@@ -380,6 +382,7 @@ void DrawFactorTables(QPainter &painter)
     painter.setPen(kInk);
     for (const QRect &rule : layout.heavyRules)
         painter.fillRect(rule, kInk);
+    const TextBatch batch(painter);
 
     const TableBand &p1 = layout.bands[0];
     DrawTitle(painter, p1, kP1Title, kSource);
