@@ -28,14 +28,12 @@ floor=$build/bench/vbelt_startup_floor
 
 for exe in "$probe" "$floor"; do
   if [[ ! -x $exe ]]; then
-    echo "missing $exe; build first:" >&2
-    echo "  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVBELT_BENCHMARKS=ON" >&2
-    echo "  cmake --build build-bench -j8 --target vbelt_startup_probe vbelt_startup_floor vbelt_bench" >&2
+    echo "missing $exe; install the tools and build first: bench/setup.sh" >&2
     exit 1
   fi
 done
 if [[ ! -x /usr/bin/time ]]; then
-  echo "/usr/bin/time is missing: apt-get install time" >&2
+  echo "/usr/bin/time is missing: bench/setup.sh installs it" >&2
   exit 1
 fi
 

@@ -44,6 +44,14 @@ echo "Depends: $depends"
 passed=$((passed + 1))
 echo "Recommends: $(dpkg-deb --field "$deb" Recommends)"
 
+# The licence travels with the package, in its copyright file.
+if ! dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vbelt/copyright | grep -q '^License: Expat$'; then
+  echo "FAIL: the package's copyright file does not state the MIT (Expat) licence" >&2
+  exit 1
+fi
+echo "Licence: MIT (Expat), in /usr/share/doc/vbelt/copyright"
+passed=$((passed + 1))
+
 echo "== lintian $deb"
 # Errors fail the run; warnings and informational tags are shown and reported only.
 lintian --display-info --fail-on error "$deb" >"$dir/lintian.txt" 2>&1 && lintian_status=0 || lintian_status=$?

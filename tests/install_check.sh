@@ -133,6 +133,44 @@ else
   fi
 fi
 
+# A dock ties a window to its launcher by the window's class, which Qt takes from the program's
+# name: the installed vbelt, shown on a private X server, carries the StartupWMClass its entry names.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$wmclass" ] || fail "desktop entry: no StartupWMClass"
+if [ -n "$wmclass" ] && command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.05
+  done
+  display=:$(head -n1 "$tmp/display")
+  rm -rf "$run" && mkdir -m 700 "$run"
+  DISPLAY=$display XDG_RUNTIME_DIR=$run QT_QPA_PLATFORM=xcb "$prefix/bin/vbelt" >"$tmp/vbelt-x.log" 2>&1 &
+  pid=$!
+  found=
+  for _ in $(seq 200); do
+    found=$(DISPLAY=$display xdotool search --class "^$wmclass\$" 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -n "$found" ] && [ "$(DISPLAY=$display xdotool getwindowname "$found")" = "普通V带传动设计计算" ]; then
+    pass "the window of the installed vbelt has the class $wmclass its launcher names"
+  else
+    cat "$tmp/vbelt-x.log"
+    fail "no window of class $wmclass and title 普通V带传动设计计算 appeared"
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+else
+  echo "SKIP: the window class is not checked without Xvfb and xdotool"
+  skipped+=(Xvfb)
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
   exit 1

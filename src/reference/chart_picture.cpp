@@ -1,6 +1,7 @@
 #include <QLineF>
 #include <QPainterPath>
 #include <QtMath>
+#include <optional>
 
 #include "reference/draw_kit.h"
 #include "reference/reference_data.h"
@@ -60,11 +61,80 @@ QString DiameterMarkup(const QString &label)
     return label.startsWith(QLatin1String("dd")) ? QStringLiteral("d_{d}") + label.mid(2) : label;
 }
 
+LogAxis PowerAxis(const refdata::ReferenceData &data)
+{
+    return {data.powerAxis.values.first(), data.powerAxis.values.last(), kPlotLeft, kPlotRight};
+}
+
+LogAxis SpeedAxis(const refdata::ReferenceData &data)
+{
+    return {data.speedAxis.values.first(), data.speedAxis.values.last(), kPlotBottom, kPlotTop};
+}
+
+QFont LabelFont() { return PixelFont(11); }
+
+SelectionChartLayout MakeChartLayout()
+{
+    const refdata::ReferenceData &data = refdata::Data();
+    const LogAxis px = PowerAxis(data);
+    const LogAxis py = SpeedAxis(data);
+    auto map = [&](QPointF p) { return QPointF(px.at(p.x()), py.at(p.y())); };
+    SelectionChartLayout layout;
+    QList<QLineF> segments;
+    for (const refdata::ChartLine &line : data.boundaries) {
+        QPolygonF polyline;
+        for (const QPointF &point : line.points)
+            polyline.append(map(point));
+        layout.boundaries.append(polyline);
+        for (int i = 1; i < polyline.size(); ++i)
+            segments.append(QLineF(polyline[i - 1], polyline[i]));
+    }
+    for (const refdata::ChartMark &mark : data.regions)
+        layout.letterBoxes.append(RegionLetterBox(map(mark.at)));
+
+    // A label stands at its point unless a boundary line or a letter would run through it;
+    // then it moves to the nearest free place, sideways first, then up or down as well: the
+    // regions are narrow, and a free place may lie only beside the line.
+    auto crossed = [&](const QRectF &box) {
+        const QRectF margin = box.adjusted(-2, -1.5, 2, 1.5);
+        for (const QLineF &s : segments)
+            if (SegmentMeetsRect(s, margin))
+                return true;
+        for (const QRectF &letter : layout.letterBoxes)
+            if (letter.intersects(margin))
+                return true;
+        return false;
+    };
+    const QFont font = LabelFont();
+    for (const refdata::ChartMark &mark : data.diameterLabels) {
+        const qreal width = TextWidth(font, DiameterMarkup(mark.text)) + 2;
+        QRectF wanted(map(mark.at) - QPointF(width / 2, 6.5), QSizeF(width, 13));
+        wanted.moveLeft(qBound(kPlotLeft + 1, wanted.left(), kPlotRight - width - 1));
+        wanted.moveTop(qBound(kPlotTop + 1, wanted.top(), kPlotBottom - 14));
+        QRectF box = wanted;
+        qreal bestCost = -1;
+        for (int dy = -20; dy <= 20; ++dy) {
+            for (int dx = -40; dx <= 40; ++dx) {
+                const qreal cost = std::abs(dx) + 2.5 * std::abs(dy);
+                if (bestCost >= 0 && cost >= bestCost)
+                    continue;
+                const QRectF moved = wanted.translated(dx, dy);
+                if (moved.left() > kPlotLeft && moved.right() < kPlotRight && moved.top() > kPlotTop
+                    && moved.bottom() < kPlotBottom && !crossed(moved)) {
+                    box = moved;
+                    bestCost = cost;
+                }
+            }
+        }
+        layout.labelBoxes.append(box);
+    }
+    return layout;
+}
+
 void DrawChart(QPainter &painter, const refdata::ReferenceData &data)
 {
-    const LogAxis px{data.powerAxis.values.first(), data.powerAxis.values.last(), kPlotLeft, kPlotRight};
-    const LogAxis py{data.speedAxis.values.first(), data.speedAxis.values.last(), kPlotBottom, kPlotTop};
-    auto map = [&](QPointF p) { return QPointF(px.at(p.x()), py.at(p.y())); };
+    const LogAxis px = PowerAxis(data);
+    const LogAxis py = SpeedAxis(data);
     const int left = qRound(kPlotLeft), right = qRound(kPlotRight);
     const int top = qRound(kPlotTop), bottom = qRound(kPlotBottom);
 
@@ -76,7 +146,7 @@ void DrawChart(QPainter &painter, const refdata::ReferenceData &data)
     painter.setPen(Qt::black);
 
     // The power labels stand too close for one row, so every second one drops to a second row.
-    painter.setFont(PixelFont(11));
+    painter.setFont(LabelFont());
     for (int i = 0; i < data.powerAxis.values.size(); ++i) {
         const int x = qRound(px.at(data.powerAxis.values[i]));
         const int row = i % 2;
@@ -91,45 +161,9 @@ void DrawChart(QPainter &painter, const refdata::ReferenceData &data)
          QStringLiteral("计算功率 P_{c}/kW"));
     UprightText(painter, QPointF(6.5, (kPlotTop + kPlotBottom) / 2), QStringLiteral("小带轮转速 n_{1}/(r·min^{-1})"));
 
-    // A label is placed at its point unless a boundary line would run through it; then it moves
-    // to the nearest free place, so the text stays readable.
-    QList<QLineF> segments;
-    for (const refdata::ChartLine &line : data.boundaries)
-        for (int i = 1; i < line.points.size(); ++i)
-            segments.append(QLineF(map(line.points[i - 1]), map(line.points[i])));
-    QList<QRectF> letterBoxes;
-    for (const refdata::ChartMark &mark : data.regions)
-        letterBoxes.append(RegionLetterBox(map(mark.at)));
-    auto crossed = [&](const QRectF &box) {
-        const QRectF margin = box.adjusted(-2.5, -1.5, 2.5, 1.5);
-        for (const QLineF &s : segments)
-            if (SegmentMeetsRect(s, margin))
-                return true;
-        for (const QRectF &letter : letterBoxes)
-            if (letter.intersects(margin))
-                return true;
-        return false;
-    };
-    painter.setFont(PixelFont(11));
-    QList<QRectF> labelBoxes;
-    for (const refdata::ChartMark &mark : data.diameterLabels) {
-        const qreal width = TextWidth(painter.font(), DiameterMarkup(mark.text)) + 2;
-        QRectF wanted(map(mark.at) - QPointF(width / 2, 6.5), QSizeF(width, 13));
-        wanted.moveLeft(qBound(kPlotLeft + 1, wanted.left(), kPlotRight - width - 1));
-        wanted.moveTop(qBound(kPlotTop + 1, wanted.top(), kPlotBottom - 14));
-        QRectF box = wanted;
-        for (int step = 0; step <= 40 && crossed(box); ++step) {
-            for (const qreal dx : {qreal(step), qreal(-step)}) {
-                const QRectF moved = wanted.translated(dx, 0);
-                if (moved.left() > kPlotLeft && moved.right() < kPlotRight && !crossed(moved)) {
-                    box = moved;
-                    break;
-                }
-            }
-        }
-        labelBoxes.append(box);
+    const SelectionChartLayout &layout = ChartLayout();
+    for (const QRectF &box : layout.labelBoxes)
         painter.fillRect(box, Qt::white);
-    }
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -138,22 +172,22 @@ void DrawChart(QPainter &painter, const refdata::ReferenceData &data)
     QPen dashed = solid;
     dashed.setDashPattern({4, 2.5});
     // A line's steep upper bend is where the chart leaves its main course: it is drawn dashed.
-    for (const refdata::ChartLine &line : data.boundaries) {
-        for (int i = 1; i < line.points.size(); ++i) {
-            const bool bend = line.points.size() > 2 && i == line.points.size() - 1;
+    for (const QPolygonF &line : layout.boundaries) {
+        for (int i = 1; i < line.size(); ++i) {
+            const bool bend = line.size() > 2 && i == line.size() - 1;
             painter.setPen(bend ? dashed : solid);
-            painter.drawLine(map(line.points[i - 1]), map(line.points[i]));
+            painter.drawLine(line[i - 1], line[i]);
         }
     }
     painter.restore();
 
     painter.setPen(Qt::black);
+    painter.setFont(LabelFont());
     for (int i = 0; i < data.diameterLabels.size(); ++i)
-        Text(painter, labelBoxes[i], Qt::AlignHCenter, DiameterMarkup(data.diameterLabels[i].text));
+        Text(painter, layout.labelBoxes[i], Qt::AlignHCenter, DiameterMarkup(data.diameterLabels[i].text));
     painter.setFont(PixelFont(16, true));
-    for (const refdata::ChartMark &mark : data.regions) {
-        Text(painter, RegionLetterBox(map(mark.at)), Qt::AlignHCenter, mark.text);
-    }
+    for (int i = 0; i < data.regions.size(); ++i)
+        Text(painter, layout.letterBoxes[i], Qt::AlignHCenter, data.regions[i].text);
 
     HRule(painter, left, right, top);
     HRule(painter, left, right, bottom);
@@ -186,6 +220,16 @@ void DrawDiameterSeries(QPainter &painter, const refdata::ReferenceData &data)
 }
 
 } // namespace
+
+const SelectionChartLayout &ChartLayout()
+{
+    // The label widths follow the way text is set, so each way has its own placement.
+    static std::optional<SelectionChartLayout> layouts[2];
+    std::optional<SelectionChartLayout> &layout = layouts[BitmapText() ? 1 : 0];
+    if (!layout)
+        layout = MakeChartLayout();
+    return *layout;
+}
 
 void DrawBeltTypeChart(QPainter &painter)
 {

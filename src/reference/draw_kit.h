@@ -17,6 +17,7 @@ QFont PixelFont(int pixelSize, bool bold = false);
 // crisper than smoothed outlines, as on the screens the pictures were first made for;
 // from a ratio of about 1.5 the smoothed outlines are better.
 void SetBitmapText(bool on);
+bool BitmapText();
 
 qreal TextWidth(const QFont &font, const QString &markup);
 
@@ -34,6 +35,21 @@ void VRule(QPainter &painter, int x, int y1, int y2, int thickness = 1);
 // While set, every text drawn is appended to the list without its markup (for checking that
 // the Song face has every character the pictures use).
 void SetTextSink(QStringList *sink);
+
+// While it lives, the texts drawn with this painter (untransformed) are gathered and drawn at its
+// end in one go per face and colour, for pictures of many cells whose texts overlap nothing
+// drawn after them.
+class TextBatch
+{
+public:
+    explicit TextBatch(QPainter &painter);
+    ~TextBatch();
+    TextBatch(const TextBatch &) = delete;
+    TextBatch &operator=(const TextBatch &) = delete;
+
+private:
+    QPainter &m_painter;
+};
 QString PlainText(const QString &markup);
 
 } // namespace refdraw

@@ -6,6 +6,7 @@
 
 #include "reference/draw_kit.h"
 #include "reference/renderers.h"
+#include "shell/fonts.h"
 
 QSize PictureSize(Picture picture)
 {
@@ -31,7 +32,7 @@ QPixmap RenderPicture(Picture picture, qreal devicePixelRatio)
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
     painter.setPen(Qt::black);
-    SetBitmapText(devicePixelRatio < 1.5);
+    SetBitmapText(devicePixelRatio < 1.5 && SongHasBitmaps());
     switch (picture) {
     case Picture::KaTable: DrawKaTable(painter); break;
     case Picture::BeltTypeChart: DrawBeltTypeChart(painter); break;

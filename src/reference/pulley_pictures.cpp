@@ -441,7 +441,8 @@ void DrawWebPulley(QPainter &painter)
         DrawDiameters(painter, p, {{p.rBore, QStringLiteral("d")}, {p.rk, QStringLiteral("d_{K}")},
                                    {p.rs, QStringLiteral("d_{S}")}, {p.rd, QStringLiteral("d_{d}")}});
         WidthDimension(painter, p, -p.b / 2, p.b / 2, p.ro, p.y0 - p.ro - 8, QStringLiteral("B"), p.y0 - p.ro - 14);
-        WidthDimension(painter, p, -p.l / 2, p.l / 2, p.rk, p.y0 + p.ro + 8, QStringLiteral("L"), p.y0 + p.ro + 8);
+        // The caption below leaves little room: the hub length stands close under its line.
+        WidthDimension(painter, p, -p.l / 2, p.l / 2, p.rk, p.y0 + p.ro + 6, QStringLiteral("L"), p.y0 + p.ro + 14);
         if (side == 0) {
             ThicknessDimension(painter, p, 26, p.web / 2, QStringLiteral("C"), 28);
             // The taper of the rim's inner surface.

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QRect>
 #include <QString>
 
@@ -27,6 +28,7 @@ struct TableBand
     int bottom = 0;  // last row of the band
     QRect titleRect;
     QRect tableRect;  // the ruled table, both halves or blocks
+    QRect noteRect;   // the note on blank cells, where the table has them
 };
 
 struct FactorTablesLayout
@@ -35,7 +37,19 @@ struct FactorTablesLayout
     QList<QRect> heavyRules;
 };
 
-const FactorTablesLayout &FactorLayout();
+const FactorTablesLayout &FactorLayout();  // for the way text is currently set
+
+// The selection chart in pixels: its boundary lines (Z|A to D|E), the boxes of its region
+// letters (Z to E) and of its diameter labels as placed, clear of every line and letter.
+struct SelectionChartLayout
+{
+    QList<QPolygonF> boundaries;
+    QList<QRectF> letterBoxes;
+    QList<QRectF> labelBoxes;
+};
+
+// Both layouts for the way text is currently set (SetBitmapText).
+const SelectionChartLayout &ChartLayout();
 
 // A fresh rendering, outside the cache and the render count.
 QPixmap RenderPicture(Picture picture, qreal devicePixelRatio);

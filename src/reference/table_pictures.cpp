@@ -1,4 +1,5 @@
 #include <QFontMetricsF>
+#include <optional>
 
 #include "reference/draw_kit.h"
 #include "reference/reference_data.h"
@@ -21,14 +22,13 @@ qreal Paragraph(QPainter &painter, const QList<ColouredText> &parts, qreal left,
                 qreal lineHeight)
 {
     static const QString noLineStart = QStringLiteral("，。、；：）)」");
-    const QFontMetricsF metrics(painter.font());
     qreal x = left;
     qreal y = top;
     for (const ColouredText &part : parts) {
         painter.setPen(part.colour);
         for (qsizetype i = 0; i < part.text.size(); ++i) {
             const QString ch = part.text.mid(i, 1);
-            const qreal advance = metrics.horizontalAdvance(ch);
+            const qreal advance = TextWidth(painter.font(), ch);
             if (x + advance > right + 0.5 && !noLineStart.contains(ch)) {
                 x = left;
                 y += lineHeight;
@@ -178,11 +178,14 @@ constexpr int kDeltaSpeedWidth = 30;
 constexpr int kHalfGap = 10;
 constexpr int kKalphaHeadWidth = 60;
 constexpr int kKalphaWidth = 46;
-constexpr int kKlLengthWidth = 56;
-constexpr int kKlTypeWidth = 36;
-constexpr int kKlBlockGap = 12;
-constexpr int kKlHeadRow = 18;
-constexpr int kKlRowHeight = 22;
+// The KL table fits the viewer's width at the start and fills its band to the last rows, which
+// the viewer shows at the bottom of its range.
+constexpr int kKlLengthWidth = 52;
+constexpr int kKlTypeWidth = 32;
+constexpr int kKlBlockGap = 10;
+constexpr int kKlHeadRow = 19;
+constexpr int kKlRowHeight = 23;
+constexpr int kNoteHeight = 14;
 
 int SpeedTableHeight(const refdata::SpeedTable &table) { return (2 + int(table.rows.size())) * kRowHeight; }
 
@@ -191,7 +194,9 @@ int SpeedTableWidth(const refdata::SpeedTable &table, int keyWidth, int speedWid
     return kTypeWidth + keyWidth + int(table.speeds.size()) * speedWidth;
 }
 
-QFont TitleFont() { return PixelFont(13, true); }
+// In bitmap text the bold title is set regular (see Text), a size up so it still stands out; that
+// size is the one the other pictures' titles use.
+QFont TitleFont() { return BitmapText() ? PixelFont(14) : PixelFont(13, true); }
 QFont NoteFont() { return PixelFont(12); }
 QFont CellFont() { return PixelFont(12); }
 
@@ -201,6 +206,16 @@ const QString kP1Title = QStringLiteral("单根普通V带的基本额定功率P_
 const QString kDeltaTitle = QStringLiteral("单根普通V带i≠1时额定功率的增量ΔP_{1}");
 const QString kKalphaTitle = QStringLiteral("包角修正系数K_{α}");
 const QString kKLTitle = QStringLiteral("普通V带长度系数K_{L}");
+// A blank cell is a value this program's data does not hold, which must not be read as a
+// zero or as the "—" of a combination outside the table.
+const QString kBlankNote = QStringLiteral("注：空白格为本程序数据中没有的值，不是0，也不同于“—”（表外组合）。");
+
+// Under the table, in the rows left free at the foot of its band.
+QRect NoteRect(const TableBand &band)
+{
+    const int top = qMax(band.tableRect.bottom() + 2, band.bottom - kNoteHeight - 1);
+    return QRect(band.tableRect.left(), top, qCeil(TextWidth(NoteFont(), kBlankNote)), kNoteHeight);
+}
 
 QRect TitleRect(const QString &title, const QString &note, int top, const QRect &over)
 {
@@ -213,43 +228,44 @@ FactorTablesLayout MakeLayout()
     const refdata::ReferenceData &data = refdata::Data();
     FactorTablesLayout layout;
 
-    TableBand p1{QStringLiteral("P1"), 0, 849, {}, {}};
+    TableBand p1{QStringLiteral("P1"), 0, 849, {}, {}, {}};
     const int p1Top = 4 + kTitleHeight + 16;
     const int p1Width = qMax(SpeedTableWidth(data.p1[0], kP1KeyWidth, kP1SpeedWidth),
                              SpeedTableWidth(data.p1[1], kP1KeyWidth, kP1SpeedWidth));
     p1.tableRect = QRect(kLeft, p1Top, p1Width + 1,
                          SpeedTableHeight(data.p1[0]) + kHalfGap + SpeedTableHeight(data.p1[1]) + 1);
     p1.titleRect = TitleRect(kP1Title, kSource, 4, p1.tableRect);
+    p1.noteRect = NoteRect(p1);
     layout.bands.append(p1);
     layout.heavyRules.append(QRect(0, 850, kWidth, 2));
 
-    TableBand delta{QStringLiteral("ΔP1"), 852, 1262, {}, {}};
+    TableBand delta{QStringLiteral("ΔP1"), 852, 1262, {}, {}, {}};
     const int deltaTop = delta.top + 4 + kTitleHeight + 2;
     const int deltaWidth = qMax(SpeedTableWidth(data.deltaP1[0], kDeltaKeyWidth, kDeltaSpeedWidth),
                                 SpeedTableWidth(data.deltaP1[1], kDeltaKeyWidth, kDeltaSpeedWidth));
     delta.tableRect = QRect(kLeft, deltaTop, deltaWidth + 1,
                             SpeedTableHeight(data.deltaP1[0]) + kHalfGap + SpeedTableHeight(data.deltaP1[1]) + 1);
-    delta.titleRect = TitleRect(kDeltaTitle, QString(), delta.top + 4,
-                                delta.tableRect);
+    delta.titleRect = TitleRect(kDeltaTitle, QString(), delta.top + 4, delta.tableRect);
+    delta.noteRect = NoteRect(delta);
     layout.bands.append(delta);
     layout.heavyRules.append(QRect(0, 1263, kWidth, 2));
 
-    TableBand kalpha{QStringLiteral("Kα"), 1265, 1334, {}, {}};
+    TableBand kalpha{QStringLiteral("Kα"), 1265, 1334, {}, {}, {}};
     const int kalphaWidth = kKalphaHeadWidth + int(data.kalpha.size()) * kKalphaWidth;
     kalpha.tableRect = QRect(kLeft, kalpha.top + 3 + kTitleHeight + 3, kalphaWidth + 1, 2 * kRowHeight + 1);
     kalpha.titleRect = TitleRect(kKalphaTitle, QString(), kalpha.top + 3, kalpha.tableRect);
     layout.bands.append(kalpha);
     layout.heavyRules.append(QRect(0, 1345, kWidth, 2));
 
-    TableBand kl{QStringLiteral("KL"), 1347, 1869, {}, {}};
+    TableBand kl{QStringLiteral("KL"), 1347, 1869, {}, {}, {}};
     int klRows = 0;
     int klWidth = kKlBlockGap;
     for (const refdata::KlBlock &block : data.kl) {
         klRows = qMax(klRows, int(block.rows.size()));
         klWidth += kKlLengthWidth + int(block.types.size()) * kKlTypeWidth;
     }
-    kl.tableRect = QRect(kLeft, kl.top + 4 + kTitleHeight + 2, klWidth + 1, 2 * kKlHeadRow + klRows * kKlRowHeight + 1);
-    kl.titleRect = TitleRect(kKLTitle, kSource, kl.top + 4, kl.tableRect);
+    kl.tableRect = QRect(kLeft, kl.top + 3 + kTitleHeight + 2, klWidth + 1, 2 * kKlHeadRow + klRows * kKlRowHeight + 1);
+    kl.titleRect = TitleRect(kKLTitle, kSource, kl.top + 3, kl.tableRect);
     layout.bands.append(kl);
     return layout;
 }
@@ -351,8 +367,12 @@ void DrawKlBlock(QPainter &painter, const refdata::KlBlock &block, int left, int
 
 const FactorTablesLayout &FactorLayout()
 {
-    static const FactorTablesLayout layout = MakeLayout();
-    return layout;
+    // Titles and notes are measured in the way text is set, so each way has its own layout.
+    static std::optional<FactorTablesLayout> layouts[2];
+    std::optional<FactorTablesLayout> &layout = layouts[BitmapText() ? 1 : 0];
+    if (!layout)
+        layout = MakeLayout();
+    return *layout;
 }
 
 void DrawFactorTables(QPainter &painter)
@@ -362,6 +382,7 @@ void DrawFactorTables(QPainter &painter)
     painter.setPen(kInk);
     for (const QRect &rule : layout.heavyRules)
         painter.fillRect(rule, kInk);
+    const TextBatch batch(painter);
 
     const TableBand &p1 = layout.bands[0];
     DrawTitle(painter, p1, kP1Title, kSource);
@@ -372,6 +393,8 @@ void DrawFactorTables(QPainter &painter)
     const QString diameterHead = QStringLiteral("d_{d1}/mm");
     int y = DrawSpeedTable(painter, data.p1[0], p1.tableRect.top(), diameterHead, kP1KeyWidth, kP1SpeedWidth);
     DrawSpeedTable(painter, data.p1[1], y + kHalfGap, diameterHead, kP1KeyWidth, kP1SpeedWidth);
+    painter.setFont(NoteFont());
+    Text(painter, p1.noteRect, Qt::AlignLeft, kBlankNote);
 
     const TableBand &delta = layout.bands[1];
     DrawTitle(painter, delta, kDeltaTitle, QString());
@@ -381,6 +404,8 @@ void DrawFactorTables(QPainter &painter)
     const QString ratioHead = QStringLiteral("传动比 i");
     y = DrawSpeedTable(painter, data.deltaP1[0], delta.tableRect.top(), ratioHead, kDeltaKeyWidth, kDeltaSpeedWidth);
     DrawSpeedTable(painter, data.deltaP1[1], y + kHalfGap, ratioHead, kDeltaKeyWidth, kDeltaSpeedWidth);
+    painter.setFont(NoteFont());
+    Text(painter, delta.noteRect, Qt::AlignLeft, kBlankNote);
 
     const TableBand &kalpha = layout.bands[2];
     DrawTitle(painter, kalpha, kKalphaTitle, QString());

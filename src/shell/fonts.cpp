@@ -1,7 +1,10 @@
 #include "shell/fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
+#include <cmath>
 
 QString SongFamily()
 {
@@ -17,11 +20,42 @@ QString SongFamily()
     return family;
 }
 
+bool SongHasBitmaps()
+{
+    // Noto Serif CJK, the last choice, has outlines only: unsmoothed, they would come out ragged.
+    return SongFamily().compare(QLatin1String("Noto Serif CJK SC"), Qt::CaseInsensitive) != 0;
+}
+
+namespace {
+
+// The pixel size a point size comes to on the primary screen, when that screen has a ratio of 1
+// and the size is one the face has bitmaps for; otherwise 0.
+int BitmapPixelSize(double pointSize)
+{
+    if (!SongHasBitmaps() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return 0;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->devicePixelRatio() >= 1.5)
+        return 0;
+    const double pixels = pointSize * screen->logicalDotsPerInchY() / 72.0;
+    const int whole = int(std::lround(pixels));
+    return std::abs(pixels - whole) < 0.05 && whole >= 11 && whole <= 16 ? whole : 0;
+}
+
+} // namespace
+
 QFont SongFont(double pointSize, bool bold)
 {
     QFont font(SongFamily());
     font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    const int bitmapSize = BitmapPixelSize(pointSize);
+    if (bitmapSize == 0) {
+        font.setBold(bold);
+        font.setStyleStrategy(QFont::PreferAntialias);
+        return font;
+    }
+    font.setStyleStrategy(QFont::NoAntialias);
+    // Qt emboldens a face that lacks a bold only for a weight of Bold and above.
+    font.setWeight(!bold ? QFont::Normal : bitmapSize < 14 ? QFont::DemiBold : QFont::Bold);
     return font;
 }

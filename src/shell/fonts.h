@@ -6,6 +6,13 @@
 // Debian fallback), so every window, picture and printout uses the same face.
 QString SongFamily();
 
+// Whether the chosen face carries its own bitmaps for the pixel sizes 11 to 16, as SimSun and
+// AR PL UMing do. At a device-pixel ratio of 1 these are far crisper than smoothed outlines.
+bool SongHasBitmaps();
+
+// The widgets' fonts. On a screen of ratio 1 whose sizes meet the face's bitmaps they are set in
+// those bitmaps; a bold 9 pt, whose emboldened bitmaps would run together, keeps a bold weight
+// that the face draws unemboldened.
 QFont SongFont(double pointSize, bool bold);
 inline QFont RegularFont() { return SongFont(10.5, false); }  // labels, option buttons, text boxes
 inline QFont BoldFont() { return SongFont(10.5, true); }      // buttons and list boxes
