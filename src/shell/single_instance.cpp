@@ -32,7 +32,8 @@ bool IsAbandoned(const QLockFile &lock, const QString &path)
 QString SingleInstance::DefaultLockPath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
+    // Windows has no runtime folder and Qt names the home folder instead; the lock goes to the temporary one.
+    if (folder.isEmpty() || QDir(folder) == QDir::home())
         folder = QDir::tempPath();
     return QDir(folder).filePath(QStringLiteral("vbelt.lock"));
 }
