@@ -24,6 +24,9 @@ private:
     int m_left = 0, m_top = 0;  // of the step windows' client area on the screen
     const QString m_launcher = qEnvironmentVariable("VBELT_SESSION_LAUNCHER");
     const QString m_windowsProgram = qEnvironmentVariable("VBELT_SESSION_PROGRAM");
+    // Under Wine on a bare Xvfb the main Return key does not reach the dialogs; the keypad's Enter,
+    // which Qt handles the same, does.
+    const QString m_enter = m_launcher.isEmpty() ? QStringLiteral("Return") : QStringLiteral("KP_Enter");
 
     static QString Tool(const QString &name) { return QStandardPaths::findExecutable(name); }
 
@@ -144,14 +147,14 @@ private slots:
         click(6240, 6525, 1065, 300);
         for (int i = 0; i < 3; ++i)
             key(QStringLiteral("Down"));
-        key(QStringLiteral("Return"));
+        key(m_enter);
         click(390 + 5835, 6990 + 300, 1065, 315);
         type(QStringLiteral("100"));
         click(7875 + 420, 4530 + 405, 1200, 400);
         QTest::qWait(500);
         key(QStringLiteral("ctrl+a"));
         type(QStringLiteral("280"));
-        key(QStringLiteral("Return"));
+        key(m_enter);
         click(7875 + 420, 5850 + 405, 1200, 400);
         click(10275, 7350, 1200, 500);
 
@@ -174,7 +177,7 @@ private slots:
         type(QStringLiteral("0.99"));
         click(8100 + 510, 195 + 660, 1000, 400);
         QTest::qWait(500);
-        key(QStringLiteral("Return"));
+        key(m_enter);
         click(10395, 7350, 1200, 500);
 
         // Step 5: F0, FQ, the structure, then save under a typed name.
@@ -185,7 +188,7 @@ private slots:
         QTest::qWait(1500);
         key(QStringLiteral("ctrl+a"));
         type(drive + m_home.filePath(QStringLiteral("design")));  // the default suffix Txt is added
-        key(QStringLiteral("Return"));
+        key(m_enter);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home.filePath(QStringLiteral("design.Txt"))), 10000);
 
         QFile saved(m_home.filePath(QStringLiteral("design.Txt")));

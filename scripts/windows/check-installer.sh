@@ -12,6 +12,14 @@ run() { "$here/wine-run.sh" "$@"; }
 fail() { echo "installer check FAILED: $*" >&2; exit 1; }
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
+# Wine takes its display when the prefix's first program starts, so the display comes first.
+display=:$((150 + $$ % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY=$display
+"$wineserver" -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 run cmd /c exit 0
 drive_c=$WINEPREFIX/drive_c
@@ -36,23 +44,18 @@ link=$(find "$drive_c/users" -path '*/Start Menu/Programs/普通V带传动设计
 run reg query "$uninstall_key" /v DisplayName >/dev/null || fail "no uninstall key"
 
 echo "== starting the installed program"
-display=:$((150 + $$ % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-(cd "$inst" && DISPLAY=$display QT_QPA_PLATFORM= run "$inst/vbelt.exe") &
+(cd "$inst" && run "$inst/vbelt.exe") &
 program=$!
 window=
 for _ in $(seq 120); do
-  window=$(DISPLAY=$display xdotool search --onlyvisible --name '普通V带传动设计计算' 2>/dev/null | head -1 || true)
+  window=$(xdotool search --onlyvisible --name '普通V带传动设计计算' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
   sleep 0.5
 done
 [ -n "$window" ] || fail "the installed program showed no window"
-eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$window")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
 # 结束 of the first window: 9000, 7350 twips, 1200 × 500 twips (15 twips to a pixel).
-DISPLAY=$display xdotool mousemove $((X + (9000 + 600) / 15)) $((Y + (7350 + 250) / 15)) click 1
+xdotool mousemove $((X + (9000 + 600) / 15)) $((Y + (7350 + 250) / 15)) click 1
 for _ in $(seq 60); do kill -0 $program 2>/dev/null || break; sleep 0.5; done
 kill -0 $program 2>/dev/null && fail "the installed program did not end with 结束"
 wait $program || fail "the installed program ended with status $?"

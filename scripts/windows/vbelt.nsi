@@ -1,7 +1,7 @@
 ; The vbelt installer: for the current user (no administrator rights needed) or for all users, a
 ; Start-menu entry with the program's icon, and an uninstaller that removes what it installed.
 ; makensis -DVERSION=1.0.0 -DSTAGE=<folder with vbelt.exe, guide, licence> -DOUTFILE=<installer.exe> vbelt.nsi
-Unicode true
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define APPNAME "普通V带传动设计计算"
@@ -95,5 +95,9 @@ Section "Uninstall"
   RMDir "$INSTDIR\images"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The per-user program folder the installer made, if nothing else lives there.
+  ${If} $MultiUser.InstallMode == "CurrentUser"
+    RMDir "$INSTDIR\.."
+  ${EndIf}
   DeleteRegKey SHCTX "${UNINSTKEY}"
 SectionEnd
