@@ -5,6 +5,7 @@
 # installer in build-win/packages/.
 #
 #   scripts/windows/build.sh [--qt-only] [--no-tests] [--no-packages]
+#   scripts/windows/build.sh --qt-cached   (exit status 0 when the Qt for Windows is in the cache; builds nothing)
 #
 # Environment: VBELT_QT_CACHE (cache folder, default /var/cache/vbelt, or ~/.cache/vbelt when that is
 # not writable), JOBS (parallel jobs, default 8), VBELT_WIN_BUILD (build folder, default build-win).
@@ -13,9 +14,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 cd "$root"
 
-qt_only=0 run_tests=1 make_packages=1
+qt_only=0 run_tests=1 make_packages=1 query=0
 for arg in "$@"; do
   case $arg in
+    --qt-cached) query=1 ;;
     --qt-only) qt_only=1 ;;
     --no-tests) run_tests=0 ;;
     --no-packages) make_packages=0 ;;
@@ -27,8 +29,12 @@ jobs=${JOBS:-8}
 build=${VBELT_WIN_BUILD:-$root/build-win}
 case $build in /*) ;; *) build=$root/$build ;; esac
 
-mapfile -t packages < <(grep -v '^#' "$here/packages.txt")
-bash "$root/scripts/ensure-packages.sh" "${packages[@]}"
+if [ "$query" -eq 0 ]; then
+  mapfile -t packages < <(grep -v '^#' "$here/packages.txt")
+  bash "$root/scripts/ensure-packages.sh" "${packages[@]}"
+elif ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! dpkg-query -W qt6-base-dev-tools >/dev/null 2>&1; then
+  exit 1
+fi
 
 log() { printf '== %s\n' "$*"; }
 now() { date +%s; }
@@ -108,6 +114,10 @@ build_qt() {
   log "Qt built in $(cat "$qt_prefix/.vbelt-build-seconds") s"
 }
 
+if [ "$query" -eq 1 ]; then
+  [ -f "$qt_prefix/.vbelt-complete" ] && echo "$qt_prefix"
+  exit $?
+fi
 if [ -f "$qt_prefix/.vbelt-complete" ]; then
   log "Qt for Windows from the cache: $qt_prefix"
 else
@@ -138,7 +148,7 @@ if [ ! -f "$wine_prefix/system.reg" ]; then
 fi
 export WINEPREFIX=$wine_prefix
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-"$wineserver" -p 60
+"$wineserver" -p60 2>/dev/null || true
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 if [ "$run_tests" -eq 1 ]; then
