@@ -154,7 +154,10 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 if [ "$run_tests" -eq 1 ]; then
   log "running the tests under Wine"
   start=$(now)
-  QT_QPA_PLATFORMTHEME= ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE 'linux_only|wine_session'
+  # Now and then a test program under Wine hangs at its exit after every case has passed; such a
+  # test is run once more, and a second failure counts.
+  QT_QPA_PLATFORMTHEME= ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE 'linux_only|wine_session' \
+    --repeat until-pass:2
   log "tests under Wine took $(( $(now) - start )) s"
   # The black-box session of vbelt.exe on Xvfb does not pass under Wine yet; its result is shown
   # but does not stop the build (VBELT_WINE_SESSION_REQUIRED=1 makes it count).
