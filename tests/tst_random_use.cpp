@@ -32,8 +32,10 @@
 #include <memory>
 #include <random>
 #include <set>
+#ifdef Q_OS_LINUX
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#endif
 
 #include "core/design_math.h"
 #include "core/number_text.h"
@@ -148,8 +150,12 @@ public:
         m_files.insert(existingFile(), QByteArrayLiteral("old list\r\n"));
         // A full device of the test's own, so a writer that wrongly replaced it would lose nothing.
         m_device = QDir(folder).filePath(QStringLiteral("full"));
+#ifdef Q_OS_LINUX
         if (::mknod(QFile::encodeName(m_device).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0)
             m_device.clear();
+#else
+        m_device.clear();  // no device nodes to make elsewhere
+#endif
     }
 
     int count() const { return int(m_seen.size()); }

@@ -77,7 +77,7 @@ private:
     static qint64 DeadPid()
     {
         QProcess p;
-        p.start(QStringLiteral("/bin/true"), {});
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});  // ends at once, on any system
         p.waitForFinished();
         return p.processId() ? p.processId() : 999999;
     }
@@ -198,10 +198,20 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("vbelt.lock"));
-        // A lock file as a copy that was killed leaves it: its process no longer runs.
+        // A lock file as a copy that was killed leaves it: written as QLockFile writes it on this
+        // system, naming a process that no longer runs.
+        QByteArray written;
+        {
+            QLockFile lock(path);
+            QVERIFY(lock.tryLock(0));
+            QFile holder(path);
+            QVERIFY(holder.open(QIODevice::ReadOnly));
+            written = holder.readAll();
+        }
+        QVERIFY(written.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::number(DeadPid()) + "\nvbelt\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        file.write(QByteArray::number(DeadPid()) + written.mid(written.indexOf('\n')));
         file.close();
         SingleInstance next(path);
         QVERIFY(next.isFirst());

@@ -10,7 +10,9 @@
 
 // The real program on a real X display without a window manager, used as a designer uses it:
 // clicks at the windows' positions, keys typed, dialogs answered with the keyboard, and the
-// saved file compared byte for byte.
+// saved file compared byte for byte. With VBELT_SESSION_LAUNCHER and VBELT_SESSION_PROGRAM set, the
+// program is the Windows one, started through that launcher (Wine), where this machine's files lie
+// on drive Z:.
 class TestUserSession : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,11 @@ private:
     QProcess m_program;
     QTemporaryDir m_home;
     int m_left = 0, m_top = 0;  // of the step windows' client area on the screen
+    const QString m_launcher = qEnvironmentVariable("VBELT_SESSION_LAUNCHER");
+    const QString m_windowsProgram = qEnvironmentVariable("VBELT_SESSION_PROGRAM");
+    // Under Wine on a bare Xvfb the main Return key does not reach the dialogs; the keypad's Enter,
+    // which Qt handles the same, does.
+    const QString m_enter = m_launcher.isEmpty() ? QStringLiteral("Return") : QStringLiteral("KP_Enter");
 
     static QString Tool(const QString &name) { return QStandardPaths::findExecutable(name); }
 
@@ -102,14 +109,23 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        QString drive;
+        if (m_launcher.isEmpty()) {
+            env.insert(QStringLiteral("HOME"), m_home.path());
+        } else {
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            drive = QStringLiteral("Z:");
+        }
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_home.path());
-        m_program.start(QStringLiteral(VBELT_BINARY), {});
+        if (m_launcher.isEmpty())
+            m_program.start(QStringLiteral(VBELT_BINARY), {});
+        else
+            m_program.start(m_launcher, {m_windowsProgram});
         QVERIFY(m_program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(locateStepWindow(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(locateStepWindow(), m_launcher.isEmpty() ? 15000 : 60000);
 
         // Step 1: the boxes in their group box (465, 300), the options (465, 1950), KA (465, 3000).
         click(465 + 2145, 300 + 315, 1000, 315);
@@ -131,14 +147,14 @@ private slots:
         click(6240, 6525, 1065, 300);
         for (int i = 0; i < 3; ++i)
             key(QStringLiteral("Down"));
-        key(QStringLiteral("Return"));
+        key(m_enter);
         click(390 + 5835, 6990 + 300, 1065, 315);
         type(QStringLiteral("100"));
         click(7875 + 420, 4530 + 405, 1200, 400);
         QTest::qWait(500);
         key(QStringLiteral("ctrl+a"));
         type(QStringLiteral("280"));
-        key(QStringLiteral("Return"));
+        key(m_enter);
         click(7875 + 420, 5850 + 405, 1200, 400);
         click(10275, 7350, 1200, 500);
 
@@ -161,7 +177,7 @@ private slots:
         type(QStringLiteral("0.99"));
         click(8100 + 510, 195 + 660, 1000, 400);
         QTest::qWait(500);
-        key(QStringLiteral("Return"));
+        key(m_enter);
         click(10395, 7350, 1200, 500);
 
         // Step 5: F0, FQ, the structure, then save under a typed name.
@@ -171,8 +187,8 @@ private slots:
         click(8895, 6375, 1000, 350);
         QTest::qWait(1500);
         key(QStringLiteral("ctrl+a"));
-        type(m_home.filePath(QStringLiteral("design")));  // the default suffix Txt is added
-        key(QStringLiteral("Return"));
+        type(drive + m_home.filePath(QStringLiteral("design")));  // the default suffix Txt is added
+        key(m_enter);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home.filePath(QStringLiteral("design.Txt"))), 10000);
 
         QFile saved(m_home.filePath(QStringLiteral("design.Txt")));

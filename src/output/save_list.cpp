@@ -7,22 +7,17 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <filesystem>
 
+#include "output/gbk_codec.h"
 #include "shell/messages.h"
 
 QString ProposedListFileName() { return QStringLiteral("普通V带传动设计计算参数表.Txt"); }
 
 QByteArray EncodeListFile(const QString &listText, bool *ok)
 {
-    QStringEncoder encoder("GBK");
-    QByteArray bytes = encoder(listText + QStringLiteral("\r\n"));
-    const bool encoded = encoder.isValid() && !encoder.hasError();
-    if (ok)
-        *ok = encoded;
-    return encoded ? bytes : QByteArray();
+    return EncodeGbk(listText + QStringLiteral("\r\n"), ok);
 }
 
 // The files are opened unbuffered so that a short write shows in the count at once: through its

@@ -17,12 +17,22 @@ constexpr int kLockWriteSeconds = 5;
 // a copy killed while it was taking the lock) or names another machine would refuse every later
 // start. Such a lock is abandoned once it is older than a start takes; a copy that still holds it
 // open keeps its file lock, and the removal fails.
+// The machine name QLockFile writes into its file: the computer name on Windows, the host name elsewhere.
+QString LockMachineName()
+{
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("COMPUTERNAME");
+#else
+    return QSysInfo::machineHostName();
+#endif
+}
+
 bool IsAbandoned(const QLockFile &lock, const QString &path)
 {
     qint64 pid = 0;
     QString host;
     QString application;
-    if (lock.getLockInfo(&pid, &host, &application) && (host.isEmpty() || host == QSysInfo::machineHostName()))
+    if (lock.getLockInfo(&pid, &host, &application) && (host.isEmpty() || host == LockMachineName()))
         return false;
     const QDateTime written = QFileInfo(path).lastModified();
     return written.isValid() && written.secsTo(QDateTime::currentDateTime()) >= kLockWriteSeconds;
@@ -44,7 +54,8 @@ QString CreationFailure(const QString &path)
 QString SingleInstance::DefaultLockPath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
+    // Windows has no runtime folder and Qt names the home folder instead; the lock goes to the temporary one.
+    if (folder.isEmpty() || QDir(folder) == QDir::home())
         folder = QDir::tempPath();
     return QDir(folder).filePath(QStringLiteral("vbelt.lock"));
 }

@@ -18,5 +18,5 @@ foreach(target leading_value number_text key_filter)
            COMMAND ${CMAKE_COMMAND} -DFUZZER=${vbelt_fuzz_dir}/fuzz_${target}
                    -DSEEDS=${CMAKE_CURRENT_LIST_DIR}/corpus/${target} -DWORK=${vbelt_fuzz_dir}/run_${target}
                    -DRUNS=${vbelt_fuzz_runs_${target}} -P ${CMAKE_CURRENT_LIST_DIR}/run_fuzzer.cmake)
-  set_tests_properties(fuzz_${target} PROPERTIES TIMEOUT 120 LABELS fuzz)
+  set_tests_properties(fuzz_${target} PROPERTIES TIMEOUT 120 LABELS "fuzz;linux_only")
 endforeach()

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Checks the installer under Wine in a fresh prefix: a silent install for the current user, the
+# installed program started on a private Xvfb display and ended with its own 结束 button, a silent
+# uninstall, and then nothing of it left (files, Start-menu entry, uninstall key).
+# Usage: VBELT_WINEPREFIX=<fresh prefix> scripts/windows/check-installer.sh <setup.exe>
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+setup=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+export WINEPREFIX=${VBELT_WINEPREFIX:?VBELT_WINEPREFIX names the prefix for the check}
+export VBELT_WINEPREFIX
+run() { "$here/wine-run.sh" "$@"; }
+fail() { echo "installer check FAILED: $*" >&2; exit 1; }
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+
+# Wine takes its display when the prefix's first program starts, so the display comes first.
+display=:$((150 + $$ % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY=$display
+"$wineserver" -k 2>/dev/null || true
+rm -rf "$WINEPREFIX"
+run cmd /c exit 0
+drive_c=$WINEPREFIX/drive_c
+# What Wine itself keeps changing is left out: its system folder and the temporary folders.
+snapshot() {
+  (cd "$drive_c" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print | sort)
+}
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\vbelt'
+before=$(snapshot)
+
+echo "== installing silently for the current user"
+run "$setup" /S /CurrentUser
+"$wineserver" -w
+user_programs=$(find "$drive_c/users" -maxdepth 5 -type d -path '*/AppData/Local/Programs' | head -1)
+[ -n "$user_programs" ] || fail "no per-user program folder"
+inst=$user_programs/vbelt
+for f in vbelt.exe uninstall.exe LICENCE.txt guide.md; do
+  [ -f "$inst/$f" ] || fail "$f not installed in $inst"
+done
+link=$(find "$drive_c/users" -path '*/Start Menu/Programs/普通V带传动设计计算.lnk' | head -1)
+[ -n "$link" ] || fail "no Start-menu entry"
+run reg query "$uninstall_key" /v DisplayName >/dev/null || fail "no uninstall key"
+
+echo "== starting the installed program"
+(cd "$inst" && run "$inst/vbelt.exe") &
+program=$!
+window=
+for _ in $(seq 120); do
+  window=$(xdotool search --onlyvisible --name '普通V带传动设计计算' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+[ -n "$window" ] || fail "the installed program showed no window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# 结束 of the first window: 9000, 7350 twips, 1200 × 500 twips (15 twips to a pixel).
+xdotool mousemove $((X + (9000 + 600) / 15)) $((Y + (7350 + 250) / 15)) click 1
+for _ in $(seq 60); do kill -0 $program 2>/dev/null || break; sleep 0.5; done
+kill -0 $program 2>/dev/null && fail "the installed program did not end with 结束"
+wait $program || fail "the installed program ended with status $?"
+
+echo "== uninstalling silently"
+run "$inst/uninstall.exe" /S /CurrentUser
+# The uninstaller runs on from a copy of itself in the temporary folder.
+for _ in $(seq 120); do [ -e "$inst" ] || break; sleep 0.5; done
+"$wineserver" -w
+[ ! -e "$inst" ] || fail "$inst is still there: $(ls -A "$inst")"
+[ ! -e "$link" ] || fail "the Start-menu entry is still there"
+if run reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstall key is still there"; fi
+after=$(snapshot)
+if [ "$before" != "$after" ]; then
+  diff <(echo "$before") <(echo "$after") >&2 || true
+  fail "files left behind"
+fi
+echo "== installer check passed: installed, started, ended, uninstalled, nothing left"
