@@ -8,7 +8,8 @@
 
 #include "first_paint.h"
 #include "shell/messages.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
+#include "app/program.h"
 
 int main(int argc, char *argv[])
 {

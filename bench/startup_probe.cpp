@@ -5,8 +5,9 @@
 
 #include "first_paint.h"
 #include "reference/pictures.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_vdai_main.h"
+#include "app/program.h"
 
 int main(int argc, char *argv[])
 {

@@ -14,6 +14,7 @@
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "app/wizard.h"
 
 void ShowAndActivate(QWidget *window)
 {

@@ -6,7 +6,7 @@
 
 #include "reference/pictures.h"
 #include "shell/list_box.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"

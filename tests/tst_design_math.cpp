@@ -30,8 +30,8 @@ private slots:
         QFETCH(double, d);
         QFETCH(QString, text);
         QFETCH(int, spokes);
-        const PulleyStructure s = StructureFor(d);
-        QCOMPARE(s.text, text);
+        const PulleyChoice s = StructureFor(d);
+        QCOMPARE(StructureText(s.structure), text);
         QCOMPARE(s.spokes.has_value(), spokes >= 0);
         if (spokes >= 0)
             QCOMPARE(int(*s.spokes), spokes);

@@ -8,9 +8,10 @@
 
 #include "interp/dialog_position.h"
 #include "interp/form_cha.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
+#include "app/program.h"
 
 // Where the three interpolation dialogs open: beside step 4, and always wholly on the screen.
 // The program runs here on a screen of 1024 × 768 pixels, on which the dialogs used to open with

@@ -27,7 +27,7 @@
 #include "shell/list_box.h"
 #include "shell/messages.h"
 #include "shell/single_instance.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
@@ -529,7 +529,7 @@ private slots:
         s2.dd1 = QStringLiteral("75");
         passToStep5(s1, s2);
         FormF0 *w = wizard->step5();
-        QCOMPARE(wizard->rec.v, 0.0f);
+        QCOMPARE(wizard->session().record().v, 0.0f);
         ModalAnswerer answers;
         answers.button(QMessageBox::Ok);
         Click(w->cmdF0);
@@ -541,7 +541,7 @@ private slots:
         QVERIFY(!w->cmdEnd->isEnabled());
         QVERIFY(!w->cmdFQ->isEnabled());
         QCOMPARE(w->TextF0->text(), QString());
-        QCOMPARE(w->F0, 0.0f);
+        QCOMPARE(wizard->session().record().F0, 0.0f);
         Click(w->cmdBack);
         QVERIFY(wizard->step4()->isVisible());
         QVERIFY(!w->isVisible());

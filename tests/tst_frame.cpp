@@ -20,7 +20,7 @@
 #include "shell/fonts.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_vdai_main.h"
 #include "testkit.h"
 

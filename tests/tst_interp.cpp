@@ -10,7 +10,7 @@
 #include "shell/colours.h"
 #include "shell/messages.h"
 #include "shell/twips.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit.h"
@@ -100,7 +100,7 @@ void AddIndexRows()
 
 FormCha *TestInterp::open(int index)
 {
-    m_dialog = std::make_unique<FormCha>(index, std::function<void()>());
+    m_dialog = std::make_unique<FormCha>(index);
     m_dialog->show();
     m_dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(m_dialog.get()))
@@ -455,7 +455,8 @@ void TestInterp::closeUnloadsBeforeCallback()
     int calls = 0;
     bool visibleInCallback = true;
     QPointer<FormCha> d;
-    d = new FormCha(2, [&] {
+    d = new FormCha(2);
+    QObject::connect(d, &FormCha::closed, [&] {
         ++calls;
         visibleInCallback = d && d->isVisible();
     });

@@ -21,11 +21,12 @@
 #include "shell/guide_window.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
+#include "app/program.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ private slots:
         QTest::keyClick(two->cmdDd2, Qt::Key_Return);
         QVERIFY(answer.done());
         QCOMPARE(two->TextDd2->text(), QStringLiteral("355mm"));
-        QCOMPARE(wizard->rec.dd2, 355.0f);
+        QCOMPARE(wizard->session().record().dd2, 355.0f);
 
         two->cmdDd2->setFocus(Qt::TabFocusReason);
         answer.then([](QWidget *dialog) {
@@ -206,7 +207,7 @@ private slots:
         QTest::keyClick(two->cmdDd2, Qt::Key_Return);
         QVERIFY(answer.done());
         QCOMPARE(two->TextDd2->text(), QStringLiteral("355mm"));
-        QCOMPARE(wizard->rec.dd2, 355.0f);
+        QCOMPARE(wizard->session().record().dd2, 355.0f);
     }
 
     void wheelScrollsTables_data()

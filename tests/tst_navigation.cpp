@@ -7,7 +7,7 @@
 
 #include "core/parameter_list.h"
 #include "shell/list_box.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
@@ -85,7 +85,7 @@ private slots:
         passToStep4();
         QCOMPARE(visibleSteps(), 1);
         QVERIFY(wizard->step4()->isVisible());
-        const DesignRecord &r = wizard->rec;
+        const DesignRecord &r = wizard->session().record();
         QVERIFY(r.step1Changed && r.step2Changed && r.step3Changed && r.step4Changed && r.step5Changed);
         QCOMPARE(wizard->step3()->listBox()->text(),
                  wizard->step1()->listBox()->text() + r.step2Report + r.step3Report);
@@ -113,7 +113,7 @@ private slots:
         Click(wizard->step2()->cmdNext);
         ShowAndActivate(wizard->step3());
         FillStep3(*wizard, Step3Data{});
-        wizard->rec.n2 = 0;  // as Next of step 1 reads an n2 of "00"
+        wizard->session().setN2(0);  // as Next of step 1 reads an n2 of "00"
         Click(wizard->step3()->cmdNext);
         auto *ratio = wizard->step4()->findChild<QLabel *>(QStringLiteral("Labeli"));
         QCOMPARE(ratio->text(), QStringLiteral("系统提示：传动比i="));
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(wizard->step(step - 1)->isVisible());
         static bool DesignRecord::*const flags[] = {&DesignRecord::step1Changed, &DesignRecord::step2Changed,
                                                      &DesignRecord::step3Changed};
-        QVERIFY(!(wizard->rec.*flags[step - 2]));
+        QVERIFY(!(wizard->session().record().*flags[step - 2]));
         Click(wizard->step(step - 1)->nextButton());
         QVERIFY(wizard->step(step)->isVisible());
         QCOMPARE(Take(wizard->step(step)), before);
@@ -163,7 +163,7 @@ private slots:
         Click(wizard->step2()->cmdBack);
         FormVdaiMain *one = wizard->step1();
         QVERIFY(one->isVisible());
-        const QString oldSegment = wizard->rec.step2Report;
+        const QString oldSegment = wizard->session().record().step2Report;
         const bool dd2WasEnabled = wizard->step2()->cmdDd2->isEnabled();
         EnterText(one->Textε, "0.02");
         Click(one->cmdPc);
@@ -175,14 +175,14 @@ private slots:
         QVERIFY(!two->cmdV->isEnabled());
         QVERIFY(!two->cmdNext->isEnabled());
         QCOMPARE(two->cmdDd2->isEnabled(), dd2WasEnabled);
-        QVERIFY(wizard->rec.step2Changed && wizard->rec.step3Changed && wizard->rec.step4Changed);
+        QVERIFY(wizard->session().record().step2Changed && wizard->session().record().step3Changed && wizard->session().record().step4Changed);
         // Completing step 2 again (dd2, then v) replaces its lines.
         ModalAnswerer dd2;
         AnswerEntryDialog(dd2, QString());
         Click(two->cmdDd2);
         QVERIFY(dd2.done());
         Click(two->cmdV);
-        QCOMPARE(two->Textbiao2->text(), one->Textbiao1->text() + wizard->rec.step2Report);
+        QCOMPARE(two->Textbiao2->text(), one->Textbiao1->text() + wizard->session().record().step2Report);
         QCOMPARE(two->Textbiao2->text().count(QStringLiteral("·V带型号：")), 1);
     }
 
@@ -193,7 +193,7 @@ private slots:
         Click(wizard->step3()->backButton());
         FormDaiXing *two = wizard->step2();
         Forma *three = wizard->step3();
-        const QString oldStep3 = wizard->rec.step3Report;
+        const QString oldStep3 = wizard->session().record().step3Report;
         const QString oldAngle = three->Textα1->text();
         EnterText(two->TextDd1, "112");
         ModalAnswerer dd2;
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(three->cmdα1->isEnabled());          // left as it was
         QCOMPARE(three->Textα1->text(), oldAngle);    // so are the boxes
         QCOMPARE(three->Label1->text(), QStringLiteral("a0应在[298.9,854]选取(mm)"));
-        QVERIFY(wizard->rec.step5Changed);
+        QVERIFY(wizard->session().record().step5Changed);
     }
 
     // A load character chosen by the focus alone (Tab) after Back is a change of step 1 like a
@@ -221,10 +221,10 @@ private slots:
         Click(wizard->step2()->cmdBack);
         FormVdaiMain *one = wizard->step1();
         ShowAndActivate(one);
-        QVERIFY(!wizard->rec.step1Changed);
+        QVERIFY(!wizard->session().record().step1Changed);
         one->Option1[3]->setFocus(Qt::TabFocusReason);
-        QCOMPARE(wizard->rec.loadType, QStringLiteral("载荷变化很大"));
-        QVERIFY(wizard->rec.step1Changed);
+        QCOMPARE(wizard->session().record().loadType, QStringLiteral("载荷变化很大"));
+        QVERIFY(wizard->session().record().step1Changed);
         QVERIFY(one->Option1[3]->isChecked());
         QVERIFY(!one->Option1[0]->isChecked());
         Click(one->cmdPc);
@@ -255,7 +255,7 @@ private slots:
         yes.button(QMessageBox::Yes);
         Click(four->cmdZ);
         QVERIFY(yes.done());
-        QCOMPARE(wizard->rec.z, 6.0f);
+        QCOMPARE(wizard->session().record().z, 6.0f);
         Click(four->cmdNext);
         ShowAndActivate(five);
         Click(five->cmdBack);  // at once, before the structure button
@@ -266,9 +266,9 @@ private slots:
         Click(five->cmdFQ);
         Click(five->cmdJG);
         QVERIFY(five->TextF0->text() != oldF0);
-        QCOMPARE(five->Textbiao5->text(), four->Textbiao4->text() + wizard->rec.step5Report);
-        QVERIFY(wizard->rec.step5Report.contains(QStringLiteral("·V带的张紧力F0=") + five->TextF0->text()));
-        QVERIFY(wizard->rec.step5Report.contains(QStringLiteral("·作用在轴上的载荷FQ=") + five->TextFQ->text()));
+        QCOMPARE(five->Textbiao5->text(), four->Textbiao4->text() + wizard->session().record().step5Report);
+        QVERIFY(wizard->session().record().step5Report.contains(QStringLiteral("·V带的张紧力F0=") + five->TextF0->text()));
+        QVERIFY(wizard->session().record().step5Report.contains(QStringLiteral("·作用在轴上的载荷FQ=") + five->TextFQ->text()));
         QVERIFY(five->Label1->isVisible());
         QVERIFY(five->cmdSave->isEnabled());
     }

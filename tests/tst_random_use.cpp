@@ -44,7 +44,7 @@
 #include "output/list_output.h"
 #include "reference/pictures.h"
 #include "shell/list_box.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
@@ -686,7 +686,7 @@ private:
             if (epsilonRefused())
                 return;
             attachNew();
-            if (m_wizard.rec.step1Changed)
+            if (m_wizard.session().record().step1Changed)
                 m_s2.v = m_s2.next = false;
             move(1, 2);
         });
@@ -694,7 +694,7 @@ private:
 
     void redo2() { m_s2.dd2 = m_s2.v = m_s2.next = false; }
 
-    bool epsilonRefused() const { return m_wizard.rec.epsilon > 0.02f; }
+    bool epsilonRefused() const { return m_wizard.session().record().epsilon > 0.02f; }
     // The Pc button waits for a valid KA and for P, n1 and n2 free of the refused "0".
     bool pcComputable() const
     {
@@ -739,7 +739,7 @@ private:
         });
         onClick(w->cmdNext, [this](int) {
             attachNew();
-            if (m_wizard.rec.step2Changed)
+            if (m_wizard.session().record().step2Changed)
                 m_s3.next = false;
             move(2, 3);
             checkA0Hint();
@@ -776,7 +776,7 @@ private:
         });
         onClick(w->cmdNext, [this](int) {
             attachNew();
-            if (m_wizard.rec.step3Changed)
+            if (m_wizard.session().record().step3Changed)
                 m_s4.next = false;
             move(3, 4);
             checkRatioHint();
@@ -827,7 +827,7 @@ private:
         onClick(w->cmdNext, [this](int) {
             attachNew();
             move(4, 5);
-            if (m_wizard.rec.step4Changed)
+            if (m_wizard.session().record().step4Changed)
                 m_s5.jg = m_s5.end = m_s5.print = m_s5.save = m_s5.fq = false;
         });
         onClick(w->cmdBack, [this](int) { move(4, 3); });
@@ -885,7 +885,7 @@ private:
             m_fail(QStringLiteral("the a0 range reads «%1»").arg(caption));
             return;
         }
-        const DesignRecord &r = m_wizard.rec;
+        const DesignRecord &r = m_wizard.session().record();
         const double lower = 0.7 * (double(r.dd1) + double(r.dd2));
         const double upper = 2.0 * (double(r.dd1) + double(r.dd2));
         const auto same = [](const QString &text, double wanted, double tolerance) {
@@ -910,7 +910,7 @@ private:
             m_fail(QStringLiteral("the ratio hint reads «%1»").arg(caption));
             return;
         }
-        const DesignRecord &r = m_wizard.rec;
+        const DesignRecord &r = m_wizard.session().record();
         const QString number = caption.mid(head.size());
         const double ratio = r.n2 == 0 ? 0 : double(r.n1) / double(r.n2);
         bool ok = false;
@@ -1262,7 +1262,7 @@ private:
             if (box && box->isVisible() && box->isEnabled() && box->focusPolicy() != Qt::NoFocus
                 && (box->text().isEmpty() || needsRetyping(step, box))) {
                 m_box = box;
-                enterToken(box, SensibleToken(box->objectName(), m_wizard->rec));
+                enterToken(box, SensibleToken(box->objectName(), m_wizard->session().record()));
                 return true;
             }
         }
@@ -1785,10 +1785,10 @@ private:
         auto *five = static_cast<FormF0 *>(m_wizard->loadedStep(5));
         result("·V带的张紧力F0=", five->TextF0);
         result("·作用在轴上的载荷FQ=", five->TextFQ);
-        const PulleyStructure small = StructureFor(LeadingValue(two->TextDd1->text()));
-        const PulleyStructure large = StructureFor(ReadBack(two->TextDd2->text()));
-        out.append({QStringLiteral("·小带轮结构推荐使用"), QStringLiteral("dd1"), small.text});
-        out.append({QStringLiteral("·大带轮结构推荐使用"), QStringLiteral("dd2"), large.text});
+        const QString small = StructureText(StructureFor(LeadingValue(two->TextDd1->text())).structure);
+        const QString large = StructureText(StructureFor(ReadBack(two->TextDd2->text())).structure);
+        out.append({QStringLiteral("·小带轮结构推荐使用"), QStringLiteral("dd1"), small});
+        out.append({QStringLiteral("·大带轮结构推荐使用"), QStringLiteral("dd2"), large});
         return out;
     }
 
@@ -1834,7 +1834,7 @@ private:
 
     void checkRecord()
     {
-        const DesignRecord &r = m_wizard->rec;
+        const DesignRecord &r = m_wizard->session().record();
         const std::pair<const char *, float> fields[] = {
             {"P", r.P},           {"n1", r.n1},         {"n2", r.n2},   {"epsilon", r.epsilon},
             {"KA", r.KA},         {"Pc", r.Pc},         {"dd1", r.dd1}, {"dd2", r.dd2},
@@ -1846,7 +1846,7 @@ private:
                 return fail(QStringLiteral("the record field %1 holds %2").arg(QLatin1String(name)).arg(value));
         if (StepWindow *w = m_wizard->loadedStep(5)) {
             const auto *f = static_cast<FormF0 *>(w);
-            if (!std::isfinite(f->F0) || !std::isfinite(f->FQ))
+            if (!std::isfinite(m_wizard->session().record().F0) || !std::isfinite(m_wizard->session().record().FQ))
                 return fail(QStringLiteral("F0 or FQ is not finite"));
         }
         if (StepWindow *w = m_wizard->loadedStep(2); w && !std::isfinite(static_cast<FormDaiXing *>(w)->dd2Computed))
@@ -1895,7 +1895,7 @@ private:
             if (m_lists.value(k) == text)
                 continue;
             m_lists[k] = text;
-            const DesignRecord &r = m_wizard->rec;
+            const DesignRecord &r = m_wizard->session().record();
             const QString *segments[] = {nullptr,        nullptr,        &r.step2Report,
                                          &r.step3Report, &r.step4Report, &r.step5Report};
             const QString expected =

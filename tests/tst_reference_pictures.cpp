@@ -10,7 +10,7 @@
 #include "reference/reference_data.h"
 #include "reference/renderers.h"
 #include "shell/fonts.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_z.h"
 
 Q_DECLARE_METATYPE(Picture)

@@ -13,8 +13,9 @@
 
 #include "shell/messages.h"
 #include "shell/single_instance.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "testkit.h"
+#include "app/program.h"
 
 namespace {
 

@@ -13,9 +13,10 @@
 #include "core/design_record.h"
 #include "shell/colours.h"
 #include "shell/list_box.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_vdai_main.h"
 #include "testkit.h"
+#include "testkit_session.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ private:
     FormVdaiMain *w = nullptr;
     std::unique_ptr<StrayModalGuard> guard;
 
-    DesignRecord &rec() { return wizard->rec; }
+    const DesignRecord &rec() { return wizard->session().record(); }
 
     void fill(const Step1Input &in)
     {
@@ -239,7 +240,7 @@ private slots:
     {
         fillDefault();
         QVERIFY(w->cmdNext->isEnabled());
-        rec().step1Changed = false;  // as after Back of step 2
+        EditRecord(*wizard, [](DesignRecord &r) { r.step1Changed = false; });  // as after Back of step 2
         enter(w->Textn2, "400");  // any edit disables Next
         QVERIFY(!w->cmdNext->isEnabled());
         QTest::mouseClick(w->cmdPc, Qt::LeftButton);
@@ -415,11 +416,11 @@ private slots:
         QFETCH(float, kept);
         auto *edit = w->findChild<QLineEdit *>(box);
         QVERIFY(edit);
-        float &field = edit == w->TextP ? rec().P : edit == w->Textn1 ? rec().n1 : rec().n2;
+        const float &field = edit == w->TextP ? rec().P : edit == w->Textn1 ? rec().n1 : rec().n2;
         if (afterPc) {
             fillDefault();
             QVERIFY(w->cmdNext->isEnabled());
-            rec().step1Changed = false;  // as after Back of step 2
+            EditRecord(*wizard, [](DesignRecord &r) { r.step1Changed = false; });  // as after Back of step 2
         }
         ModalAnswerer answerer;
         answerer.button(QMessageBox::Ok);
@@ -556,7 +557,7 @@ private slots:
         enter(w->Textε, "0.01");
         clickFocus(w->Option1[2]);
         QCoreApplication::processEvents();
-        rec().loadType = QStringLiteral("probe");
+        EditRecord(*wizard, [](DesignRecord &r) { r.loadType = QStringLiteral("probe"); });
         QVERIFY(activate(&other));
         QVERIFY(activate(w));
         QCOMPARE(focused(), w->Option1[2]);

@@ -10,7 +10,7 @@
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"
 #include "testkit_drive.h"
@@ -77,17 +77,17 @@ private slots:
         QFETCH(float, q);
         reachStep2();
         SelectEntry(w->ComboDaiXing, entry);
-        QCOMPARE(wizard->rec.beltTypeName, name);
-        QCOMPARE(int(wizard->rec.ddMin), ddMin);
-        QCOMPARE(wizard->rec.q, q);
+        QCOMPARE(wizard->session().record().beltTypeName, name);
+        QCOMPARE(int(wizard->session().record().ddMin), ddMin);
+        QCOMPARE(wizard->session().record().q, q);
         QCOMPARE(w->Label1->text(), name + "带的最小带轮基准直径为" + QString::number(ddMin) + "mm，请从上表选择(mm)");
         QCOMPARE(w->Label1->size(), w->Label1->sizeHint());
         QVERIFY(w->TextDd1->isVisible());
         // Entry 0 hides the box again but keeps the chosen type in the record.
         SelectEntry(w->ComboDaiXing, 0);
         QVERIFY(w->TextDd1->isHidden());
-        QCOMPARE(wizard->rec.beltTypeName, name);
-        QCOMPARE(wizard->rec.q, q);
+        QCOMPARE(wizard->session().record().beltTypeName, name);
+        QCOMPARE(wizard->session().record().q, q);
     }
 
     void dd2PromptAndDefault()
@@ -99,7 +99,7 @@ private slots:
         const QString prompt = FillStep2(*wizard, Step2Data{});
         QCOMPARE(prompt, QStringLiteral("系统提示：大带轮直径dd2=284.2mm,请从下表中选取接近的数值进行圆整。"));
         QCOMPARE(w->dd2Computed, 284.2f);
-        QCOMPARE(wizard->rec.dd2, 284.2f);
+        QCOMPARE(wizard->session().record().dd2, 284.2f);
         QCOMPARE(w->TextDd2->text(), QStringLiteral("284.2mm"));
         QCOMPARE(CurrentBoxColour(w->TextDd2), BoxColour::Window);
     }
@@ -143,12 +143,12 @@ private slots:
         QVERIFY(answerer.done());
         QCOMPARE(position, QStringLiteral("107,197"));
         QCOMPARE(answerer.seen().first().title, QStringLiteral("普通V带传动设计计算"));
-        QCOMPARE(wizard->rec.dd2, dd2);
+        QCOMPARE(wizard->session().record().dd2, dd2);
         QCOMPARE(w->cmdV->isEnabled(), taken);
         if (!taken) {
             QCOMPARE(w->focusWidget(), w->cmdDd2);
             QCOMPARE(w->TextDd2->text(), QString());
-            QCOMPARE(wizard->rec.largePulleyStructure, QString());
+            QCOMPARE(wizard->session().record().largePulleyStructure, PulleyStructure::None);
         }
     }
 
@@ -212,7 +212,7 @@ private slots:
         ModalAnswerer question;
         question.button(QMessageBox::Yes);
         Click(w->cmdV);
-        QCOMPARE(wizard->rec.v, v);
+        QCOMPARE(wizard->session().record().v, v);
         QCOMPARE(question.done(), asked);
         if (asked) {
             QCOMPARE(question.lastText(), "带速V一般为5～25m/s，计算结果" + RealText(v)
@@ -233,13 +233,13 @@ private slots:
         s2.dd2 = "280";
         s2.speedYes = false;
         FillStep2(*wizard, s2);
-        QCOMPARE(wizard->rec.v, 4.99f);  // kept although refused
+        QCOMPARE(wizard->session().record().v, 4.99f);  // kept although refused
         QCOMPARE(w->TextV->text(), QString());
         QCOMPARE(w->focusWidget(), w->TextDd1);
         QCOMPARE(w->TextDd1->selectedText(), QStringLiteral("100"));
         for (QPushButton *b : {w->cmdDd2, w->cmdV, w->cmdNext})
             QVERIFY(!b->isEnabled());
-        QCOMPARE(wizard->rec.step2Report, QString());
+        QCOMPARE(wizard->session().record().step2Report, QString());
     }
 
     void stepLinesAndSegment()
@@ -250,7 +250,7 @@ private slots:
         FillStep2(*wizard, s2);
         const QString segment = QStringLiteral("≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n·V带型号：A型\r\n·小带轮基准直径dd1=100mm\r\n"
                                                "·大带轮基准直径dd2=280mm\r\n·V带传动的带速V=7.59m/s\r\n");
-        QCOMPARE(wizard->rec.step2Report, segment);
+        QCOMPARE(wizard->session().record().step2Report, segment);
         QCOMPARE(w->Textbiao2->text(), wizard->step1()->Textbiao1->text() + segment);
         // Pressing the speed button again rebuilds; it does not append a second segment.
         Click(w->cmdV);
@@ -267,7 +267,7 @@ private slots:
         for (QPushButton *b : {w->cmdDd2, w->cmdV, w->cmdNext})
             QVERIFY(!b->isEnabled());
         QCOMPARE(w->TextDd1->text(), QStringLiteral("100"));
-        QCOMPARE(wizard->rec.dd1, 100.0f);
+        QCOMPARE(wizard->session().record().dd1, 100.0f);
         QCOMPARE(CurrentBoxColour(w->TextDd2), BoxColour::ButtonFace);
         QVERIFY(w->cmdBack->isEnabled());
     }
@@ -286,12 +286,12 @@ private slots:
         QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
         QCOMPARE(w->TextDd1->selectedText(), QStringLiteral("0"));
         // The field keeps its value; the dd2 button waits for a diameter the box really shows.
-        QCOMPARE(wizard->rec.dd1, 50.0f);
+        QCOMPARE(wizard->session().record().dd1, 50.0f);
         QVERIFY(!w->cmdDd2->isEnabled());
         TypeText(w->TextDd1, "90");
         QCOMPARE(w->TextDd1->text(), QStringLiteral("90"));
         QVERIFY(w->cmdDd2->isEnabled());
-        QVERIFY(wizard->rec.step2Changed);
+        QVERIFY(wizard->session().record().step2Changed);
     }
 
     void structureFollowsDd1()
@@ -299,11 +299,11 @@ private slots:
         reachStep2();
         SelectEntry(w->ComboDaiXing, 3);
         EnterText(w->TextDd1, "400");
-        QCOMPARE(wizard->rec.smallPulleyStructure, QStringLiteral("轮辐式结构"));
-        QCOMPARE(int(wizard->rec.Za1), 4);
+        QCOMPARE(wizard->session().record().smallPulleyStructure, PulleyStructure::Spoked);
+        QCOMPARE(int(wizard->session().record().Za1), 4);
         EnterText(w->TextDd1, "150");
-        QCOMPARE(wizard->rec.smallPulleyStructure, QStringLiteral("实心式结构"));
-        QCOMPARE(int(wizard->rec.Za1), 4);  // a solid pulley keeps the last spoke count
+        QCOMPARE(wizard->session().record().smallPulleyStructure, PulleyStructure::Solid);
+        QCOMPARE(int(wizard->session().record().Za1), 4);  // a solid pulley keeps the last spoke count
     }
 
     void refusedWithZeroN2()
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(answerer.done());
         QCOMPARE(answerer.lastText(), QStringLiteral("无效的参数！"));
         QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
-        QCOMPARE(wizard->rec.dd2, 0.0f);
+        QCOMPARE(wizard->session().record().dd2, 0.0f);
         QCOMPARE(w->dd2Computed, 0.0f);
         QVERIFY(!w->cmdV->isEnabled());
         QCOMPARE(w->TextDd2->text(), QString());

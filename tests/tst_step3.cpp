@@ -8,7 +8,7 @@
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"
@@ -80,18 +80,18 @@ private slots:
         QCOMPARE(w->TextLd1->text(), QStringLiteral("1613.1"));
         QVERIFY(w->TextLd->isEnabled());
         EnterText(w->TextLd, "1600");
-        QCOMPARE(wizard->rec.Ld0, 1613.1f);
+        QCOMPARE(wizard->session().record().Ld0, 1613.1f);
         QCOMPARE(w->Texta->text(), QStringLiteral("493"));
         QVERIFY(w->cmdα1->isEnabled());
         ModalAnswerer none;
         Click(w->cmdα1);
         QCOMPARE(none.seen().size(), 0);
-        QCOMPARE(wizard->rec.a, 493.0f);
-        QCOMPARE(wizard->rec.alpha1, 159.08f);
+        QCOMPARE(wizard->session().record().a, 493.0f);
+        QCOMPARE(wizard->session().record().alpha1, 159.08f);
         QCOMPARE(w->Textα1->text(), QStringLiteral("159.08°"));
         QCOMPARE(CurrentBoxColour(w->Textα1), BoxColour::Window);
         const QString segment = QStringLiteral("≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n·基准长度Ld=1600mm\r\n·实际中心距a=493mm\r\n·小带轮包角α1=159.08°\r\n");
-        QCOMPARE(wizard->rec.step3Report, segment);
+        QCOMPARE(wizard->session().record().step3Report, segment);
         QCOMPARE(w->Textbiao3->text(), wizard->step2()->Textbiao2->text() + segment);
         QVERIFY(w->cmdNext->isEnabled());
         QVERIFY(w->cmdBack->isEnabled());
@@ -133,7 +133,7 @@ private slots:
         ModalAnswerer answerer;
         answerer.button(icon == int(QMessageBox::Critical) ? QMessageBox::Ok : answer ? QMessageBox::Yes : QMessageBox::No);
         Click(w->cmdα1);
-        QCOMPARE(wizard->rec.alpha1, alpha1);
+        QCOMPARE(wizard->session().record().alpha1, alpha1);
         QCOMPARE(answerer.seen().size(), icon ? 1 : 0);
         const QString head = "小带轮包角α1不宜小于120°，个别情况可小到90°，\r\n计算结果" + RealText(alpha1);
         if (icon == int(QMessageBox::Question))
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(w->Textbiao3->text(), before);
         QCOMPARE(w->Textα1->text(), QString());
         QVERIFY(!w->cmdNext->isEnabled());
-        QCOMPARE(wizard->rec.step3Report, QString());
+        QCOMPARE(wizard->session().record().step3Report, QString());
     }
 
     // A centre distance shown in exponent form is read back with its exponent, not as its mantissa.
@@ -172,8 +172,8 @@ private slots:
         ModalAnswerer none;
         Click(w->cmdα1);
         QCOMPARE(none.seen().size(), 0);
-        QCOMPARE(wizard->rec.a, -40499499.0f);
-        QCOMPARE(wizard->rec.alpha1, 180.0f);
+        QCOMPARE(wizard->session().record().a, -40499499.0f);
+        QCOMPARE(wizard->session().record().alpha1, 180.0f);
         QCOMPARE(w->Textα1->text(), QStringLiteral("180°"));
         QVERIFY(w->Textbiao3->text().contains(QStringLiteral("·实际中心距a=-4.04995E+07mm\r\n")));
     }
@@ -191,8 +191,8 @@ private slots:
         QVERIFY(answerer.done());
         QCOMPARE(answerer.lastText(), QStringLiteral("无效的参数！"));
         QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
-        QCOMPARE(wizard->rec.alpha1, 0.0f);
-        QCOMPARE(wizard->rec.a, 0.0f);
+        QCOMPARE(wizard->session().record().alpha1, 0.0f);
+        QCOMPARE(wizard->session().record().a, 0.0f);
         QCOMPARE(w->Textα1->text(), QString());
         QVERIFY(!w->cmdNext->isEnabled());
         QVERIFY(w->isVisible());
@@ -203,7 +203,7 @@ private slots:
         reachStep3();
         FillStep3(*wizard, Step3Data{});
         QVERIFY(w->cmdNext->isEnabled());
-        const bool before = wizard->rec.step3Changed;
+        const bool before = wizard->session().record().step3Changed;
         EnterText(w->Texta0, "");
         QCOMPARE(w->TextLd1->text(), QString());
         QCOMPARE(w->TextLd->text(), QString());
@@ -212,9 +212,9 @@ private slots:
         QVERIFY(!w->cmdα1->isEnabled());
         // The emptied Ld is an edit: the list that still says Ld=1600 cannot lead on.
         QVERIFY(!w->cmdNext->isEnabled());
-        QCOMPARE(wizard->rec.Ld, 0.0f);
-        QCOMPARE(wizard->rec.Ld0, 0.0f);
-        QVERIFY(wizard->rec.step3Changed || !before);
+        QCOMPARE(wizard->session().record().Ld, 0.0f);
+        QCOMPARE(wizard->session().record().Ld0, 0.0f);
+        QVERIFY(wizard->session().record().step3Changed || !before);
         for (QLineEdit *box : {w->TextLd1, w->TextLd, w->Texta, w->Textα1})
             QCOMPARE(CurrentBoxColour(box), BoxColour::ButtonFace);
     }

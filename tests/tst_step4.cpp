@@ -16,9 +16,10 @@
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_z.h"
 #include "testkit.h"
+#include "testkit_session.h"
 
 namespace {
 
@@ -75,11 +76,10 @@ private:
     // As Next of a changed step 3 brings the designer here.
     void reachStep4(float Pc = 8.8f)
     {
-        wizard->rec.Pc = Pc;
-        wizard->step(3)->listBox()->setText(kList3);
-        wizard->rec.step3Changed = true;
-        wizard->carryList(3);
-        wizard->switchStep(wizard->step(3), 4);
+        wizard->session().setPc(Pc);
+        ShowAsListThroughStep3(*wizard, kList3);
+        wizard->session().markChanged(3);
+        wizard->next(3);
         w = wizard->step4();
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -123,7 +123,7 @@ private:
 
     Step4State state() const
     {
-        const DesignRecord &r = wizard->rec;
+        const DesignRecord &r = wizard->session().record();
         return {w->TextZ->text(), CurrentBoxColour(w->TextZ), w->Textbiao4->text(), r.step4Report,
                 w->cmdZ->isEnabled(), w->cmdNext->isEnabled(), w->cmdBack->isEnabled(),
                 r.step3Changed, r.step4Changed, r.step5Changed};
@@ -167,7 +167,8 @@ private slots:
         QVERIFY(w->cmdEnd->isEnabled());
         for (QPushButton *b : {w->cmdCha2, w->cmdCha3, w->cmdZ, w->cmdNext, w->cmdBack})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-        QVERIFY(w->Labeli->text().isEmpty());
+        // Next of step 3 gave the ratio hint; with no speeds in this fixture it has no ratio.
+        QCOMPARE(w->Labeli->text(), QStringLiteral("系统提示：传动比i="));
     }
 
     void keysReachTheBoxesThroughTheFilter()
@@ -175,7 +176,7 @@ private slots:
         reachStep4();
         TypeText(w->TextKα, QStringLiteral(".a-0.9.5"));
         QCOMPARE(w->TextKα->text(), QStringLiteral("0.95"));
-        QCOMPARE(wizard->rec.Kalpha, 0.95f);
+        QCOMPARE(wizard->session().record().Kalpha, 0.95f);
     }
 
     void beltCountButtonRule_data()
@@ -262,7 +263,7 @@ private slots:
         answerer.button(QMessageBox::Yes);
         QTest::mouseClick(w->cmdZ, Qt::LeftButton);
         QVERIFY(answerer.done());
-        QCOMPARE(wizard->rec.z, 5.0f);
+        QCOMPARE(wizard->session().record().z, 5.0f);
         QCOMPARE(answerer.lastText(), Question(QStringLiteral("5")));
         QCOMPARE(w->TextZ->text(), QStringLiteral("5根"));
     }
@@ -293,7 +294,7 @@ private slots:
         QCOMPARE(seen.text, Question(z));
         QCOMPARE(seen.icon, QMessageBox::Question);
         QCOMPARE(seen.title, QStringLiteral("普通V带传动设计计算"));
-        QCOMPARE(RealText(wizard->rec.z), z);
+        QCOMPARE(RealText(wizard->session().record().z), z);
         QCOMPARE(w->TextZ->text(), z + QStringLiteral("根"));
         QVERIFY(w->cmdNext->isEnabled());
     }
@@ -302,7 +303,7 @@ private slots:
     {
         reachStep4(8.8f);
         typeFactors("1.92", "0.17", "0.95", "0.99");
-        const bool step3Changed = wizard->rec.step3Changed;
+        const bool step3Changed = wizard->session().record().step3Changed;
         confirmZ();
         const QString segment = QStringLiteral(
             "≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n"
@@ -311,20 +312,20 @@ private slots:
             "·包角修正系数Kα=0.95\r\n"
             "·带长修正系数KL=0.99\r\n"
             "·V带的根数Z=5根\r\n");
-        QCOMPARE(wizard->rec.z, 5.0f);
+        QCOMPARE(wizard->session().record().z, 5.0f);
         QCOMPARE(w->TextZ->text(), QStringLiteral("5根"));
         QCOMPARE(CurrentBoxColour(w->TextZ), BoxColour::Window);
         QCOMPARE(w->Textbiao4->text(), kList3 + segment);
-        QCOMPARE(wizard->rec.step4Report, segment);
+        QCOMPARE(wizard->session().record().step4Report, segment);
         QVERIFY(w->cmdNext->isEnabled());
         QVERIFY(w->cmdBack->isEnabled());
-        QCOMPARE(wizard->rec.step3Changed, step3Changed);
-        QVERIFY(wizard->rec.step4Changed);
-        QVERIFY(wizard->rec.step5Changed);
+        QCOMPARE(wizard->session().record().step3Changed, step3Changed);
+        QVERIFY(wizard->session().record().step4Changed);
+        QVERIFY(wizard->session().record().step5Changed);
 
         confirmZ();
         QCOMPARE(w->Textbiao4->text(), kList3 + segment);
-        QCOMPARE(wizard->rec.step4Report, segment);
+        QCOMPARE(wizard->session().record().step4Report, segment);
     }
 
     void editAfterConfirmKeepsOldLinesUntilConfirmedAgain()
@@ -369,7 +370,7 @@ private slots:
         auto *types = step2->findChild<QComboBox *>(QStringLiteral("ComboDaiXing"));
         QVERIFY(types);
         QCOMPARE(step2->focusWidget(), types);
-        QCOMPARE(wizard->rec.z, 6.0f);
+        QCOMPARE(wizard->session().record().z, 6.0f);
         compareState(state(), before);
     }
 
@@ -390,7 +391,7 @@ private slots:
         reachStep4(8.8f);
         typeFactors("1.92", "0.17", "0.95", "0.99");
         confirmZ();
-        wizard->rec.Pc = Pc;
+        wizard->session().setPc(Pc);
         edit(edits);
         QVERIFY(w->cmdZ->isEnabled());
         const Step4State before = state();
@@ -402,7 +403,7 @@ private slots:
         QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(answerer.seen().first().text, QStringLiteral("无效的参数！"));
         QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
-        QCOMPARE(wizard->rec.z, 5.0f);
+        QCOMPARE(wizard->session().record().z, 5.0f);
         QVERIFY(w->isVisible());
         compareState(state(), before);
     }
@@ -412,14 +413,14 @@ private slots:
         reachStep4(8.8f);
         typeFactors("1.92", "0.17", "0.95", "0.99");
         confirmZ();
-        wizard->rec.step5Report = QStringLiteral("≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n·old step 5\r\n");
+        EditRecord(*wizard, [&](DesignRecord &r) { r.step5Report = QStringLiteral("≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n·old step 5\r\n"); });
         QTest::mouseClick(w->cmdNext, Qt::LeftButton);
         StepWindow *step5 = wizard->step(5);
         QVERIFY(step5->isVisible());
         QVERIFY(!w->isVisible());
-        QCOMPARE(step5->listBox()->text(), w->Textbiao4->text() + wizard->rec.step5Report);
-        QVERIFY(wizard->rec.step4Changed);
-        QVERIFY(wizard->rec.step5Changed);
+        QCOMPARE(step5->listBox()->text(), w->Textbiao4->text() + wizard->session().record().step5Report);
+        QVERIFY(wizard->session().record().step4Changed);
+        QVERIFY(wizard->session().record().step5Changed);
     }
 
     void backShowsStep3Unchanged()
@@ -430,7 +431,7 @@ private slots:
         QTest::mouseClick(w->cmdBack, Qt::LeftButton);
         QVERIFY(wizard->step(3)->isVisible());
         QVERIFY(!w->isVisible());
-        QVERIFY(!wizard->rec.step3Changed);
+        QVERIFY(!wizard->session().record().step3Changed);
         QCOMPARE(wizard->step(3)->listBox()->text(), kList3);
     }
 

@@ -10,10 +10,12 @@
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_f0.h"
 #include "steps/form_z.h"
 #include "testkit.h"
+#include "testkit_session.h"
+#include "core/design_math.h"
 
 namespace {
 
@@ -38,9 +40,9 @@ const QString kList3 = QStringLiteral(
 
 const QString kSeparator = QStringLiteral("≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n");
 
-const QString kSolid = QStringLiteral("实心式结构");
-const QString kWeb = QStringLiteral("腹板式结构");
-const QString kSpoked = QStringLiteral("轮辐式结构");
+constexpr PulleyStructure kSolid = PulleyStructure::Solid;
+constexpr PulleyStructure kWeb = PulleyStructure::Web;
+constexpr PulleyStructure kSpoked = PulleyStructure::Spoked;
 
 } // namespace
 
@@ -65,24 +67,24 @@ private:
 
     void reachStep5()
     {
-        DesignRecord &r = wizard->rec;
-        r.Pc = 8.8f;
-        r.q = 0.1f;
-        r.v = 7.54f;
-        r.alpha1 = 166.25f;
-        r.smallPulleyStructure = kSolid;
-        r.largePulleyStructure = kWeb;
-        wizard->step(3)->listBox()->setText(kList3);
-        r.step3Changed = true;
-        wizard->carryList(3);
-        wizard->switchStep(wizard->step(3), 4);
+        EditRecord(*wizard, [](DesignRecord &r) {
+            r.Pc = 8.8f;
+            r.q = 0.1f;
+            r.v = 7.54f;
+            r.alpha1 = 166.25f;
+            r.smallPulleyStructure = PulleyStructure::Solid;
+            r.largePulleyStructure = PulleyStructure::Web;
+            r.step3Changed = true;
+        });
+        ShowAsListThroughStep3(*wizard, kList3);
+        wizard->next(3);
         z = wizard->step4();
         TypeText(z->TextP1, QStringLiteral("1.92"));
         TypeText(z->TextΔP1, QStringLiteral("0.17"));
         TypeText(z->TextKα, QStringLiteral("0.95"));
         TypeText(z->TextKL, QStringLiteral("0.99"));
         answerZ(z->cmdZ);
-        QCOMPARE(r.z, 5.0f);
+        QCOMPARE(wizard->session().record().z, 5.0f);
         QTest::mouseClick(z->cmdNext, Qt::LeftButton);
         w = wizard->step5();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -151,7 +153,7 @@ private slots:
         reachStep5();
         QVERIFY(w->isVisible());
         QVERIFY(!z->isVisible());
-        QVERIFY(wizard->rec.step5Changed);
+        QVERIFY(wizard->session().record().step5Changed);
         QCOMPARE(w->Textbiao5->text(), z->Textbiao4->text());
         QVERIFY(w->TextF0->text().isEmpty());
         QVERIFY(w->TextFQ->text().isEmpty());
@@ -181,13 +183,13 @@ private slots:
         reachStep5();
         click(w->cmdF0);
         QCOMPARE(w->TextF0->text(), QStringLiteral("196.11N"));
-        QCOMPARE(w->F0, 196.11f);
+        QCOMPARE(wizard->session().record().F0, 196.11f);
         QCOMPARE(CurrentBoxColour(w->TextF0), BoxColour::Window);
         QCOMPARE(CurrentBoxColour(w->TextFQ), BoxColour::ButtonFace);
         click(w->cmdFQ);
         // 2 × 5 × 196.11 × sin(83.125°) = 1946.99…, rounded to "1947." and shown without the point.
         QCOMPARE(w->TextFQ->text(), QStringLiteral("1947N"));
-        QCOMPARE(w->FQ, 1947.0f);
+        QCOMPARE(wizard->session().record().FQ, 1947.0f);
         QCOMPARE(CurrentBoxColour(w->TextFQ), BoxColour::Window);
         click(w->cmdJG);
 
@@ -207,18 +209,18 @@ private slots:
                                                  "·大带轮结构推荐使用腹板式结构\r\n"
                                                  "·\r\n");
         QCOMPARE(w->Textbiao5->text(), z->Textbiao4->text() + segment);
-        QCOMPARE(wizard->rec.step5Report, segment);
+        QCOMPARE(wizard->session().record().step5Report, segment);
 
         click(w->cmdJG);
         QCOMPARE(w->Textbiao5->text(), z->Textbiao4->text() + segment);
-        QCOMPARE(wizard->rec.step5Report, segment);
+        QCOMPARE(wizard->session().record().step5Report, segment);
     }
 
     void pulleyStructures_data()
     {
-        QTest::addColumn<QString>("small");
+        QTest::addColumn<PulleyStructure>("small");
         QTest::addColumn<int>("Za1");
-        QTest::addColumn<QString>("large");
+        QTest::addColumn<PulleyStructure>("large");
         QTest::addColumn<int>("Za2");
         QTest::addColumn<QStringList>("pictures");
         QTest::addColumn<QString>("label3");
@@ -234,28 +236,30 @@ private slots:
     }
     void pulleyStructures()
     {
-        QFETCH(QString, small);
+        QFETCH(PulleyStructure, small);
         QFETCH(int, Za1);
-        QFETCH(QString, large);
+        QFETCH(PulleyStructure, large);
         QFETCH(int, Za2);
         QFETCH(QStringList, pictures);
         QFETCH(QString, label3);
         QFETCH(QString, label4);
         reachStep5();
-        DesignRecord &r = wizard->rec;
-        r.smallPulleyStructure = small;
-        r.Za1 = qint16(Za1);
-        r.largePulleyStructure = large;
-        r.Za2 = qint16(Za2);
+        EditRecord(*wizard, [&](DesignRecord &r) {
+            r.smallPulleyStructure = small;
+            r.Za1 = qint16(Za1);
+            r.largePulleyStructure = large;
+            r.Za2 = qint16(Za2);
+        });
         completeStep5();
+        const DesignRecord &r = wizard->session().record();
 
         QCOMPARE(shownPictures(), pictures);
         QCOMPARE(w->Label3->text(), label3);
         QCOMPARE(w->Label4->text(), label4);
         QCOMPARE(w->Label3->isVisibleTo(w), !label3.isEmpty());
         QCOMPARE(w->Label4->isVisibleTo(w), !label4.isEmpty());
-        const QString label1 = QStringLiteral("小带轮结构推荐使用") + small;
-        const QString label2 = QStringLiteral("大带轮结构推荐使用") + large;
+        const QString label1 = QStringLiteral("小带轮结构推荐使用") + StructureText(small);
+        const QString label2 = QStringLiteral("大带轮结构推荐使用") + StructureText(large);
         QCOMPARE(w->Label1->text(), label1);
         QCOMPARE(w->Label2->text(), label2);
         const QString segment = Segment("196.11", "1947", label1, label3, label2, label4);
@@ -266,14 +270,14 @@ private slots:
     void largeSolidAfterSpokedPass()
     {
         reachStep5();
-        wizard->rec.largePulleyStructure = kSpoked;
-        wizard->rec.Za2 = 4;
+        EditRecord(*wizard, [&](DesignRecord &r) { r.largePulleyStructure = kSpoked; });
+        EditRecord(*wizard, [&](DesignRecord &r) { r.Za2 = 4; });
         completeStep5();
         QCOMPARE(shownPictures(), (QStringList{"PicSX1", "PicLF2"}));
         QCOMPARE(w->Label4->text(), QStringLiteral("大带轮轮辐的数目Za2=4"));
 
         // Step 2 would now have a large pulley of 180 mm; the spoke count it last had stays.
-        wizard->rec.largePulleyStructure = kSolid;
+        EditRecord(*wizard, [&](DesignRecord &r) { r.largePulleyStructure = kSolid; });
         reenterAfterStep4Change(QStringLiteral("0.99"));
         QVERIFY(shownPictures().isEmpty());
         QVERIFY(shownLabels().isEmpty());
@@ -283,7 +287,7 @@ private slots:
         QCOMPARE(w->Label2->text(), QStringLiteral("大带轮结构推荐使用实心式结构"));
         QVERIFY(w->Label4->text().isEmpty());
         QVERIFY(!w->Label4->isVisibleTo(w));
-        const QStringList lines = wizard->rec.step5Report.split(QStringLiteral("\r\n"));
+        const QStringList lines = wizard->session().record().step5Report.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 8);
         QCOMPARE(lines[5], QStringLiteral("·大带轮结构推荐使用实心式结构"));
         QCOMPARE(lines[6], QStringLiteral("·"));
@@ -295,13 +299,13 @@ private slots:
         reachStep5();
         completeStep5();
         const QString list = w->Textbiao5->text();
-        const QString report = wizard->rec.step5Report;
+        const QString report = wizard->session().record().step5Report;
 
         click(w->cmdBack);
         QVERIFY(z->isVisible());
         QVERIFY(!w->isVisible());
-        QVERIFY(!wizard->rec.step4Changed);
-        QVERIFY(!wizard->rec.step5Changed);
+        QVERIFY(!wizard->session().record().step4Changed);
+        QVERIFY(!wizard->session().record().step5Changed);
         QCOMPARE(w->Textbiao5->text(), list);
 
         click(z->cmdNext);
@@ -312,10 +316,10 @@ private slots:
         QCOMPARE(shownPictures(), (QStringList{"PicSX1", "PicFB2"}));
 
         // A structure that a rebuild would show differently: the button must not rebuild.
-        wizard->rec.smallPulleyStructure = kWeb;
+        EditRecord(*wizard, [&](DesignRecord &r) { r.smallPulleyStructure = kWeb; });
         completeStep5();
         QCOMPARE(w->Textbiao5->text(), list);
-        QCOMPARE(wizard->rec.step5Report, report);
+        QCOMPARE(wizard->session().record().step5Report, report);
         QCOMPARE(w->Label1->text(), QStringLiteral("小带轮结构推荐使用实心式结构"));
         QCOMPARE(shownPictures(), (QStringList{"PicSX1", "PicFB2"}));
     }
@@ -324,10 +328,10 @@ private slots:
     {
         reachStep5();
         completeStep5();
-        const QString oldReport = wizard->rec.step5Report;
+        const QString oldReport = wizard->session().record().step5Report;
 
         reenterAfterStep4Change(QStringLiteral("0.8"));
-        QCOMPARE(wizard->rec.z, 6.0f);
+        QCOMPARE(wizard->session().record().z, 6.0f);
         QVERIFY(w->isVisible());
         QCOMPARE(enabledButtons(), (QStringList{"cmdF0", "cmdBack"}));
         QVERIFY(shownPictures().isEmpty());
@@ -337,15 +341,15 @@ private slots:
         QCOMPARE(CurrentBoxColour(w->TextF0), BoxColour::Window);
         QCOMPARE(CurrentBoxColour(w->TextFQ), BoxColour::Window);
         QCOMPARE(w->Textbiao5->text(), z->Textbiao4->text() + oldReport);
-        QVERIFY(wizard->rec.step5Changed);
+        QVERIFY(wizard->session().record().step5Changed);
 
         click(w->cmdF0);
         QCOMPARE(enabledButtons(), (QStringList{"cmdF0", "cmdFQ", "cmdBack"}));
         click(w->cmdFQ);
         click(w->cmdJG);
         QVERIFY(w->cmdEnd->isEnabled());
-        QVERIFY(wizard->rec.step5Report != oldReport);
-        QCOMPARE(w->Textbiao5->text(), z->Textbiao4->text() + wizard->rec.step5Report);
+        QVERIFY(wizard->session().record().step5Report != oldReport);
+        QCOMPARE(w->Textbiao5->text(), z->Textbiao4->text() + wizard->session().record().step5Report);
         QVERIFY(w->Textbiao5->text().contains(QStringLiteral("·V带的根数Z=6根\r\n")));
         QCOMPARE(w->Textbiao5->text().count(kSeparator), 4);
     }
@@ -368,10 +372,11 @@ private slots:
             click(w->cmdF0);
         const QString text = w->TextF0->text();
         const BoxColour colour = CurrentBoxColour(w->TextF0);
-        const float F0 = w->F0;
+        const float F0 = wizard->session().record().F0;
         const QStringList enabled = enabledButtons();
-        DesignRecord &r = wizard->rec;
-        (field == QLatin1String("v") ? r.v : field == QLatin1String("z") ? r.z : r.Kalpha) = 0;
+        EditRecord(*wizard, [&](DesignRecord &r) {
+            (field == QLatin1String("v") ? r.v : field == QLatin1String("z") ? r.z : r.Kalpha) = 0;
+        });
 
         ModalAnswerer answerer;
         answerer.button(QMessageBox::Ok);
@@ -382,7 +387,7 @@ private slots:
         QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
         QCOMPARE(w->TextF0->text(), text);
         QCOMPARE(CurrentBoxColour(w->TextF0), colour);
-        QCOMPARE(w->F0, F0);
+        QCOMPARE(wizard->session().record().F0, F0);
         // The only change: Back opens, so a first entry is not left without a way out.
         QStringList expected = enabled;
         if (!expected.contains(QStringLiteral("cmdBack")))
@@ -395,7 +400,7 @@ private slots:
     {
         reachStep5();
         click(w->cmdF0);
-        wizard->rec.z = 3e38f;
+        wizard->session().setZ(3e38f);
         ModalAnswerer answerer;
         answerer.button(QMessageBox::Ok);
         click(w->cmdFQ);
@@ -403,7 +408,7 @@ private slots:
         QCOMPARE(answerer.lastText(), QStringLiteral("无效的参数！"));
         QVERIFY(w->TextFQ->text().isEmpty());
         QCOMPARE(CurrentBoxColour(w->TextFQ), BoxColour::ButtonFace);
-        QCOMPARE(w->FQ, 0.0f);
+        QCOMPARE(wizard->session().record().FQ, 0.0f);
         QVERIFY(!w->cmdJG->isEnabled());
         QVERIFY(w->cmdBack->isEnabled());  // the way out of a first entry
     }
@@ -419,7 +424,7 @@ private slots:
         QCOMPARE(w->PicFB2->geometry(), QRect(TwipsPoint(210, 3765), QSize(444, 175)));
         QCOMPARE(w->PicSX1->geometry(), QRect(TwipsPoint(1665, 675), QSize(235, 175)));
         // The web drawing of the small pulley reaches under the structure button, which stays on top.
-        wizard->rec.smallPulleyStructure = kWeb;
+        EditRecord(*wizard, [&](DesignRecord &r) { r.smallPulleyStructure = kWeb; });
         click(w->cmdJG);
         QCOMPARE(w->Frame4->childAt(w->cmdJG->geometry().center()), w->cmdJG);
 

@@ -10,7 +10,7 @@
 #include "reference/pictures.h"
 #include "reference/renderers.h"
 #include "shell/fonts.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 
 int main(int argc, char *argv[])
 {

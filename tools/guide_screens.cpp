@@ -24,7 +24,7 @@
 #include "interp/form_cha.h"
 #include "shell/fonts.h"
 #include "shell/list_box.h"
-#include "shell/wizard.h"
+#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "shell/wizard.h"
+#include "app/program.h"
 
 int main(int argc, char *argv[])
 {

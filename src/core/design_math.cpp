@@ -26,14 +26,25 @@ std::optional<float> RoundedReal(double value)
 
 const BeltType &BeltTypeAt(int index) { return kBeltTypes[index]; }
 
-PulleyStructure StructureFor(double d)
+PulleyChoice StructureFor(double d)
 {
     if (d <= 200)
-        return {QStringLiteral("实心式结构"), std::nullopt};
+        return {PulleyStructure::Solid, std::nullopt};
     if (d <= 300)
-        return {QStringLiteral("腹板式结构"), std::nullopt};
+        return {PulleyStructure::Web, std::nullopt};
     const qint16 spokes = d <= 500 ? 4 : d <= 1600 ? 6 : 8;
-    return {QStringLiteral("轮辐式结构"), spokes};
+    return {PulleyStructure::Spoked, spokes};
+}
+
+QString StructureText(PulleyStructure structure)
+{
+    switch (structure) {
+    case PulleyStructure::Solid: return QStringLiteral("实心式结构");
+    case PulleyStructure::Web: return QStringLiteral("腹板式结构");
+    case PulleyStructure::Spoked: return QStringLiteral("轮辐式结构");
+    case PulleyStructure::None: break;
+    }
+    return QString();
 }
 
 float CalculatedPower(float P, float KA) { return static_cast<float>(double(P) * double(KA)); }

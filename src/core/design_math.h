@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "core/design_record.h"
+
 // The formulas of the five steps, each evaluated in double precision from the stored reals in
 // the order the design method writes them. A result that cannot be stored (division by zero,
 // not finite, too large for a real) is std::nullopt, and the caller refuses the computation.
@@ -20,16 +22,14 @@ struct BeltType
 const BeltType &BeltTypeAt(int index);
 constexpr int kBeltTypeCount = 7;
 
-struct PulleyStructure
+struct PulleyChoice
 {
-    QString text;
+    PulleyStructure structure;
     std::optional<qint16> spokes;  // set only for a spoked pulley; otherwise the count is kept
 };
-PulleyStructure StructureFor(double diameter);
-
-// The limits of step 1, compared at single precision (a typed 0.02 or 1.8 passes).
-constexpr bool KaWithinLimits(float KA) { return KA >= 1.0f && KA <= 1.8f; }
-constexpr bool SlipRateWithinLimit(float epsilon) { return !(epsilon > 0.02f); }
+PulleyChoice StructureFor(double diameter);
+// "实心式结构", "腹板式结构", "轮辐式结构"; empty for none.
+QString StructureText(PulleyStructure structure);
 
 float CalculatedPower(float P, float KA);                                  // Pc = P × KA
 std::optional<float> ProposedDd2(float epsilon, float dd1, float n1, float n2);  // "0.##", read back

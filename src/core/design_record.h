@@ -2,8 +2,11 @@
 #include <QString>
 #include <QtGlobal>
 
-// The one record of a design run, shared by the step windows. Reals are single precision,
-// integers 16 bit; everything starts false, 0 or empty and is never reset.
+// A pulley's recommended structure, decided by its datum diameter.
+enum class PulleyStructure : quint8 { None, Solid, Web, Spoked };
+
+// Every value of a design run. Reals are single precision, integers 16 bit; everything starts
+// false, 0 or empty. The step flags and saved segments are kept by the design session's rules.
 struct DesignRecord
 {
     bool step1Changed = false;
@@ -38,8 +41,10 @@ struct DesignRecord
     float KL = 0;
     float z = 0;
     float q = 0;
-    QString smallPulleyStructure;
-    QString largePulleyStructure;
+    float F0 = 0;
+    float FQ = 0;
+    PulleyStructure smallPulleyStructure = PulleyStructure::None;
+    PulleyStructure largePulleyStructure = PulleyStructure::None;
     qint16 Za1 = 0;
     qint16 Za2 = 0;
 };

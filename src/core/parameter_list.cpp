@@ -1,5 +1,6 @@
 #include "core/parameter_list.h"
 
+#include "core/design_math.h"
 #include "core/design_record.h"
 #include "core/number_text.h"
 
@@ -48,11 +49,32 @@ QString Step4Segment(const DesignRecord &r)
            + ValueLine(QStringLiteral("V带的根数Z="), RealText(r.z), QStringLiteral("根"));
 }
 
-QString Step5Segment(float F0, float FQ, const QString &label1, const QString &label3, const QString &label2,
-                     const QString &label4)
+QString SmallPulleyCaption(const DesignRecord &r)
 {
-    return SeparatorLine() + ValueLine(QStringLiteral("V带的张紧力F0="), RealText(F0), QStringLiteral("N"))
-           + ValueLine(QStringLiteral("作用在轴上的载荷FQ="), RealText(FQ), QStringLiteral("N"))
-           + ValueLine(label1, QString()) + ValueLine(label3, QString()) + ValueLine(label2, QString())
-           + ValueLine(label4, QString());
+    return QStringLiteral("小带轮结构推荐使用") + StructureText(r.smallPulleyStructure);
+}
+
+QString LargePulleyCaption(const DesignRecord &r)
+{
+    return QStringLiteral("大带轮结构推荐使用") + StructureText(r.largePulleyStructure);
+}
+
+QString SmallSpokeCaption(const DesignRecord &r)
+{
+    return r.smallPulleyStructure == PulleyStructure::Spoked ? QStringLiteral("小带轮轮辐的数目Za1=") + IntegerText(r.Za1)
+                                                              : QString();
+}
+
+QString LargeSpokeCaption(const DesignRecord &r)
+{
+    return r.largePulleyStructure == PulleyStructure::Spoked ? QStringLiteral("大带轮轮辐的数目Za2=") + IntegerText(r.Za2)
+                                                              : QString();
+}
+
+QString Step5Segment(const DesignRecord &r)
+{
+    return SeparatorLine() + ValueLine(QStringLiteral("V带的张紧力F0="), RealText(r.F0), QStringLiteral("N"))
+           + ValueLine(QStringLiteral("作用在轴上的载荷FQ="), RealText(r.FQ), QStringLiteral("N"))
+           + ValueLine(SmallPulleyCaption(r), QString()) + ValueLine(SmallSpokeCaption(r), QString())
+           + ValueLine(LargePulleyCaption(r), QString()) + ValueLine(LargeSpokeCaption(r), QString());
 }

@@ -16,6 +16,11 @@ QString Step1List(const DesignRecord &r);      // header and the seven step-1 li
 QString Step2Segment(const DesignRecord &r);
 QString Step3Segment(const DesignRecord &r);
 QString Step4Segment(const DesignRecord &r);
-// F0, FQ and the four structure captions as the labels of the step-5 window hold them.
-QString Step5Segment(float F0, float FQ, const QString &label1, const QString &label3, const QString &label2,
-                     const QString &label4);
+QString Step5Segment(const DesignRecord &r);   // F0, FQ and the four structure captions below
+
+// The recommended structure of each pulley, and its spoke count where it has spokes (empty
+// otherwise), as step 5 shows and lists them.
+QString SmallPulleyCaption(const DesignRecord &r);
+QString LargePulleyCaption(const DesignRecord &r);
+QString SmallSpokeCaption(const DesignRecord &r);
+QString LargeSpokeCaption(const DesignRecord &r);

@@ -64,9 +64,9 @@ QString Utf8(const char *text) { return QString::fromUtf8(text); }
 
 } // namespace
 
-FormCha::FormCha(int index, std::function<void()> onClose)
+FormCha::FormCha(int index)
     : VbWindow(QStringLiteral("FormCha%1").arg(index), QStringLiteral("插入法计算中间值"), 3105, 4020),
-      m_index(index), m_onClose(std::move(onClose))
+      m_index(index)
 {
     Q_ASSERT(index >= 1 && index <= 3);
     const Config &config = kConfigs[index - 1];
@@ -154,7 +154,6 @@ void FormCha::cmdCle_clicked()
 
 void FormCha::cmdEnd_clicked()
 {
-    unloadByProgram();  // the deletion is deferred, so the callback member is still there
-    if (m_onClose)
-        m_onClose();
+    unloadByProgram();  // the deletion is deferred: the dialog is still there for its receivers
+    emit closed();
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "shell/window_frame.h"
 
 class QLabel;
@@ -16,14 +14,17 @@ class FormCha : public VbWindow
 {
     Q_OBJECT
 public:
-    // onClose runs after "关闭" has unloaded the dialog.
-    FormCha(int index, std::function<void()> onClose);
+    explicit FormCha(int index);
 
     int index() const { return m_index; }
 
     QLabel *LabelFx, *LabelBx, *LabelFy, *LabelBy, *LabelJx, *LabelJy;
     QLineEdit *TextFx, *TextBx, *TextFy, *TextBy, *TextJx, *TextJy;
     QPushButton *cmdCle, *cmdJS, *cmdEnd;
+
+signals:
+    // "关闭" has unloaded the dialog.
+    void closed();
 
 private:
     void TextBy_changed();
@@ -33,6 +34,5 @@ private:
     void cmdEnd_clicked();
 
     int m_index;
-    std::function<void()> m_onClose;
     float m_xu = 0, m_xl = 0, m_yu = 0, m_yl = 0, m_x = 0, m_result = 0;
 };

@@ -88,12 +88,12 @@ void InstallNumericKeyFilter(QLineEdit *box)
 
 bool IsRefusedZero(const QString &text) { return text == QLatin1String("0"); }
 
-void ReadNonZero(QLineEdit *box, float &field)
+std::optional<float> ReadNonZero(QLineEdit *box)
 {
     if (IsRefusedZero(box->text())) {
         ShowInvalidParameter(box->window());
         box->setSelection(0, box->text().length());
-        return;
+        return std::nullopt;
     }
-    field = static_cast<float>(LeadingValue(box->text()));
+    return static_cast<float>(LeadingValue(box->text()));
 }

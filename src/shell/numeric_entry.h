@@ -1,5 +1,6 @@
 #pragma once
 #include <QtGlobal>
+#include <optional>
 
 class QLineEdit;
 
@@ -9,8 +10,8 @@ class QLineEdit;
 void NumericKeyFilter(QLineEdit *box, char16_t code);
 void InstallNumericKeyFilter(QLineEdit *box);
 
-// Refuses the bare text "0" with "无效的参数！" (then selects it) and otherwise stores the
-// leading value of the text in the field.
-void ReadNonZero(QLineEdit *box, float &field);
+// Refuses the bare text "0" with "无效的参数！" (then selects it, and there is no value) and
+// otherwise gives the leading value of the text, to be stored.
+std::optional<float> ReadNonZero(QLineEdit *box);
 // The one text that ReadNonZero refuses.
 bool IsRefusedZero(const QString &text);

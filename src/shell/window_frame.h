@@ -9,6 +9,10 @@ class QLineEdit;
 class QPushButton;
 class ListBox;
 
+// The client area of every step window, in twips.
+constexpr int kStepWindowWidth = 11910;
+constexpr int kStepWindowHeight = 8220;
+
 // Common frame of every window of the program: fixed client area, the title, no icon, and no
 // way to close it from the title bar. Only the program itself closes windows (End, "关闭").
 class VbWindow : public QWidget

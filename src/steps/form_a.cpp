@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/design_math.h"
+#include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "reference/pictures.h"
@@ -14,10 +15,8 @@
 #include "shell/messages.h"
 #include "shell/numeric_entry.h"
 #include "shell/twips.h"
-#include "steps/form_dai_xing.h"
-#include "steps/form_z.h"
 
-Forma::Forma(Wizard &wizard) : StepWindow(wizard, 3, QStringLiteral("Forma"))
+Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Forma"))
 {
     Frame3 = addFrame(this, QStringLiteral("Frame3"), QStringLiteral("初选中心距a0  计算初选基准长度Ld＇"), 420, 195, 6960,
                       1450);
@@ -64,9 +63,8 @@ Forma::Forma(Wizard &wizard) : StepWindow(wizard, 3, QStringLiteral("Forma"))
     connect(TextLd, &QLineEdit::textChanged, this, [this] { TextLd_changed(); });
     connect(cmdα1, &QPushButton::clicked, this, [this] { cmdα1_clicked(); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_clicked(); });
-    connect(cmdBack, &QPushButton::clicked, this, [this] { this->wizard().back(3); });
 
-    Textbiao3->setText(wizard.step2()->listBox()->text());
+    session.inheritList(3);
     cmdNext->setEnabled(false);
     cmdBack->setEnabled(false);
     cmdα1->setEnabled(false);
@@ -75,15 +73,12 @@ Forma::Forma(Wizard &wizard) : StepWindow(wizard, 3, QStringLiteral("Forma"))
 
 void Forma::resetForChangedEarlierStep() { cmdNext->setEnabled(false); }
 
-void Forma::setA0Hint(const QString &lower, const QString &upper)
-{
-    SetCaption(Label1, QStringLiteral("a0应在[") + lower + QStringLiteral(",") + upper + QStringLiteral("]选取(mm)"));
-}
+void Forma::enteredByNext() { SetCaption(Label1, session().a0Hint()); }
 
 void Forma::Texta0_changed()
 {
     SetBoxColour(Textα1, BoxColour::ButtonFace);
-    rec().a0 = static_cast<float>(LeadingValue(Texta0->text()));
+    session().setA0(static_cast<float>(LeadingValue(Texta0->text())));
     if (rec().a0 != 0) {
         const std::optional<double> ld = InitialDatumLength(rec().dd1, rec().dd2, rec().a0);
         TextLd1->setText(ld ? Format2(*ld) : QString());
@@ -91,7 +86,7 @@ void Forma::Texta0_changed()
         TextLd->setEnabled(true);
         SetBoxColour(TextLd, BoxColour::Window);
         cmdNext->setEnabled(false);
-        rec().step3Changed = true;
+        session().markChanged(3);
         return;
     }
     TextLd1->setText(QString());
@@ -107,9 +102,9 @@ void Forma::Texta0_changed()
 
 void Forma::TextLd_changed()
 {
-    rec().step3Changed = true;
-    rec().Ld = static_cast<float>(LeadingValue(TextLd->text()));
-    rec().Ld0 = static_cast<float>(LeadingValue(TextLd1->text()));
+    session().markChanged(3);
+    session().setLd(static_cast<float>(LeadingValue(TextLd->text())));
+    session().setLd0(static_cast<float>(LeadingValue(TextLd1->text())));
     SetBoxColour(Textα1, BoxColour::ButtonFace);
     if (rec().Ld != 0) {
         SetBoxColour(Texta, BoxColour::Window);
@@ -135,19 +130,22 @@ void Forma::cmdα1_clicked()
         ShowInvalidParameter(this);
         return;
     }
-    rec().a = a;
-    rec().alpha1 = *alpha1;
+    session().setA(a);
+    session().setAlpha1(*alpha1);
     const QString head = QStringLiteral("小带轮包角α1不宜小于120°，个别情况可小到90°，") + kCrLf + QStringLiteral("计算结果")
                          + RealText(rec().alpha1);
-    if (rec().alpha1 < 90) {
+    switch (DesignLimits::WrapAngleVerdict(rec().alpha1)) {
+    case DesignLimits::AngleVerdict::Refused:
         ShowError(this, head + QStringLiteral("°不合理！请重新选择小带轮基准直径。"));
-        returnToStep2();
+        emit redoRequested(Redo::SmallPulley);
         return;
-    }
-    if (rec().alpha1 < 120
-        && !AskYesNo(this, head + QStringLiteral("°是否合理？") + kCrLf + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"))) {
-        returnToStep2();
-        return;
+    case DesignLimits::AngleVerdict::Ask:
+        if (!AskYesNo(this, head + QStringLiteral("°是否合理？") + kCrLf + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"))) {
+            emit redoRequested(Redo::SmallPulley);
+            return;
+        }
+        break;
+    case DesignLimits::AngleVerdict::Accepted: break;
     }
     acceptAngle();
 }
@@ -156,23 +154,9 @@ void Forma::acceptAngle()
 {
     Textα1->setText(RealText(rec().alpha1) + QStringLiteral("°"));
     SetBoxColour(Textα1, BoxColour::Window);
-    const QString segment = Step3Segment(rec());
-    Textbiao3->setText(wizard().step2()->listBox()->text() + segment);
-    rec().step3Report = segment;
+    session().completeStep(3, Step3Segment(rec()));
     cmdNext->setEnabled(true);
     cmdBack->setEnabled(true);
 }
 
-void Forma::returnToStep2()
-{
-    wizard().switchStep(this, 2);
-    wizard().step2()->redoSmallPulley();
-}
-
-void Forma::cmdNext_clicked()
-{
-    wizard().carryList(3);
-    const std::optional<float> ratio = TransmissionRatio(rec().n1, rec().n2);
-    SetCaption(wizard().step4()->Labeli, QStringLiteral("系统提示：传动比i=") + (ratio ? Format2(*ratio) : QString()));
-    wizard().switchStep(this, 4);
-}
+void Forma::cmdNext_clicked() { emit nextRequested(); }

@@ -1,21 +1,21 @@
 #pragma once
-#include "shell/wizard.h"
+#include "steps/step_window.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class PictureBox;
+class ListBox;
 
 // Step 3: initial centre distance a0, datum length Ld, actual centre distance a, wrap angle α1.
 class Forma : public StepWindow
 {
     Q_OBJECT
 public:
-    explicit Forma(Wizard &wizard);
+    explicit Forma(DesignSession &session);
     void resetForChangedEarlierStep() override;
-
-    // The range label for a0, written by Next of step 2.
-    void setA0Hint(const QString &lower, const QString &upper);
+    // Next of step 2 gives the range for a0.
+    void enteredByNext() override;
 
     QGroupBox *Frame3, *Frame1, *Frame2;
     QLabel *Label1, *Label2, *Label3, *Label4;
@@ -29,6 +29,5 @@ private:
     void TextLd_changed();
     void cmdα1_clicked();
     void acceptAngle();
-    void returnToStep2();
     void cmdNext_clicked();
 };

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "core/design_math.h"
+#include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "reference/pictures.h"
@@ -18,10 +19,8 @@
 #include "shell/messages.h"
 #include "shell/numeric_entry.h"
 #include "shell/twips.h"
-#include "steps/form_a.h"
-#include "steps/form_vdai_main.h"
 
-FormDaiXing::FormDaiXing(Wizard &wizard) : StepWindow(wizard, 2, QStringLiteral("FormDaiXing"))
+FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStringLiteral("FormDaiXing"))
 {
     Picture1 = new PictureBox(Picture::BeltTypeChart, this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -71,7 +70,6 @@ FormDaiXing::FormDaiXing(Wizard &wizard) : StepWindow(wizard, 2, QStringLiteral(
     connect(cmdDd2, &QPushButton::clicked, this, [this] { cmdDd2_clicked(); });
     connect(cmdV, &QPushButton::clicked, this, [this] { cmdV_clicked(); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_clicked(); });
-    connect(cmdBack, &QPushButton::clicked, this, [this] { this->wizard().back(2); });
 
     ComboDaiXing->setCurrentIndex(0);
     ComboDaiXing_selected(0);
@@ -88,6 +86,14 @@ void FormDaiXing::resetForChangedEarlierStep()
     cmdNext->setEnabled(false);
 }
 
+void FormDaiXing::redo(Redo what)
+{
+    if (what == Redo::SmallPulley)
+        redoSmallPulley();
+    else
+        ComboDaiXing->setFocus(Qt::OtherFocusReason);
+}
+
 void FormDaiXing::redoSmallPulley()
 {
     TextDd1->setFocus(Qt::OtherFocusReason);
@@ -99,15 +105,12 @@ void FormDaiXing::redoSmallPulley()
 
 void FormDaiXing::ComboDaiXing_selected(int index)
 {
-    rec().step2Changed = true;
+    session().markChanged(2);
     if (index <= 0) {
         SetCaption(Label1, QStringLiteral("尚未选择V带型号"));
         TextDd1->hide();
     } else {
-        const BeltType &type = BeltTypeAt(index - 1);
-        rec().beltTypeName = QString::fromUtf8(type.name);
-        rec().ddMin = type.ddMin;
-        rec().q = type.q;
+        session().chooseBeltType(index - 1);
         SetCaption(Label1, rec().beltTypeName + QStringLiteral("带的最小带轮基准直径为") + IntegerText(rec().ddMin)
                                + QStringLiteral("mm，请从上表选择(mm)"));
         TextDd1->show();
@@ -121,18 +124,15 @@ void FormDaiXing::ComboDaiXing_selected(int index)
 
 void FormDaiXing::TextDd1_changed()
 {
-    ReadNonZero(TextDd1, rec().dd1);
-    rec().step2Changed = true;
+    if (const std::optional<float> value = ReadNonZero(TextDd1))
+        session().setDd1(*value);
+    session().markChanged(2);
     // A refused "0" leaves dd1 at its older value, which the dd2 button must not take on.
     cmdDd2->setEnabled(!IsRefusedZero(TextDd1->text()));
     SetBoxColour(TextDd2, BoxColour::ButtonFace);
     cmdV->setEnabled(false);
     SetBoxColour(TextV, BoxColour::ButtonFace);
     cmdNext->setEnabled(false);
-    const PulleyStructure s = StructureFor(rec().dd1);
-    rec().smallPulleyStructure = s.text;
-    if (s.spokes)
-        rec().Za1 = *s.spokes;
 }
 
 bool ParseEnteredNumber(const QString &text, float *value)
@@ -150,7 +150,7 @@ bool ParseEnteredNumber(const QString &text, float *value)
 
 void FormDaiXing::cmdDd2_clicked()
 {
-    if (rec().dd1 < rec().ddMin) {
+    if (DesignLimits::SmallPulleyBelowMinimum(rec().dd1, rec().ddMin)) {
         ShowExclamation(this, QStringLiteral("您选择的小带轮基准直径应大于") + IntegerText(rec().ddMin)
                                   + QStringLiteral("mm，请重新选择。"));
         cmdDd2->setEnabled(false);
@@ -185,18 +185,14 @@ void FormDaiXing::cmdDd2_clicked()
         cmdDd2->setFocus(Qt::OtherFocusReason);
         return;
     }
-    rec().dd2 = entered;
+    session().setDd2(entered);
     TextDd2->setText(RealText(rec().dd2) + QStringLiteral("mm"));
     SetBoxColour(TextDd2, BoxColour::Window);
     cmdV->setEnabled(true);
     // A new dd2 is a change of step 2 like an edit: the list must be rebuilt by the speed button
     // and carried on by Next before a later step can use it.
-    rec().step2Changed = true;
+    session().markChanged(2);
     cmdNext->setEnabled(false);
-    const PulleyStructure s = StructureFor(rec().dd2);
-    rec().largePulleyStructure = s.text;
-    if (s.spokes)
-        rec().Za2 = *s.spokes;
 }
 
 void FormDaiXing::cmdV_clicked()
@@ -206,8 +202,8 @@ void FormDaiXing::cmdV_clicked()
         ShowInvalidParameter(this);
         return;
     }
-    rec().v = *v;
-    if (rec().v >= 5 && rec().v <= 25) {
+    session().setV(*v);
+    if (DesignLimits::SpeedWithinAdvisedRange(rec().v)) {
         acceptSpeed();
         return;
     }
@@ -228,19 +224,9 @@ void FormDaiXing::acceptSpeed()
 {
     TextV->setText(RealText(rec().v) + QStringLiteral("m/s"));
     SetBoxColour(TextV, BoxColour::Window);
-    const QString segment = Step2Segment(rec());
-    Textbiao2->setText(wizard().step1()->listBox()->text() + segment);
+    session().completeStep(2, Step2Segment(rec()));
     cmdNext->setEnabled(true);
     cmdBack->setEnabled(true);
-    rec().step2Report = segment;
 }
 
-void FormDaiXing::cmdNext_clicked()
-{
-    wizard().carryList(2);
-    // A bound too large for a real (a huge dd2 typed in the entry dialog) is left out, as the
-    // ratio hint leaves out a ratio it cannot compute.
-    const std::optional<float> upper = A0UpperBound(rec().dd1, rec().dd2);
-    wizard().step3()->setA0Hint(DoubleText(A0LowerBound(rec().dd1, rec().dd2)), upper ? RealText(*upper) : QString());
-    wizard().switchStep(this, 3);
-}
+void FormDaiXing::cmdNext_clicked() { emit nextRequested(); }

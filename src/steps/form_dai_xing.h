@@ -1,22 +1,24 @@
 #pragma once
-#include "shell/wizard.h"
+#include "steps/step_window.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class PictureBox;
+class ListBox;
 
 // Step 2: belt type, small and large pulley diameters, belt speed.
 class FormDaiXing : public StepWindow
 {
     Q_OBJECT
 public:
-    explicit FormDaiXing(Wizard &wizard);
+    explicit FormDaiXing(DesignSession &session);
     void resetForChangedEarlierStep() override;
 
-    // The wrap-angle check of step 3 sends the designer back here to choose another dd1.
-    void redoSmallPulley();
+    // The wrap-angle check of step 3 sends the designer back here to choose another dd1, the
+    // belt-number question of step 4 to choose another belt type.
+    void redo(Redo what) override;
 
     PictureBox *Picture1;
     QLabel *Label2, *Label1;
@@ -30,6 +32,7 @@ public:
     float dd2Computed = 0;
 
 private:
+    void redoSmallPulley();
     void ComboDaiXing_selected(int index);
     void TextDd1_changed();
     void cmdDd2_clicked();

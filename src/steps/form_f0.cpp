@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/design_math.h"
+#include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "reference/pictures.h"
@@ -26,18 +27,16 @@ PictureBox *AddPicture(QWidget *parent, const QString &name, Picture picture, in
 
 // One half of the structure display: the spoke label and the drawings that share one place.
 // The large pulley has no solid drawing (`solid` is null), so a solid large pulley shows none.
-void ShowStructure(const QString &structure, QLabel *spokeLabel, const QString &spokeCaption, PictureBox *solid,
+void ShowStructure(PulleyStructure structure, QLabel *spokeLabel, const QString &spokeCaption, PictureBox *solid,
                    PictureBox *web, PictureBox *spoked)
 {
     PictureBox *shown = nullptr;
-    if (structure == QStringLiteral("实心式结构"))
-        shown = solid;
-    else if (structure == QStringLiteral("腹板式结构"))
-        shown = web;
-    else if (structure == QStringLiteral("轮辐式结构"))
-        shown = spoked;
-    else
-        return;
+    switch (structure) {
+    case PulleyStructure::Solid: shown = solid; break;
+    case PulleyStructure::Web: shown = web; break;
+    case PulleyStructure::Spoked: shown = spoked; break;
+    case PulleyStructure::None: return;
+    }
     const bool isSpoked = shown == spoked;
     spokeLabel->setVisible(isSpoked);
     SetCaption(spokeLabel, isSpoked ? spokeCaption : QString());
@@ -48,7 +47,7 @@ void ShowStructure(const QString &structure, QLabel *spokeLabel, const QString &
 
 } // namespace
 
-FormF0::FormF0(Wizard &wizard) : StepWindow(wizard, 5, QStringLiteral("FormF0"))
+FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("FormF0"))
 {
     Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("计算张紧力F0"), 405, 180, 3200, 900);
     cmdF0 = addButton(Frame1, QStringLiteral("cmdF0"), QStringLiteral("张紧力F0"), 285, 300, 1200, 400);
@@ -94,20 +93,18 @@ FormF0::FormF0(Wizard &wizard) : StepWindow(wizard, 5, QStringLiteral("FormF0"))
         button->setEnabled(false);
     for (PictureBox *picture : {PicSX1, PicFB1, PicLF1, PicFB2, PicLF2})
         picture->hide();
-    rec().step5Changed = true;
+    session.markChanged(5);
 
     connect(cmdF0, &QPushButton::clicked, this, [this] { cmdF0_clicked(); });
     connect(cmdFQ, &QPushButton::clicked, this, [this] { cmdFQ_clicked(); });
     connect(cmdJG, &QPushButton::clicked, this, [this] { cmdJG_clicked(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_clicked(); });
-    connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_clicked(); });
     cmdF0->setFocus();
 }
 
 void FormF0::resetForChangedEarlierStep()
 {
-    m_listCurrent = false;
     for (QPushButton *button : {cmdJG, cmdEnd, cmdPrint, cmdSave, cmdFQ})
         button->setEnabled(false);
     for (QLabel *label : {Label1, Label2, Label3, Label4})
@@ -131,22 +128,22 @@ void FormF0::cmdF0_clicked()
         OfferWayBack();
         return;
     }
-    F0 = *tension;
-    TextF0->setText(RealText(F0) + QStringLiteral("N"));
+    session().setF0(*tension);
+    TextF0->setText(RealText(rec().F0) + QStringLiteral("N"));
     cmdFQ->setEnabled(true);
     SetBoxColour(TextF0, BoxColour::Window);
 }
 
 void FormF0::cmdFQ_clicked()
 {
-    const std::optional<float> load = ShaftLoad(rec().z, F0, rec().alpha1);
+    const std::optional<float> load = ShaftLoad(rec().z, rec().F0, rec().alpha1);
     if (!load) {
         ShowInvalidParameter(this);
         OfferWayBack();
         return;
     }
-    FQ = *load;
-    TextFQ->setText(RealText(FQ) + QStringLiteral("N"));
+    session().setFQ(*load);
+    TextFQ->setText(RealText(rec().FQ) + QStringLiteral("N"));
     SetBoxColour(TextFQ, BoxColour::Window);
     cmdJG->setEnabled(true);
 }
@@ -155,23 +152,18 @@ void FormF0::cmdJG_clicked()
 {
     for (QPushButton *button : {cmdEnd, cmdBack, cmdPrint, cmdSave})
         button->setEnabled(true);
-    m_listCurrent = true;
+    session().confirmStep5List();
     if (!rec().step5Changed)
         return;
-    ShowStructure(rec().smallPulleyStructure, Label3,
-                  QStringLiteral("小带轮轮辐的数目Za1=") + IntegerText(rec().Za1), PicSX1, PicFB1, PicLF1);
-    ShowStructure(rec().largePulleyStructure, Label4,
-                  QStringLiteral("大带轮轮辐的数目Za2=") + IntegerText(rec().Za2), nullptr, PicFB2, PicLF2);
+    ShowStructure(rec().smallPulleyStructure, Label3, SmallSpokeCaption(rec()), PicSX1, PicFB1, PicLF1);
+    ShowStructure(rec().largePulleyStructure, Label4, LargeSpokeCaption(rec()), nullptr, PicFB2, PicLF2);
     Label1->show();
     Label2->show();
-    SetCaption(Label1, QStringLiteral("小带轮结构推荐使用") + rec().smallPulleyStructure);
-    SetCaption(Label2, QStringLiteral("大带轮结构推荐使用") + rec().largePulleyStructure);
-    const QString segment = Step5Segment(F0, FQ, Label1->text(), Label3->text(), Label2->text(), Label4->text());
-    Textbiao5->setText(wizard().step(4)->listBox()->text() + segment);
-    rec().step5Report = segment;
+    SetCaption(Label1, SmallPulleyCaption(rec()));
+    SetCaption(Label2, LargePulleyCaption(rec()));
+    session().completeStep(5, Step5Segment(rec()));
 }
 
-void FormF0::cmdPrint_clicked() { CommonDialog1.print(this, Textbiao5->text()); }
-void FormF0::cmdSave_clicked() { CommonDialog1.save(this, Textbiao5->text()); }
+void FormF0::cmdPrint_clicked() { CommonDialog1.print(this, session().listThrough(5)); }
+void FormF0::cmdSave_clicked() { CommonDialog1.save(this, session().listThrough(5)); }
 
-void FormF0::cmdBack_clicked() { wizard().back(5); }

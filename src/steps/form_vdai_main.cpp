@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "core/design_math.h"
+#include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "reference/pictures.h"
@@ -17,7 +18,7 @@
 #include "shell/numeric_entry.h"
 #include "shell/twips.h"
 
-FormVdaiMain::FormVdaiMain(Wizard &wizard) : StepWindow(wizard, 1, QStringLiteral("FormVdaiMain"))
+FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStringLiteral("FormVdaiMain"))
 {
     Frame2 = addFrame(this, QStringLiteral("Frame2"), QStringLiteral("请输入已知参数"), 465, 300, 6900, 1400);
     Label2 = addLabel(Frame2, QStringLiteral("Label2"), QStringLiteral("V带传递功率P(kW)"), 270, 390);
@@ -100,32 +101,35 @@ FormVdaiMain::FormVdaiMain(Wizard &wizard) : StepWindow(wizard, 1, QStringLitera
 
 void FormVdaiMain::TextP_changed()
 {
-    ReadNonZero(TextP, rec().P);
-    rec().step1Changed = true;
+    if (const std::optional<float> value = ReadNonZero(TextP))
+        session().setP(*value);
+    session().markChanged(1);
     cmdNext->setEnabled(false);
     cmdPc->setEnabled(pcComputable());
 }
 
 void FormVdaiMain::Textn1_changed()
 {
-    ReadNonZero(Textn1, rec().n1);
-    rec().step1Changed = true;
+    if (const std::optional<float> value = ReadNonZero(Textn1))
+        session().setN1(*value);
+    session().markChanged(1);
     cmdNext->setEnabled(false);
     cmdPc->setEnabled(pcComputable());
 }
 
 void FormVdaiMain::Textn2_changed()
 {
-    ReadNonZero(Textn2, rec().n2);
-    rec().step1Changed = true;
+    if (const std::optional<float> value = ReadNonZero(Textn2))
+        session().setN2(*value);
+    session().markChanged(1);
     cmdNext->setEnabled(false);
     cmdPc->setEnabled(pcComputable());
 }
 
 void FormVdaiMain::Textε_changed()
 {
-    rec().epsilon = static_cast<float>(LeadingValue(Textε->text()));
-    rec().step1Changed = true;
+    session().setEpsilon(static_cast<float>(LeadingValue(Textε->text())));
+    session().markChanged(1);
     cmdNext->setEnabled(false);
 }
 
@@ -150,10 +154,10 @@ bool FormVdaiMain::pcComputable() const
         if (IsRefusedZero(box->text()))
             return false;
     const QString ka = TextKA->text();
-    return !ka.isEmpty() && KaWithinLimits(static_cast<float>(LeadingValue(ka)));
+    return !ka.isEmpty() && DesignLimits::KaWithinLimits(static_cast<float>(LeadingValue(ka)));
 }
 
-bool FormVdaiMain::epsilonRefused() const { return !SlipRateWithinLimit(rec().epsilon); }
+bool FormVdaiMain::epsilonRefused() const { return !DesignLimits::SlipRateWithinLimit(rec().epsilon); }
 
 void FormVdaiMain::Option1_focused(int index)
 {
@@ -162,10 +166,8 @@ void FormVdaiMain::Option1_focused(int index)
     if (epsilonRefused())
         return;
     const QString caption = Option1[index]->text();
-    if (rec().loadType != caption) {
-        rec().loadType = caption;
-        rec().step1Changed = true;
-    }
+    if (session().setLoadType(caption))
+        session().markChanged(1);
     // The option that the record holds is the one shown as chosen, also when only the focus moved.
     Option1[index]->setChecked(true);
     TextKA->setEnabled(true);
@@ -179,7 +181,7 @@ void FormVdaiMain::Option1_clicked()
         showRecordedOption();
         return;
     }
-    rec().step1Changed = true;
+    session().markChanged(1);
 }
 
 // A click that was not recorded leaves the option of the record checked (or none at all).
@@ -202,12 +204,12 @@ void FormVdaiMain::TextKA_changed()
 {
     const QString text = TextKA->text();
     const float KA = static_cast<float>(LeadingValue(text));
-    rec().step1Changed = true;
-    const bool refused = !text.isEmpty() && !KaWithinLimits(KA);
+    session().markChanged(1);
+    const bool refused = !text.isEmpty() && !DesignLimits::KaWithinLimits(KA);
     // A refused factor never reaches the record, and nothing that leads on stays usable until a
     // valid one is typed and Pc computed again.
     if (!refused)
-        rec().KA = KA;
+        session().setKA(KA);
     SetBoxColour(TextPc, BoxColour::ButtonFace);
     cmdPc->setEnabled(pcComputable());
     cmdNext->setEnabled(false);
@@ -221,10 +223,10 @@ void FormVdaiMain::cmdPc_clicked()
 {
     if (epsilonRefused())
         return;
-    rec().Pc = CalculatedPower(rec().P, rec().KA);
+    session().setPc(CalculatedPower(rec().P, rec().KA));
     SetBoxColour(TextPc, BoxColour::Window);
     TextPc->setText(RealText(rec().Pc) + QStringLiteral("kW"));
-    Textbiao1->setText(Step1List(rec()));
+    session().completeStep(1, Step1List(rec()));
     cmdNext->setEnabled(true);
 }
 
@@ -232,8 +234,7 @@ void FormVdaiMain::cmdNext_clicked()
 {
     if (epsilonRefused())
         return;
-    rec().n1 = static_cast<float>(LeadingValue(Textn1->text()));
-    rec().n2 = static_cast<float>(LeadingValue(Textn2->text()));
-    wizard().carryList(1);
-    wizard().switchStep(this, 2);
+    session().setN1(static_cast<float>(LeadingValue(Textn1->text())));
+    session().setN2(static_cast<float>(LeadingValue(Textn2->text())));
+    emit nextRequested();
 }

@@ -1,20 +1,21 @@
 #pragma once
 #include <array>
 
-#include "shell/wizard.h"
+#include "steps/step_window.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class PictureBox;
+class ListBox;
 
 // Step 1: known data, load character, KA and the calculated power Pc.
 class FormVdaiMain : public StepWindow
 {
     Q_OBJECT
 public:
-    explicit FormVdaiMain(Wizard &wizard);
+    explicit FormVdaiMain(DesignSession &session);
     void resetForChangedEarlierStep() override {}
 
     QGroupBox *Frame2, *Frame1, *Frame4;

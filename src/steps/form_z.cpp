@@ -1,6 +1,5 @@
 #include "steps/form_z.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QScrollBar>
 
 #include "core/design_math.h"
+#include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "reference/pictures.h"
@@ -22,9 +22,9 @@
 namespace {
 
 // The table viewer moves its picture by the bar values, which count twips of movement; the
-// maxima are the picture box less the viewport, 28110 − 5550 and 8010 − 7200.
-constexpr int kMapVerticalMax = 22560;
-constexpr int kMapHorizontalMax = 810;
+// maxima are the picture box less the viewport.
+constexpr int kViewportWidth = 7200;
+constexpr int kViewportHeight = 5550;
 
 // QScrollBar inverts its controls so that Up and the wheel move towards 0, which also turns the
 // Left and Right keys round on a horizontal bar; this puts them back, Right moving right.
@@ -70,7 +70,7 @@ QScrollBar *AddMapBar(QWidget *parent, const QString &name, Qt::Orientation orie
 
 } // namespace
 
-FormZ::FormZ(Wizard &wizard) : StepWindow(wizard, 4, QStringLiteral("FormZ"))
+FormZ::FormZ(DesignSession &session) : StepWindow(session, 4, QStringLiteral("FormZ"))
 {
     Frame3 = addFrame(this, QStringLiteral("Frame3"), QStringLiteral("从下表选取下列参数"), 330, 195, 7500, 1650);
     Label1 = addLabel(Frame3, QStringLiteral("Label1"), QStringLiteral("单根V带的基本额定功率P1(kW)"), 255, 360);
@@ -100,13 +100,14 @@ FormZ::FormZ(Wizard &wizard) : StepWindow(wizard, 4, QStringLiteral("FormZ"))
     Textbiao4 = addListBox(this, QStringLiteral("Textbiao4"), QStringLiteral("参数列表"), 8070, 2010, 3450, 5010);
 
     // The group box is the viewport: it clips the picture, which covers it and hides its caption.
-    Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("从下列表中分别选取下列参数"), 315, 2010, 7200,
-                      5550);
+    Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("从下列表中分别选取下列参数"), 315, 2010,
+                      kViewportWidth, kViewportHeight);
     picMap = new PictureBox(Picture::FactorTables, Frame1);
     picMap->setObjectName(QStringLiteral("picMap"));
-    vsbMap = AddMapBar(this, QStringLiteral("vsbMap"), Qt::Vertical, kMapVerticalMax, TwipsRect(7515, 2010, 300, 5550));
-    hsbMap =
-        AddMapBar(this, QStringLiteral("hsbMap"), Qt::Horizontal, kMapHorizontalMax, TwipsRect(315, 7560, 7200, 300));
+    vsbMap = AddMapBar(this, QStringLiteral("vsbMap"), Qt::Vertical, Twips(picMap->height()) - kViewportHeight,
+                       TwipsRect(7515, 2010, 300, kViewportHeight));
+    hsbMap = AddMapBar(this, QStringLiteral("hsbMap"), Qt::Horizontal, Twips(picMap->width()) - kViewportWidth,
+                       TwipsRect(315, 7560, kViewportWidth, 300));
 
     cmdNext = addButton(this, QStringLiteral("cmdNext"), QStringLiteral("下一步"), 10395, 7350, 1200, 500);
     cmdBack = addButton(this, QStringLiteral("cmdBack"), QStringLiteral("上一步"), 9195, 7350, 1200, 500);
@@ -137,7 +138,6 @@ FormZ::FormZ(Wizard &wizard) : StepWindow(wizard, 4, QStringLiteral("FormZ"))
     connect(cmdCha3, &QPushButton::clicked, this, [this] { cmdCha3_clicked(); });
     connect(cmdZ, &QPushButton::clicked, this, [this] { cmdZ_clicked(); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_clicked(); });
-    connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_clicked(); });
     connect(vsbMap, &QScrollBar::valueChanged, this, [this](int value) { vsbMap_changed(value); });
     connect(vsbMap, &QScrollBar::sliderMoved, this, [this](int value) { vsbMap_scrolled(value); });
     connect(hsbMap, &QScrollBar::valueChanged, this, [this](int value) { hsbMap_changed(value); });
@@ -146,6 +146,8 @@ FormZ::FormZ(Wizard &wizard) : StepWindow(wizard, 4, QStringLiteral("FormZ"))
 }
 
 void FormZ::resetForChangedEarlierStep() { cmdNext->setEnabled(false); }
+
+void FormZ::enteredByNext() { SetCaption(Labeli, session().ratioHint()); }
 
 void FormZ::focusFactorBox(int dialogIndex)
 {
@@ -164,8 +166,8 @@ void FormZ::enableBeltCountFor(float factor)
 
 void FormZ::TextP1_changed()
 {
-    rec().step4Changed = true;
-    rec().P1 = static_cast<float>(LeadingValue(TextP1->text()));
+    session().markChanged(4);
+    session().setP1(static_cast<float>(LeadingValue(TextP1->text())));
     cmdCha2->setEnabled(true);
     SetBoxColour(TextZ, BoxColour::ButtonFace);
     cmdNext->setEnabled(false);
@@ -174,8 +176,8 @@ void FormZ::TextP1_changed()
 
 void FormZ::TextΔP1_changed()
 {
-    rec().step4Changed = true;
-    rec().deltaP1 = static_cast<float>(LeadingValue(TextΔP1->text()));
+    session().markChanged(4);
+    session().setDeltaP1(static_cast<float>(LeadingValue(TextΔP1->text())));
     cmdCha3->setEnabled(true);
     SetBoxColour(TextZ, BoxColour::ButtonFace);
     cmdNext->setEnabled(false);
@@ -184,8 +186,8 @@ void FormZ::TextΔP1_changed()
 
 void FormZ::TextKα_changed()
 {
-    rec().step4Changed = true;
-    rec().Kalpha = static_cast<float>(LeadingValue(TextKα->text()));
+    session().markChanged(4);
+    session().setKalpha(static_cast<float>(LeadingValue(TextKα->text())));
     SetBoxColour(TextZ, BoxColour::ButtonFace);
     cmdNext->setEnabled(false);
     enableBeltCountFor(rec().Kalpha);
@@ -193,16 +195,16 @@ void FormZ::TextKα_changed()
 
 void FormZ::TextKL_changed()
 {
-    rec().step4Changed = true;
-    rec().KL = static_cast<float>(LeadingValue(TextKL->text()));
+    session().markChanged(4);
+    session().setKL(static_cast<float>(LeadingValue(TextKL->text())));
     cmdNext->setEnabled(false);
     SetBoxColour(TextZ, BoxColour::ButtonFace);
     cmdZ->setEnabled(rec().KL != 0);
 }
 
-void FormZ::cmdCha1_clicked() { wizard().showDialog(1); }
-void FormZ::cmdCha2_clicked() { wizard().showDialog(2); }
-void FormZ::cmdCha3_clicked() { wizard().showDialog(3); }
+void FormZ::cmdCha1_clicked() { emit interpolationRequested(1); }
+void FormZ::cmdCha2_clicked() { emit interpolationRequested(2); }
+void FormZ::cmdCha3_clicked() { emit interpolationRequested(3); }
 
 void FormZ::cmdZ_clicked()
 {
@@ -211,31 +213,21 @@ void FormZ::cmdZ_clicked()
         ShowInvalidParameter(this);
         return;
     }
-    rec().z = *z;
+    session().setZ(*z);
     const QString question = QStringLiteral("V带根数Z通常应小于8～10根，计算结果") + RealText(rec().z)
                              + QStringLiteral("根是否合理？") + kCrLf + QStringLiteral("如果不合理，请重新选择V带型号。");
     if (AskYesNo(this, question)) {
         TextZ->setText(RealText(rec().z) + QStringLiteral("根"));
         SetBoxColour(TextZ, BoxColour::Window);
-        const QString segment = Step4Segment(rec());
-        Textbiao4->setText(wizard().step(3)->listBox()->text() + segment);
-        rec().step4Report = segment;
+        session().completeStep(4, Step4Segment(rec()));
         cmdNext->setEnabled(true);
         cmdBack->setEnabled(true);
     } else {
-        wizard().switchStep(this, 2);
-        if (auto *types = wizard().step(2)->findChild<QComboBox *>(QStringLiteral("ComboDaiXing")))
-            types->setFocus(Qt::OtherFocusReason);
+        emit redoRequested(Redo::BeltType);
     }
 }
 
-void FormZ::cmdNext_clicked()
-{
-    wizard().switchStep(this, 5);
-    wizard().carryList(4);
-}
-
-void FormZ::cmdBack_clicked() { wizard().back(4); }
+void FormZ::cmdNext_clicked() { emit nextRequested(); }
 
 void FormZ::vsbMap_changed(int value) { picMap->move(picMap->x(), -Px(value)); }
 void FormZ::vsbMap_scrolled(int value) { picMap->move(picMap->x(), -Px(value)); }

@@ -1,19 +1,22 @@
 #pragma once
-#include "shell/wizard.h"
+#include "steps/step_window.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
 class PictureBox;
+class ListBox;
 
 // Step 4: the factors P1, ΔP1, Kα and KL read from the scrollable tables, and the number of belts z.
 class FormZ : public StepWindow
 {
     Q_OBJECT
 public:
-    explicit FormZ(Wizard &wizard);
+    explicit FormZ(DesignSession &session);
     void resetForChangedEarlierStep() override;
+    // Next of step 3 gives the transmission ratio.
+    void enteredByNext() override;
     // Where the closed interpolation dialog 1 (P1), 2 (ΔP1) or 3 (Kα) sends the designer.
     void focusFactorBox(int dialogIndex);
 
@@ -24,6 +27,10 @@ public:
     PictureBox *picMap;
     QScrollBar *vsbMap, *hsbMap;
     ListBox *Textbiao4;
+
+signals:
+    // The calculator 1 (P1), 2 (ΔP1) or 3 (Kα) was asked for.
+    void interpolationRequested(int index);
 
 private:
     void TextP1_changed();
@@ -38,7 +45,6 @@ private:
     void cmdCha3_clicked();
     void cmdZ_clicked();
     void cmdNext_clicked();
-    void cmdBack_clicked();
     void vsbMap_changed(int value);
     void vsbMap_scrolled(int value);
     void hsbMap_changed(int value);

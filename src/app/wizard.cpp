@@ -1,0 +1,178 @@
+#include "app/wizard.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "interp/dialog_position.h"
+#include "interp/form_cha.h"
+#include "shell/twips.h"
+#include "steps/form_a.h"
+#include "steps/form_dai_xing.h"
+#include "steps/form_f0.h"
+#include "steps/form_vdai_main.h"
+#include "steps/form_z.h"
+
+Wizard::Wizard() = default;
+
+Wizard::~Wizard()
+{
+    for (auto &d : m_dialogs)
+        delete d.data();
+    for (auto &s : m_steps)
+        delete s.data();
+}
+
+template <class T> T *Wizard::load(int k)
+{
+    if (!m_steps[k - 1]) {
+        T *window = new T(m_session);  // the constructor runs the window's load steps
+        window->move(stepWindowPosition());
+        connect(window, &StepWindow::endRequested, this, [this, window] { end(window); });
+        connect(window, &StepWindow::backRequested, this, [this, k] { back(k); });
+        connect(window, &StepWindow::nextRequested, this, [this, k] { next(k); });
+        connect(window, &StepWindow::redoRequested, this,
+                [this, window](StepWindow::Redo what) { redo(window, what); });
+        if constexpr (std::is_same_v<T, FormZ>)
+            connect(window, &FormZ::interpolationRequested, this, [this](int index) { showDialog(index); });
+        m_steps[k - 1] = window;
+    }
+    return static_cast<T *>(m_steps[k - 1].data());
+}
+
+FormVdaiMain *Wizard::step1() { return load<FormVdaiMain>(1); }
+FormDaiXing *Wizard::step2() { return load<FormDaiXing>(2); }
+Forma *Wizard::step3() { return load<Forma>(3); }
+FormZ *Wizard::step4() { return load<FormZ>(4); }
+FormF0 *Wizard::step5() { return load<FormF0>(5); }
+
+StepWindow *Wizard::step(int k)
+{
+    switch (k) {
+    case 1: return step1();
+    case 2: return step2();
+    case 3: return step3();
+    case 4: return step4();
+    case 5: return step5();
+    }
+    return nullptr;
+}
+
+StepWindow *Wizard::loadedStep(int k) const { return k >= 1 && k <= 5 ? m_steps[k - 1].data() : nullptr; }
+
+FormCha *Wizard::openDialog(int index) const { return m_dialogs[index - 1].data(); }
+
+FormCha *Wizard::showDialog(int index)
+{
+    if (!m_dialogs[index - 1]) {
+        auto *dialog = new FormCha(index);
+        connect(dialog, &FormCha::closed, this, [this, index] { dialogClosed(index); });
+        // The dialog has no frame before it is first shown; it gets one like the step window's.
+        const FormZ *beside = step4();
+        const QSize frame = dialog->size() + beside->frameGeometry().size() - beside->size();
+        dialog->move(InterpolationDialogPosition(index, beside->frameGeometry(), frame,
+                                                 beside->screen()->availableGeometry()));
+        m_dialogs[index - 1] = dialog;
+    }
+    FormCha *dialog = m_dialogs[index - 1];
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+void Wizard::dialogClosed(int index)
+{
+    m_dialogs[index - 1] = nullptr;
+    // Step 4 comes back only when no other step is the designer's: shown beside another step,
+    // its list could lead on past earlier changes that no Next has carried into it.
+    for (int k : {1, 2, 3, 5})
+        if (m_steps[k - 1] && m_steps[k - 1]->isVisible())
+            return;
+    FormZ *z = step4();
+    z->show();
+    z->raise();
+    z->activateWindow();
+    z->focusFactorBox(index);
+}
+
+void Wizard::start()
+{
+    FormVdaiMain *first = step1();
+    first->show();
+    first->activateWindow();
+}
+
+void Wizard::carry(int k)
+{
+    if (!m_session.isChanged(k))
+        return;
+    StepWindow *next = step(k + 1);  // loaded first: a window loaded later takes the list it finds
+    m_session.carry(k);
+    next->resetForChangedEarlierStep();
+}
+
+void Wizard::next(int k)
+{
+    // Step 5 is shown before its buttons are reset, so that the reset happens on the shown window.
+    if (k == 4) {
+        switchStep(step(4), 5);
+        carry(4);
+        return;
+    }
+    carry(k);
+    step(k + 1)->enteredByNext();
+    switchStep(step(k), k + 1);
+}
+
+void Wizard::switchStep(StepWindow *from, int to)
+{
+    StepWindow *target = step(to);
+    target->move(stepWindowPosition());
+    target->show();
+    target->raise();
+    target->activateWindow();
+    if (from && from != target)
+        from->hide();
+}
+
+void Wizard::back(int k)
+{
+    switchStep(step(k), k - 1);
+    m_session.back(k);
+}
+
+void Wizard::redo(StepWindow *from, StepWindow::Redo what)
+{
+    switchStep(from, 2);
+    step2()->redo(what);
+}
+
+void Wizard::end(StepWindow *own)
+{
+    for (int k = 1; k <= 5; ++k)
+        if (m_steps[k - 1] && m_steps[k - 1] != own)
+            m_steps[k - 1]->unloadByProgram();
+    for (auto &dialog : m_dialogs)
+        if (dialog)
+            dialog->unloadByProgram();
+    own->unloadByProgram();
+    for (auto &s : m_steps)
+        s = nullptr;
+    for (auto &d : m_dialogs)
+        d = nullptr;
+    emit finished();
+}
+
+QPoint Wizard::stepWindowPosition() const
+{
+    static const QPoint position = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return QPoint(40, 40);
+        const QRect area = screen->availableGeometry();
+        const QSize size = TwipsSize(kStepWindowWidth, kStepWindowHeight);
+        return QPoint(area.x() + qMax(0, (area.width() - size.width()) / 2),
+                      area.y() + qMax(0, (area.height() - size.height()) / 2 - 20));
+    }();
+    return position;
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <array>
+
+#include "core/design_session.h"
+#include "steps/step_window.h"
+
+class FormVdaiMain;
+class FormDaiXing;
+class Forma;
+class FormZ;
+class FormF0;
+class FormCha;
+
+// The one unit that knows every window: owns the design session and the windows, creates each
+// window the first time it is touched, and carries out the navigation the windows ask for.
+class Wizard : public QObject
+{
+    Q_OBJECT
+public:
+    Wizard();
+    ~Wizard() override;
+
+    DesignSession &session() { return m_session; }
+    const DesignSession &session() const { return m_session; }
+
+    FormVdaiMain *step1();
+    FormDaiXing *step2();
+    Forma *step3();
+    FormZ *step4();
+    FormF0 *step5();
+    StepWindow *step(int k);            // 1 to 5, loading it if needed
+    StepWindow *loadedStep(int k) const;  // nullptr while not loaded (or after End)
+
+    // Interpolation dialog 1 (P1), 2 (ΔP1) or 3 (Kα): shown, or brought to the front when open.
+    FormCha *showDialog(int index);
+    FormCha *openDialog(int index) const;  // nullptr when closed
+
+    // Shows the first window.
+    void start();
+
+    // Next of step k (1 to 4): a changed list is carried into step k + 1 (see DesignSession::carry),
+    // whose lead-on buttons are then disabled; step k + 1 is shown.
+    void next(int k);
+    // Shows the window of step `to` and hides `from`.
+    void switchStep(StepWindow *from, int to);
+    // Back of step k (2 to 5).
+    void back(int k);
+    // End: closes every window in step order, then the dialogs, then the own window.
+    void end(StepWindow *own);
+
+    // Where the step windows stand on the screen (all in one place, one at a time).
+    QPoint stepWindowPosition() const;
+
+signals:
+    void finished();
+
+private:
+    void carry(int k);
+    void redo(StepWindow *from, StepWindow::Redo what);
+    void dialogClosed(int index);
+    template <class T> T *load(int k);
+
+    DesignSession m_session;
+    std::array<QPointer<StepWindow>, 5> m_steps;
+    std::array<QPointer<FormCha>, 3> m_dialogs;
+};
