@@ -23,17 +23,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/program.h"
+#include "app/wizard.h"
 #include "core/number_text.h"
 #include "reference/pictures.h"
 #include "reference/renderers.h"
 #include "shell/list_box.h"
-#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
-#include "app/program.h"
 
 namespace {
 

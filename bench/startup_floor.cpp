@@ -6,10 +6,11 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "app/program.h"
 #include "first_paint.h"
 #include "shell/messages.h"
-#include "app/wizard.h"
-#include "app/program.h"
+#include "shell/twips.h"
+#include "shell/window_frame.h"
 
 int main(int argc, char *argv[])
 {
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
     QWidget window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     window.setObjectName(QStringLiteral("floor"));
     window.setWindowTitle(AppTitle());
-    const QSize size(794, 548);
+    const QSize size = TwipsSize(kStepWindowWidth, kStepWindowHeight);
     window.setFixedSize(size);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

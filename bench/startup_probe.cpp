@@ -3,11 +3,11 @@
 // been painted for the first time.
 #include <QApplication>
 
+#include "app/program.h"
+#include "app/wizard.h"
 #include "first_paint.h"
 #include "reference/pictures.h"
-#include "app/wizard.h"
 #include "steps/form_vdai_main.h"
-#include "app/program.h"
 
 int main(int argc, char *argv[])
 {

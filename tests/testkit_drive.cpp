@@ -10,11 +10,11 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
-#include "app/wizard.h"
 
 void ShowAndActivate(QWidget *window)
 {

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/wizard.h"
 #include "reference/pictures.h"
 #include "shell/list_box.h"
-#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"

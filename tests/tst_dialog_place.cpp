@@ -6,12 +6,12 @@
 #include <QTest>
 #include <memory>
 
+#include "app/program.h"
+#include "app/wizard.h"
 #include "interp/dialog_position.h"
 #include "interp/form_cha.h"
-#include "app/wizard.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
-#include "app/program.h"
 
 // Where the three interpolation dialogs open: beside step 4, and always wholly on the screen.
 // The program runs here on a screen of 1024 × 768 pixels, on which the dialogs used to open with

@@ -23,11 +23,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "app/wizard.h"
 #include "output/list_output.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
 #include "shell/single_instance.h"
-#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"

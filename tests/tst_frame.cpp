@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/wizard.h"
 #include "interp/form_cha.h"
 #include "reference/pictures.h"
 #include "shell/fonts.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "app/wizard.h"
 #include "steps/form_vdai_main.h"
 #include "testkit.h"
 

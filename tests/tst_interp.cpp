@@ -6,11 +6,11 @@
 #include <QTest>
 #include <memory>
 
+#include "app/wizard.h"
 #include "interp/form_cha.h"
 #include "shell/colours.h"
 #include "shell/messages.h"
 #include "shell/twips.h"
-#include "app/wizard.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit.h"

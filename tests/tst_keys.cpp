@@ -16,17 +16,17 @@
 #include <QWindow>
 #include <memory>
 
+#include "app/program.h"
+#include "app/wizard.h"
 #include "interp/form_cha.h"
 #include "reference/pictures.h"
 #include "shell/guide_window.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "app/wizard.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
-#include "app/program.h"
 
 namespace {
 

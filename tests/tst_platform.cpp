@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/program.h"
+#include "app/wizard.h"
 #include "output/gbk_codec.h"
 #include "output/list_output.h"
 #include "shell/single_instance.h"
-#include "app/wizard.h"
 #include "testkit.h"
-#include "app/program.h"
 
 // The parts that differ between the systems (the GBK encoder, file paths, printing to a file, the
 // lock folder, Qt's Chinese translation), run on Linux and under Windows with the same expectations.

@@ -37,6 +37,7 @@
 #include <sys/sysmacros.h>
 #endif
 
+#include "app/wizard.h"
 #include "core/design_math.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
@@ -44,7 +45,6 @@
 #include "output/list_output.h"
 #include "reference/pictures.h"
 #include "shell/list_box.h"
-#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"

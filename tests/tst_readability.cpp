@@ -9,18 +9,18 @@
 #include <cmath>
 #include <memory>
 
+#include "app/program.h"
+#include "app/wizard.h"
 #include "interp/form_cha.h"
 #include "shell/colours.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
-#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
-#include "app/program.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/wizard.h"
 #include "reference/draw_kit.h"
 #include "reference/pictures.h"
 #include "reference/reference_data.h"
 #include "reference/renderers.h"
 #include "shell/fonts.h"
-#include "app/wizard.h"
 #include "steps/form_z.h"
 
 Q_DECLARE_METATYPE(Picture)

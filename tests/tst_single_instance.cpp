@@ -11,11 +11,11 @@
 #include <QTest>
 #include <cstdio>
 
+#include "app/program.h"
+#include "app/wizard.h"
 #include "shell/messages.h"
 #include "shell/single_instance.h"
-#include "app/wizard.h"
 #include "testkit.h"
-#include "app/program.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <memory>
 
+#include "app/wizard.h"
 #include "core/design_record.h"
 #include "shell/colours.h"
 #include "shell/list_box.h"
-#include "app/wizard.h"
 #include "steps/form_vdai_main.h"
 #include "testkit.h"
 #include "testkit_session.h"

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/wizard.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "app/wizard.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"
 #include "testkit_drive.h"

@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/wizard.h"
 #include "core/number_text.h"
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"

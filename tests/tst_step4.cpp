@@ -10,13 +10,13 @@
 #include <QTest>
 #include <memory>
 
+#include "app/wizard.h"
 #include "core/number_text.h"
 #include "interp/form_cha.h"
 #include "reference/pictures.h"
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "app/wizard.h"
 #include "steps/form_z.h"
 #include "testkit.h"
 #include "testkit_session.h"

@@ -6,16 +6,16 @@
 #include <QTest>
 #include <memory>
 
+#include "app/wizard.h"
+#include "core/design_math.h"
 #include "reference/pictures.h"
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "app/wizard.h"
 #include "steps/form_f0.h"
 #include "steps/form_z.h"
 #include "testkit.h"
 #include "testkit_session.h"
-#include "core/design_math.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "app/program.h"
+#include "app/wizard.h"
 #include "interp/form_cha.h"
 #include "shell/colours.h"
-#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
@@ -17,7 +18,6 @@
 #include "steps/form_z.h"
 #include "testkit_describe.h"
 #include "testkit_drive.h"
-#include "app/program.h"
 
 // Every window and dialog written as text and compared with tests/data/windows/<name>.txt, so a
 // changed caption, font, position, start state or tab order fails here. After a deliberate change

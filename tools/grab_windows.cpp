@@ -7,10 +7,10 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include "app/wizard.h"
 #include "reference/pictures.h"
 #include "reference/renderers.h"
 #include "shell/fonts.h"
-#include "app/wizard.h"
 
 int main(int argc, char *argv[])
 {

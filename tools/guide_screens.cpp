@@ -21,10 +21,10 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "app/wizard.h"
 #include "interp/form_cha.h"
 #include "shell/fonts.h"
 #include "shell/list_box.h"
-#include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
