@@ -21,23 +21,20 @@ void DesignSession::chooseBeltType(int index)
     m_record.q = type.q;
 }
 
-void DesignSession::setDd1(float value)
+namespace {
+// A pulley without spokes keeps the count its last spoked diameter gave.
+void SetDiameter(float &diameter, PulleyStructure &structure, qint16 &spokes, float value)
 {
-    m_record.dd1 = value;
-    const PulleyChoice s = StructureFor(value);
-    m_record.smallPulleyStructure = s.structure;
-    if (s.spokes)
-        m_record.Za1 = *s.spokes;
+    diameter = value;
+    const PulleyChoice choice = StructureFor(value);
+    structure = choice.structure;
+    if (choice.spokes)
+        spokes = *choice.spokes;
 }
+} // namespace
 
-void DesignSession::setDd2(float value)
-{
-    m_record.dd2 = value;
-    const PulleyChoice s = StructureFor(value);
-    m_record.largePulleyStructure = s.structure;
-    if (s.spokes)
-        m_record.Za2 = *s.spokes;
-}
+void DesignSession::setDd1(float value) { SetDiameter(m_record.dd1, m_record.smallPulleyStructure, m_record.Za1, value); }
+void DesignSession::setDd2(float value) { SetDiameter(m_record.dd2, m_record.largePulleyStructure, m_record.Za2, value); }
 
 bool DesignRecord::*DesignSession::flag(int step) const
 {
