@@ -99,13 +99,6 @@ std::function<void(QWidget *)> SaveAs(const QString &path)
     };
 }
 
-Step2Data TypeA(const QString &dd2 = QStringLiteral("280"))
-{
-    Step2Data s2;
-    s2.dd2 = dd2;
-    return s2;
-}
-
 enum class SaveTrouble { FullDevice, MissingFolder, ImmutableFile, ImmutableFolder, ReadOnlyFile, NamedPipe };
 
 enum class ReplaceHurdle { ImmutableFolder, ReadOnlyFolder, LongName };
@@ -129,29 +122,6 @@ class TestFaults : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<Wizard> wizard;
-
-    void passStep1And2(const Step1Data &s1, const Step2Data &s2)
-    {
-        ShowAndActivate(wizard->step1());
-        FillStep1(*wizard, s1);
-        Click(wizard->step1()->cmdNext);
-        ShowAndActivate(wizard->step2());
-        FillStep2(*wizard, s2);
-    }
-
-    // A whole design up to the first press of step 5's tension button.
-    void passToStep5(const Step1Data &s1, const Step2Data &s2)
-    {
-        passStep1And2(s1, s2);
-        Click(wizard->step2()->cmdNext);
-        ShowAndActivate(wizard->step3());
-        FillStep3(*wizard, Step3Data{});
-        Click(wizard->step3()->cmdNext);
-        ShowAndActivate(wizard->step4());
-        FillStep4(*wizard, Step4Data{});
-        Click(wizard->step4()->cmdNext);
-        ShowAndActivate(wizard->step5());
-    }
 
     // Counts the copies among `count` started at once that run, and checks the lock names one of them.
     static int CopiesThatRun(const QString &lock, int count, bool *lockNamesTheRunningCopy)
@@ -341,7 +311,7 @@ private slots:
         const QStringList before = Entries(dir.path());
         const bool existed = QFileInfo::exists(path);
 
-        passToStep5(Step1Data{}, TypeA());
+        DriveToStep(*wizard, 5);
         FormF0 *w = wizard->step5();
         Click(w->cmdF0);
         Click(w->cmdFQ);
@@ -495,7 +465,8 @@ private slots:
     {
         QFETCH(QString, dd2);
         QFETCH(QString, range);
-        passStep1And2(Step1Data{}, TypeA(dd2));
+        DriveToStep(*wizard, 2);
+        FillStep2(*wizard, TypeA(dd2));
         QVERIFY(wizard->step2()->cmdNext->isEnabled());
         Click(wizard->step2()->cmdNext);
         QCOMPARE(wizard->step3()->Label1->text(), range);
@@ -510,7 +481,7 @@ private slots:
         s1.n1 = QStringLiteral("1");
         Step2Data s2;
         s2.dd1 = QStringLiteral("75");
-        passToStep5(s1, s2);
+        DriveToStep(*wizard, 5, {s1, s2});
         FormF0 *w = wizard->step5();
         QCOMPARE(wizard->rec.v, 0.0f);
         ModalAnswerer answers;
