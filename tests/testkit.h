@@ -55,6 +55,13 @@ QList<QWidget *> TabStops(QWidget *window);
 // Moves the focus to a widget through a mouse click, as a user would.
 void ClickWidget(QWidget *widget);
 
+// A file's whole content, or nothing when it cannot be read.
+QByteArray ReadBytes(const QString &path);
+// Writes the whole file; false when any of it could not be written.
+bool WriteBytes(const QString &path, const QByteArray &bytes);
+// Every entry of a folder by name, hidden and system entries included, without . and ..
+QStringList Entries(const QString &folder);
+
 // Sets or clears the immutable attribute of a file or folder (Linux, as root); false where the
 // file system or the user cannot.
 bool SetImmutable(const QString &path, bool on);

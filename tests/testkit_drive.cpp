@@ -13,6 +13,7 @@
 #include "app/wizard.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
+#include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 
@@ -89,6 +90,13 @@ QString FillStep2(Wizard &wizard, const Step2Data &d)
     return prompt;
 }
 
+Step2Data TypeA(const QString &dd2)
+{
+    Step2Data s2;
+    s2.dd2 = dd2;
+    return s2;
+}
+
 void AnswerEntryDialog(ModalAnswerer &answerer, const QString &text, QString *prompt)
 {
     answerer.then([text, prompt](QWidget *dialog) {
@@ -128,4 +136,30 @@ void FillStep4(Wizard &wizard, const Step4Data &d)
     ModalAnswerer answer;
     answer.button(d.countYes ? QMessageBox::Yes : QMessageBox::No);
     Click(w->cmdZ);
+}
+
+StepWindow *DriveToStep(Wizard &wizard, int k, const DesignData &d)
+{
+    ShowAndActivate(wizard.step1());
+    if (k >= 2) {
+        FillStep1(wizard, d.s1);
+        Click(wizard.step1()->cmdNext);
+        ShowAndActivate(wizard.step2());
+    }
+    if (k >= 3) {
+        FillStep2(wizard, d.s2);
+        Click(wizard.step2()->cmdNext);
+        ShowAndActivate(wizard.step3());
+    }
+    if (k >= 4) {
+        FillStep3(wizard, d.s3);
+        Click(wizard.step3()->cmdNext);
+        ShowAndActivate(wizard.step4());
+    }
+    if (k >= 5) {
+        FillStep4(wizard, d.s4);
+        Click(wizard.step4()->cmdNext);
+        ShowAndActivate(wizard.step5());
+    }
+    return wizard.step(k);
 }

@@ -6,6 +6,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class StepWindow;
 class Wizard;
 
 // Drives a design through the real windows as a designer would: keys into the boxes, clicks on
@@ -41,6 +42,8 @@ struct Step2Data
 // Chooses type and dd1, takes dd2 through the entry dialog and computes the belt speed.
 // Returns the entry dialog's prompt.
 QString FillStep2(Wizard &wizard, const Step2Data &data);
+// Step 2 of the worked example: type A, dd1 = 100 and a dd2 typed over the proposal.
+Step2Data TypeA(const QString &dd2 = QStringLiteral("280"));
 
 struct Step3Data
 {
@@ -57,3 +60,17 @@ struct Step4Data
     bool countYes = true;  // the answer to the belt-number question
 };
 void FillStep4(Wizard &wizard, const Step4Data &data);
+
+// The entries of a whole design; the defaults are the worked example (7.5 kW, 1450 to 400 r/min,
+// type A, dd1 = 100, dd2 = 280, a0 = 500, Ld = 1600), which gets through to step 5.
+struct DesignData
+{
+    Step1Data s1;
+    Step2Data s2 = TypeA();
+    Step3Data s3;
+    Step4Data s4;
+};
+
+// Takes the design through steps 1 to k - 1 as a designer does, from step 1 shown, each step filled
+// and its Next pressed; returns step k, shown and active, as the designer first meets it.
+StepWindow *DriveToStep(Wizard &wizard, int k, const DesignData &design = {});

@@ -20,14 +20,6 @@ class TestDesign : public QObject
 {
     Q_OBJECT
 private:
-    struct Design
-    {
-        Step1Data s1;
-        Step2Data s2;
-        Step3Data s3;
-        Step4Data s4;
-    };
-
     static QString Fixture(const QString &name)
     {
         QFile f(QStringLiteral(VBELT_TEST_DATA "/") + name);
@@ -57,7 +49,7 @@ private slots:
         QFETCH(QString, z);
         QFETCH(bool, spokedLarge);
 
-        Design d;
+        DesignData d;
         if (!spokedLarge) {
             d.s1.P = "8";
             d.s1.n1 = "1440";
@@ -79,16 +71,7 @@ private slots:
 
         Wizard wizard;
         wizard.start();
-        ShowAndActivate(wizard.step1());
-        FillStep1(wizard, d.s1);
-        Click(wizard.step1()->cmdNext);
-        ShowAndActivate(wizard.step2());
-        FillStep2(wizard, d.s2);
-        Click(wizard.step2()->cmdNext);
-        ShowAndActivate(wizard.step3());
-        FillStep3(wizard, d.s3);
-        Click(wizard.step3()->cmdNext);
-        ShowAndActivate(wizard.step4());
+        DriveToStep(wizard, 4, d);
         FillStep4(wizard, d.s4);
         QCOMPARE(wizard.step4()->TextZ->text(), z);
         Click(wizard.step4()->cmdNext);

@@ -71,28 +71,11 @@ qint64 DeadPid()
     return pid;
 }
 
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool SetAge(const QString &path, int seconds)
 {
     QFile file(path);
     return file.open(QIODevice::ReadWrite)
            && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
-}
-
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Types a path into the real save dialog and presses Save, once the answer has returned, so that a
@@ -114,13 +97,6 @@ std::function<void(QWidget *)> SaveAs(const QString &path)
         QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), &QAbstractButton::click,
                                   Qt::QueuedConnection);
     };
-}
-
-Step2Data TypeA(const QString &dd2 = QStringLiteral("280"))
-{
-    Step2Data s2;
-    s2.dd2 = dd2;
-    return s2;
 }
 
 enum class SaveTrouble { FullDevice, MissingFolder, ImmutableFile, ImmutableFolder, ReadOnlyFile, NamedPipe };
@@ -146,29 +122,6 @@ class TestFaults : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<Wizard> wizard;
-
-    void passStep1And2(const Step1Data &s1, const Step2Data &s2)
-    {
-        ShowAndActivate(wizard->step1());
-        FillStep1(*wizard, s1);
-        Click(wizard->step1()->cmdNext);
-        ShowAndActivate(wizard->step2());
-        FillStep2(*wizard, s2);
-    }
-
-    // A whole design up to the first press of step 5's tension button.
-    void passToStep5(const Step1Data &s1, const Step2Data &s2)
-    {
-        passStep1And2(s1, s2);
-        Click(wizard->step2()->cmdNext);
-        ShowAndActivate(wizard->step3());
-        FillStep3(*wizard, Step3Data{});
-        Click(wizard->step3()->cmdNext);
-        ShowAndActivate(wizard->step4());
-        FillStep4(*wizard, Step4Data{});
-        Click(wizard->step4()->cmdNext);
-        ShowAndActivate(wizard->step5());
-    }
 
     // Counts the copies among `count` started at once that run, and checks the lock names one of them.
     static int CopiesThatRun(const QString &lock, int count, bool *lockNamesTheRunningCopy)
@@ -358,7 +311,7 @@ private slots:
         const QStringList before = Entries(dir.path());
         const bool existed = QFileInfo::exists(path);
 
-        passToStep5(Step1Data{}, TypeA());
+        DriveToStep(*wizard, 5);
         FormF0 *w = wizard->step5();
         Click(w->cmdF0);
         Click(w->cmdFQ);
@@ -512,7 +465,8 @@ private slots:
     {
         QFETCH(QString, dd2);
         QFETCH(QString, range);
-        passStep1And2(Step1Data{}, TypeA(dd2));
+        DriveToStep(*wizard, 2);
+        FillStep2(*wizard, TypeA(dd2));
         QVERIFY(wizard->step2()->cmdNext->isEnabled());
         Click(wizard->step2()->cmdNext);
         QCOMPARE(wizard->step3()->Label1->text(), range);
@@ -527,7 +481,7 @@ private slots:
         s1.n1 = QStringLiteral("1");
         Step2Data s2;
         s2.dd1 = QStringLiteral("75");
-        passToStep5(s1, s2);
+        DriveToStep(*wizard, 5, {s1, s2});
         FormF0 *w = wizard->step5();
         QCOMPARE(wizard->session().record().v, 0.0f);
         ModalAnswerer answers;

@@ -178,10 +178,8 @@ private slots:
     // typed diameter and Escape still keeps the old one.
     void entryDialogKeys()
     {
-        FillStep1(*wizard, {});
-        Click(wizard->step1()->cmdNext);
+        DriveToStep(*wizard, 2);
         FormDaiXing *two = wizard->step2();
-        ShowAndActivate(two);
         SelectEntry(two->ComboDaiXing, 3);
         EnterText(two->TextDd1, QStringLiteral("100"));
 

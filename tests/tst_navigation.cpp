@@ -22,25 +22,10 @@ class TestNavigation : public QObject
 private:
     std::unique_ptr<Wizard> wizard;
 
-    static Step2Data TypeA()
-    {
-        Step2Data s2;
-        s2.dd2 = QStringLiteral("280");
-        return s2;
-    }
-
     // Steps 1 to 4 completed and Next pressed in steps 1 to 3, so step 4 is showing.
     void passToStep4(const Step1Data &s1 = {})
     {
-        ShowAndActivate(wizard->step1());
-        FillStep1(*wizard, s1);
-        Click(wizard->step1()->cmdNext);
-        ShowAndActivate(wizard->step2());
-        FillStep2(*wizard, TypeA());
-        Click(wizard->step2()->cmdNext);
-        ShowAndActivate(wizard->step3());
-        FillStep3(*wizard, Step3Data{});
-        Click(wizard->step3()->cmdNext);
+        DriveToStep(*wizard, 4, {s1});
         FillStep4(*wizard, Step4Data{});
     }
 
@@ -100,18 +85,7 @@ private slots:
     {
         Step1Data s1;
         s1.n2 = "100";
-        ShowAndActivate(wizard->step1());
-        FillStep1(*wizard, s1);
-        Click(wizard->step1()->cmdNext);
-        ShowAndActivate(wizard->step2());
-        SelectEntry(wizard->step2()->ComboDaiXing, 3);
-        EnterText(wizard->step2()->TextDd1, "100");
-        ModalAnswerer dd2;
-        AnswerEntryDialog(dd2, "280");
-        Click(wizard->step2()->cmdDd2);
-        Click(wizard->step2()->cmdV);
-        Click(wizard->step2()->cmdNext);
-        ShowAndActivate(wizard->step3());
+        DriveToStep(*wizard, 3, {s1});
         FillStep3(*wizard, Step3Data{});
         wizard->session().setN2(0);  // as Next of step 1 reads an n2 of "00"
         Click(wizard->step3()->cmdNext);
@@ -213,10 +187,7 @@ private slots:
     // click: the option shows as chosen and Next carries the new list into step 2.
     void loadCharacterByFocusAfterBack()
     {
-        ShowAndActivate(wizard->step1());
-        FillStep1(*wizard, Step1Data{});
-        Click(wizard->step1()->cmdNext);
-        ShowAndActivate(wizard->step2());
+        DriveToStep(*wizard, 2);
         FillStep2(*wizard, TypeA());
         Click(wizard->step2()->cmdBack);
         FormVdaiMain *one = wizard->step1();

@@ -109,17 +109,9 @@ private slots:
         StrayModalGuard guard;
         wizard = std::make_unique<Wizard>();
         wizard->start();
-        ShowAndActivate(wizard->step1());
-        FillStep1(*wizard, {});
-        Click(wizard->step1()->cmdNext);
-        ShowAndActivate(wizard->step2());
-        FillStep2(*wizard, {});
-        Click(wizard->step2()->cmdNext);
-        ShowAndActivate(wizard->step3());
-        FillStep3(*wizard, {});
-        Click(wizard->step3()->cmdNext);
+        // dd2 as proposed: a design other than the worked example.
+        DriveToStep(*wizard, 4, {.s2 = {}});
         FormZ *four = wizard->step4();
-        ShowAndActivate(four);
         FillStep4(*wizard, {});
         // Each calculator with a result, and one whose x box is disabled again with its text.
         for (QPushButton *open : {four->cmdCha1, four->cmdCha2, four->cmdCha3}) {

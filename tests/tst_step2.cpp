@@ -26,11 +26,8 @@ private:
     // Step 1 done and Next pressed, as a designer reaches step 2.
     void reachStep2(const Step1Data &data = {})
     {
-        ShowAndActivate(wizard->step1());
-        FillStep1(*wizard, data);
-        Click(wizard->step1()->cmdNext);
+        DriveToStep(*wizard, 2, {data});
         w = wizard->step2();
-        ShowAndActivate(w);
     }
 
 private slots:

@@ -22,23 +22,10 @@ private:
     std::unique_ptr<Wizard> wizard;
     Forma *w = nullptr;
 
-    static Step2Data TypeA()
-    {
-        Step2Data s2;
-        s2.dd2 = QStringLiteral("280");
-        return s2;
-    }
-
     void reachStep3(const Step2Data &s2 = TypeA(), const Step1Data &s1 = {})
     {
-        ShowAndActivate(wizard->step1());
-        FillStep1(*wizard, s1);
-        Click(wizard->step1()->cmdNext);
-        ShowAndActivate(wizard->step2());
-        FillStep2(*wizard, s2);
-        Click(wizard->step2()->cmdNext);
+        DriveToStep(*wizard, 3, {s1, s2});
         w = wizard->step3();
-        ShowAndActivate(w);
     }
 
 private slots:
@@ -124,9 +111,7 @@ private slots:
         QFETCH(int, icon);
         QFETCH(bool, answer);
         QFETCH(bool, accepted);
-        Step2Data s2 = TypeA();
-        s2.dd2 = dd2;
-        reachStep3(s2);
+        reachStep3(TypeA(dd2));
         EnterText(w->Texta0, a0);
         EnterText(w->TextLd, Ld);
         const QString before = w->Textbiao3->text();

@@ -49,30 +49,7 @@ private:
     StepWindow *reachStep(int k)
     {
         wizard->start();
-        ShowAndActivate(wizard->step1());
-        if (k >= 2) {
-            FillStep1(*wizard, Step1Data{});
-            Click(wizard->step1()->cmdNext);
-            ShowAndActivate(wizard->step2());
-        }
-        if (k >= 3) {
-            Step2Data s2;
-            s2.dd2 = QStringLiteral("280");  // the worked example: dd1 = 100, dd2 = 280
-            FillStep2(*wizard, s2);
-            Click(wizard->step2()->cmdNext);
-            ShowAndActivate(wizard->step3());
-        }
-        if (k >= 4) {
-            FillStep3(*wizard, Step3Data{});
-            Click(wizard->step3()->cmdNext);
-            ShowAndActivate(wizard->step4());
-        }
-        if (k >= 5) {
-            FillStep4(*wizard, Step4Data{});
-            Click(wizard->step4()->cmdNext);
-            ShowAndActivate(wizard->step5());
-        }
-        return wizard->step(k);
+        return DriveToStep(*wizard, k);
     }
 
     // The dd2 entry dialog of step 2, described while it is open, then answered with its proposal.
