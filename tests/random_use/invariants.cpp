@@ -26,7 +26,6 @@ void Invariants::restart(Wizard &wizard, const QSet<const QObject *> &pasted)
 {
     m_wizard = &wizard;
     m_pasted = &pasted;
-    m_lists.clear();
     m_confirmedSpeeds.clear();
     m_confirmedAngles.clear();
 }
@@ -228,6 +227,7 @@ QString Invariants::checkTexts()
     return {};
 }
 
+// Every list box shows the list the session holds for its step.
 QString Invariants::checkLists()
 {
     for (int k = 1; k <= 5; ++k) {
@@ -237,16 +237,8 @@ QString Invariants::checkLists()
         const QString text = w->listBox()->text();
         if (const QString why = ListShapeProblem(k, text); !why.isEmpty())
             return QStringLiteral("the list of step %1 %2:\n%3").arg(k).arg(why, text);
-        if (m_lists.value(k) == text)
-            continue;
-        m_lists[k] = text;
-        const DesignRecord &r = m_wizard->session().record();
-        const QString *segments[] = {nullptr,        nullptr,        &r.step2Report,
-                                     &r.step3Report, &r.step4Report, &r.step5Report};
-        const QString expected =
-            k == 1 ? Step1List(r) : m_wizard->loadedStep(k - 1)->listBox()->text() + *segments[k];
-        if (text != expected)
-            return QStringLiteral("the list of step %1 changed to\n%2\ninstead of\n%3").arg(k).arg(text, expected);
+        if (const QString held = m_wizard->session().listThrough(k); text != held)
+            return QStringLiteral("the list box of step %1 shows\n%2\ninstead of the session's\n%3").arg(k).arg(text, held);
     }
     return {};
 }

@@ -76,7 +76,6 @@ private:
     const Answerer *m_answerer;
     Wizard *m_wizard = nullptr;
     const QSet<const QObject *> *m_pasted = nullptr;
-    QHash<int, QString> m_lists;
     int m_confirmationsRead = 0;
     QSet<QString> m_confirmedSpeeds;
     QSet<QString> m_confirmedAngles;

@@ -232,7 +232,7 @@ void Expected::attach1(FormVdaiMain *w)
         if (epsilonRefused())
             return;
         attachNew();
-        if (m_wizard.session().record().step1Changed)
+        if (m_wizard.session().isChanged(1))
             m_s2.v = m_s2.next = false;
         move(1, 2);
     });
@@ -244,7 +244,7 @@ bool Expected::pcComputable() const
     for (QLineEdit *box : {m_w1->TextP, m_w1->Textn1, m_w1->Textn2})
         if (box->text() == QLatin1String("0"))
             return false;
-    return !ka.isEmpty() && Value(ka) >= 1.0f && Value(ka) <= 1.8f;
+    return !ka.isEmpty() && DesignLimits::KaWithinLimits(Value(ka));
 }
 
 void Expected::attach2(FormDaiXing *w)
@@ -281,7 +281,7 @@ void Expected::attach2(FormDaiXing *w)
     });
     onClick(w->cmdNext, [this](int) {
         attachNew();
-        if (m_wizard.session().record().step2Changed)
+        if (m_wizard.session().isChanged(2))
             m_s3.next = false;
         move(2, 3);
         checkA0Hint();
@@ -318,7 +318,7 @@ void Expected::attach3(Forma *w)
     });
     onClick(w->cmdNext, [this](int) {
         attachNew();
-        if (m_wizard.session().record().step3Changed)
+        if (m_wizard.session().isChanged(3))
             m_s4.next = false;
         move(3, 4);
         checkRatioHint();
@@ -369,7 +369,7 @@ void Expected::attach4(FormZ *w)
     onClick(w->cmdNext, [this](int) {
         attachNew();
         move(4, 5);
-        if (m_wizard.session().record().step4Changed)
+        if (m_wizard.session().isChanged(4))
             m_s5.jg = m_s5.end = m_s5.print = m_s5.save = m_s5.fq = false;
     });
     onClick(w->cmdBack, [this](int) { move(4, 3); });
@@ -416,49 +416,18 @@ void Expected::attachCha(int i)
     });
 }
 
+// The hints are the session's, shown as the step windows take them on Next.
 void Expected::checkA0Hint()
 {
-    const QString caption = m_w3->Label1->text();
-    static const QRegularExpression form(QStringLiteral("^a0应在\\[([^,]*),([^\\]]*)\\]选取\\(mm\\)$"));
-    const QRegularExpressionMatch m = form.match(caption);
-    if (!m.hasMatch()) {
-        m_fail(QStringLiteral("the a0 range reads «%1»").arg(caption));
-        return;
-    }
-    const DesignRecord &r = m_wizard.session().record();
-    const double lower = 0.7 * (double(r.dd1) + double(r.dd2));
-    const double upper = 2.0 * (double(r.dd1) + double(r.dd2));
-    const auto same = [](const QString &text, double wanted, double tolerance) {
-        bool ok = false;
-        const double shown = text.toDouble(&ok);
-        return ok && std::fabs(shown - wanted) <= tolerance * std::fabs(wanted);
-    };
-    const bool lowerOk = FitsReal(lower) ? same(m.captured(1), lower, 1e-14) : m.captured(1).isEmpty();
-    const bool upperOk = FitsReal(upper) ? same(m.captured(2), upper, 1e-6) : m.captured(2).isEmpty();
-    if (!lowerOk || !upperOk)
-        m_fail(QStringLiteral("the a0 range reads «%1» for dd1 = %2 and dd2 = %3")
-                   .arg(caption)
-                   .arg(double(r.dd1), 0, 'g', 9)
-                   .arg(double(r.dd2), 0, 'g', 9));
+    if (const QString caption = m_w3->Label1->text(); caption != m_wizard.session().a0Hint())
+        m_fail(QStringLiteral("the a0 range reads «%1», the session's is «%2»").arg(caption, m_wizard.session().a0Hint()));
 }
 
 void Expected::checkRatioHint()
 {
-    const QString caption = m_w4->Labeli->text();
-    const QString head = QStringLiteral("系统提示：传动比i=");
-    if (!caption.startsWith(head)) {
-        m_fail(QStringLiteral("the ratio hint reads «%1»").arg(caption));
-        return;
-    }
-    const DesignRecord &r = m_wizard.session().record();
-    const QString number = caption.mid(head.size());
-    const double ratio = r.n2 == 0 ? 0 : double(r.n1) / double(r.n2);
-    bool ok = false;
-    const double shown = number.toDouble(&ok);
-    const bool fits = r.n2 != 0 && FitsReal(ratio);
-    if (fits ? !ok || std::fabs(shown - double(float(ratio))) > 0.005 + 1e-6 * std::fabs(ratio) : !number.isEmpty())
-        m_fail(
-            QStringLiteral("the ratio hint reads «%1» for n1 = %2 and n2 = %3").arg(caption).arg(r.n1).arg(r.n2));
+    if (const QString caption = m_w4->Labeli->text(); caption != m_wizard.session().ratioHint())
+        m_fail(QStringLiteral("the ratio hint reads «%1», the session's is «%2»")
+                   .arg(caption, m_wizard.session().ratioHint()));
 }
 
 void Expected::checkSave(int from)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/design_session.h"
 #include <QAbstractButton>
 #include <QHash>
 #include <QLineEdit>
@@ -87,7 +88,7 @@ private:
 
     void redo2() { m_s2.dd2 = m_s2.v = m_s2.next = false; }
 
-    bool epsilonRefused() const { return m_wizard.session().record().epsilon > 0.02f; }
+    bool epsilonRefused() const { return !DesignLimits::SlipRateWithinLimit(m_wizard.session().record().epsilon); }
     // The Pc button waits for a valid KA and for P, n1 and n2 free of the refused "0".
     bool pcComputable() const;
     void attach2(FormDaiXing *w);
