@@ -6,10 +6,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 ModalAnswerer::ModalAnswerer()
 {
@@ -132,6 +134,11 @@ QList<QWidget *> TabStops(QWidget *window)
 // anything in such a folder.
 bool SetImmutable(const QString &path, bool on)
 {
+#ifndef Q_OS_LINUX
+    Q_UNUSED(path);
+    Q_UNUSED(on);
+    return false;  // the callers skip where no file can be made immutable
+#else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return false;
@@ -143,4 +150,5 @@ bool SetImmutable(const QString &path, bool on)
     }
     ::close(fd);
     return ok;
+#endif
 }
