@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,10 @@ void TypeInto(QWidget *dialog, QLineEdit *edit, const QString &text)
     if (!QTest::qWaitForWindowActive(dialog, 5000))
         qWarning("the dialog did not become active");
     RetypeText(edit, text);
+    // A path's completion list, shown once the folder has been read (late under load), would
+    // take the Return meant for the dialog.
+    if (QCompleter *completer = edit->completer(); completer && completer->popup())
+        completer->popup()->hide();
 }
 
 // Pressed once the answer has returned: the answerer's timer does not fire again while its own

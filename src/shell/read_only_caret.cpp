@@ -24,8 +24,11 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A box being destroyed still sends its focus-out, when it is a line edit no more.
+        if (!qobject_cast<QLineEdit *>(watched))
+            return false;
         switch (event->type()) {
         case QEvent::ReadOnlyChange:
         case QEvent::FocusIn:
