@@ -26,9 +26,6 @@ private:
     int m_left = 0, m_top = 0;  // of the step windows' client area on the screen
     const QString m_launcher = qEnvironmentVariable("VBELT_SESSION_LAUNCHER");
     const QString m_windowsProgram = qEnvironmentVariable("VBELT_SESSION_PROGRAM");
-    // Under Wine on a bare Xvfb the main Return key does not reach the dialogs; the keypad's Enter,
-    // which Qt handles the same, does.
-    const QString m_enter = m_launcher.isEmpty() ? QStringLiteral("Return") : QStringLiteral("KP_Enter");
 
     static QString Tool(const QString &name) { return QStandardPaths::findExecutable(name); }
 
@@ -183,7 +180,7 @@ private slots:
         click(6240, 6525, 1065, 300);
         for (int i = 0; i < 3; ++i)
             key(QStringLiteral("Down"));
-        key(m_enter);
+        key(QStringLiteral("Return"));
         click(390 + 5835, 6990 + 300, 1065, 315);
         type(QStringLiteral("100"));
         click(7875 + 420, 4530 + 405, 1200, 400);
@@ -191,7 +188,7 @@ private slots:
         QTest::qWait(300);
         key(QStringLiteral("ctrl+a"));
         type(QStringLiteral("280"));
-        key(m_enter);
+        key(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 10000);
         click(7875 + 420, 5850 + 405, 1200, 400);
         click(10275, 7350, 1200, 500);
@@ -220,7 +217,7 @@ private slots:
         click(8100 + 510, 195 + 660, 1000, 400);
         QTRY_VERIFY_WITH_TIMEOUT(dialogShown(), 10000);
         QTest::qWait(300);
-        key(m_enter);
+        key(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 10000);
         click(10395, 7350, 1200, 500);
 
@@ -235,7 +232,7 @@ private slots:
         QTest::qWait(1000);  // the save dialog fills its list of the folder first
         key(QStringLiteral("ctrl+a"));
         type(drive + m_home.filePath(QStringLiteral("design")));  // the default suffix Txt is added
-        key(m_enter);
+        key(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home.filePath(QStringLiteral("design.Txt"))), 10000);
 
         QFile saved(m_home.filePath(QStringLiteral("design.Txt")));
