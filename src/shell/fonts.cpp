@@ -26,6 +26,16 @@ bool SongHasBitmaps()
     return SongFamily().compare(QLatin1String("Noto Serif CJK SC"), Qt::CaseInsensitive) != 0;
 }
 
+void ChooseFontEngine()
+{
+#ifdef Q_OS_WIN
+    // GDI clips the tops and feet of the Latin glyphs in the Song face's bitmaps ("1U" for 10 under
+    // Wine); FreeType draws those bitmaps whole, pixel for pixel as on Linux.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
+}
+
 QFont::HintingPreference SongHinting()
 {
     // Vertical hinting keeps the face's own advances, in which its Greek letters are as wide as a

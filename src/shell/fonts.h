@@ -10,6 +10,10 @@ QString SongFamily();
 // AR PL UMing do. At a device-pixel ratio of 1 these are far crisper than smoothed outlines.
 bool SongHasBitmaps();
 
+// Before the application object is made: on Windows, Qt's FreeType font engine rather than GDI, unless
+// a platform is named in QT_QPA_PLATFORM.
+void ChooseFontEngine();
+
 // The hinting every Song font is set with, so text measures the same on every system.
 QFont::HintingPreference SongHinting();
 
