@@ -7,10 +7,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 ModalAnswerer::ModalAnswerer()
 {
@@ -150,6 +152,11 @@ QStringList Entries(const QString &folder)
 // anything in such a folder.
 bool SetImmutable(const QString &path, bool on)
 {
+#ifndef Q_OS_LINUX
+    Q_UNUSED(path);
+    Q_UNUSED(on);
+    return false;  // the callers skip where no file can be made immutable
+#else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return false;
@@ -161,4 +168,5 @@ bool SetImmutable(const QString &path, bool on)
     }
     ::close(fd);
     return ok;
+#endif
 }

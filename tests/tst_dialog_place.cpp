@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScreen>
@@ -95,8 +97,10 @@ private slots:
 int main(int argc, char *argv[])
 {
     // A screen of 1024 × 768 for the offscreen platform, which otherwise makes one of 800 × 800.
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    // In the working folder and named relatively: the colon of a Windows drive would end the
+    // platform's option.
+    QTemporaryDir folder(QStringLiteral("screen-XXXXXX"));
+    const QString config = QDir::current().relativeFilePath(folder.filePath(QStringLiteral("screen.json")));
     QFile file(config);
     if (!folder.isValid() || !file.open(QIODevice::WriteOnly))
         return 1;

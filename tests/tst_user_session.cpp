@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,9 +26,6 @@ private:
     int m_left = 0, m_top = 0;  // of the step windows' client area on the screen
     const QString m_launcher = qEnvironmentVariable("VBELT_SESSION_LAUNCHER");
     const QString m_windowsProgram = qEnvironmentVariable("VBELT_SESSION_PROGRAM");
-    // Under Wine on a bare Xvfb the main Return key does not reach the dialogs; the keypad's Enter,
-    // which Qt handles the same, does.
-    const QString m_enter = m_launcher.isEmpty() ? QStringLiteral("Return") : QStringLiteral("KP_Enter");
 
     static QString Tool(const QString &name) { return QStandardPaths::findExecutable(name); }
 
@@ -59,25 +58,57 @@ private:
         xdotool({QStringLiteral("key"), name});
         QTest::qWait(250);
     }
-    // The step window on show: its geometry decides where the clicks go.
-    bool locateStepWindow()
+    // The visible windows of the program, with their geometry.
+    struct Window
     {
+        QByteArray id;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    QList<Window> visibleWindows()
+    {
+        QList<Window> windows;
         const QByteArray ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                         QString::number(m_program.processId())});
         for (const QByteArray &id : ids.split('\n')) {
+            if (id.isEmpty())
+                continue;
             const QByteArray g = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
                                           QString::fromLatin1(id)});
             QMap<QByteArray, int> v;
             for (const QByteArray &line : g.split('\n'))
                 if (const int eq = line.indexOf('='); eq > 0)
                     v[line.left(eq)] = line.mid(eq + 1).toInt();
-            if (v.value("WIDTH") == Px(11910) && v.value("HEIGHT") == Px(8220)) {
-                m_left = v.value("X");
-                m_top = v.value("Y");
-                return true;
-            }
+            windows.append({id, v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT")});
         }
-        return false;
+        return windows;
+    }
+    static bool IsStepWindow(const Window &w) { return w.width == Px(11910) && w.height == Px(8220); }
+
+    // A step window on show other than the one left: its geometry decides where the clicks go.
+    // Each step is a window of its own, and under Wine the next one takes a while to be mapped;
+    // keys typed before it is would be lost.
+    QByteArray m_stepWindow;
+    Window nextStepWindow()
+    {
+        for (const Window &w : visibleWindows())
+            if (IsStepWindow(w) && w.id != m_stepWindow)
+                return w;
+        return {};
+    }
+    bool nextStepShown() { return !nextStepWindow().id.isEmpty(); }
+    void takeStepWindow()
+    {
+        const Window w = nextStepWindow();
+        m_stepWindow = w.id;
+        m_left = w.x;
+        m_top = w.y;
+        QTest::qWait(300);
+    }
+    // A dialog on show above the step window (the dd2 entry, the question, the save dialog).
+    bool dialogShown()
+    {
+        const QList<Window> windows = visibleWindows();
+        return std::any_of(windows.begin(), windows.end(), [](const Window &w) { return !IsStepWindow(w); });
     }
 
 private slots:
@@ -125,7 +156,8 @@ private slots:
         else
             m_program.start(m_launcher, {m_windowsProgram});
         QVERIFY(m_program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(locateStepWindow(), m_launcher.isEmpty() ? 15000 : 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), m_launcher.isEmpty() ? 15000 : 60000);
+        takeStepWindow();
 
         // Step 1: the boxes in their group box (465, 300), the options (465, 1950), KA (465, 3000).
         click(465 + 2145, 300 + 315, 1000, 315);
@@ -143,22 +175,27 @@ private slots:
         click(10200, 7350, 1200, 500);
 
         // Step 2: type A from the list, dd1, the dd2 dialog answered with 280, the belt speed.
-        QTRY_VERIFY_WITH_TIMEOUT(locateStepWindow(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), 10000);
+        takeStepWindow();
         click(6240, 6525, 1065, 300);
         for (int i = 0; i < 3; ++i)
             key(QStringLiteral("Down"));
-        key(m_enter);
+        key(QStringLiteral("Return"));
         click(390 + 5835, 6990 + 300, 1065, 315);
         type(QStringLiteral("100"));
         click(7875 + 420, 4530 + 405, 1200, 400);
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogShown(), 10000);
+        QTest::qWait(300);
         key(QStringLiteral("ctrl+a"));
         type(QStringLiteral("280"));
-        key(m_enter);
+        key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 10000);
         click(7875 + 420, 5850 + 405, 1200, 400);
         click(10275, 7350, 1200, 500);
 
         // Step 3: a0, Ld, the wrap angle.
+        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), 10000);
+        takeStepWindow();
         click(420 + 5460, 195 + 345, 1200, 315);
         type(QStringLiteral("750"));
         click(420 + 5460, 1875 + 360, 1200, 315);
@@ -167,6 +204,8 @@ private slots:
         click(10260, 7335, 1215, 495);
 
         // Step 4: the four factors, the belt number confirmed with Enter (Yes).
+        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), 10000);
+        takeStepWindow();
         click(330 + 3315, 195 + 285, 1000, 315);
         type(QStringLiteral("1.92"));
         click(330 + 3315, 195 + 735, 1000, 315);
@@ -176,19 +215,24 @@ private slots:
         click(330 + 6195, 195 + 735, 1000, 315);
         type(QStringLiteral("0.99"));
         click(8100 + 510, 195 + 660, 1000, 400);
-        QTest::qWait(500);
-        key(m_enter);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogShown(), 10000);
+        QTest::qWait(300);
+        key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 10000);
         click(10395, 7350, 1200, 500);
 
         // Step 5: F0, FQ, the structure, then save under a typed name.
+        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), 10000);
+        takeStepWindow();
         click(405 + 285, 180 + 300, 1200, 400);
         click(4305 + 300, 180 + 315, 1200, 400);
         click(405 + 285, 1260 + 750, 1200, 400);
         click(8895, 6375, 1000, 350);
-        QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogShown(), 10000);
+        QTest::qWait(1000);  // the save dialog fills its list of the folder first
         key(QStringLiteral("ctrl+a"));
         type(drive + m_home.filePath(QStringLiteral("design")));  // the default suffix Txt is added
-        key(m_enter);
+        key(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home.filePath(QStringLiteral("design.Txt"))), 10000);
 
         QFile saved(m_home.filePath(QStringLiteral("design.Txt")));

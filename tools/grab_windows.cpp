@@ -14,6 +14,7 @@
 
 int main(int argc, char *argv[])
 {
+    ChooseFontEngine();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(RegularFont());

@@ -159,17 +159,15 @@ if [ "$run_tests" -eq 1 ]; then
   QT_QPA_PLATFORMTHEME= ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE 'linux_only|wine_session' \
     --repeat until-pass:2
   log "tests under Wine took $(( $(now) - start )) s"
-  # The black-box session of vbelt.exe on Xvfb does not pass under Wine yet; its result is shown
-  # but does not stop the build (VBELT_WINE_SESSION_REQUIRED=1 makes it count).
-  # Wine takes its display when the prefix's first program starts: the session starts afresh.
+  # The black-box session of vbelt.exe on Xvfb, typed through a whole design and saved.
+  # Wine takes its display when the prefix's first program starts: the session starts afresh. A new
+  # Wine server hands out the same process ids again, so a lock left by a copy killed earlier names
+  # the new copy's own id and would pass for a live one; with the server ended, no copy holds it.
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
-  if ctest --test-dir "$build" --output-on-failure -L wine_session; then
-    log "wine_user_session passed"
-  else
-    log "wine_user_session FAILED (not counted unless VBELT_WINE_SESSION_REQUIRED=1)"
-    [ "${VBELT_WINE_SESSION_REQUIRED:-0}" != 1 ] || exit 1
-  fi
+  rm -f "$wine_prefix"/drive_c/users/*/Temp/vbelt.lock
+  ctest --test-dir "$build" --output-on-failure -L wine_session
+  log "wine_user_session passed"
 fi
 
 [ "$make_packages" -eq 1 ] || exit 0

@@ -235,6 +235,7 @@ QFont PixelFont(int pixelSize, bool bold)
     QFont font(SongFamily());
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    font.setHintingPreference(SongHinting());
     const bool bitmap = g_bitmapText && pixelSize >= kSmallestBitmap && pixelSize <= kLargestBitmap;
     font.setStyleStrategy(bitmap ? QFont::NoAntialias : QFont::PreferAntialias);
     return font;

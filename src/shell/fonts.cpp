@@ -26,6 +26,24 @@ bool SongHasBitmaps()
     return SongFamily().compare(QLatin1String("Noto Serif CJK SC"), Qt::CaseInsensitive) != 0;
 }
 
+void ChooseFontEngine()
+{
+#ifdef Q_OS_WIN
+    // GDI clips the tops and feet of the Latin glyphs in the Song face's bitmaps ("1U" for 10 under
+    // Wine); FreeType draws those bitmaps whole, pixel for pixel as on Linux.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
+}
+
+QFont::HintingPreference SongHinting()
+{
+    // Vertical hinting keeps the face's own advances, in which its Greek letters are as wide as a
+    // Chinese character. Linux's usual slight hinting gives the same; Qt's full default on Windows
+    // narrows them, and every auto-sized label with them.
+    return QFont::PreferVerticalHinting;
+}
+
 namespace {
 
 // The pixel size a point size comes to on the primary screen, when that screen has a ratio of 1
@@ -48,6 +66,7 @@ QFont SongFont(double pointSize, bool bold)
 {
     QFont font(SongFamily());
     font.setPointSizeF(pointSize);
+    font.setHintingPreference(SongHinting());
     const int bitmapSize = BitmapPixelSize(pointSize);
     if (bitmapSize == 0) {
         font.setBold(bold);

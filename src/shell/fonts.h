@@ -10,6 +10,13 @@ QString SongFamily();
 // AR PL UMing do. At a device-pixel ratio of 1 these are far crisper than smoothed outlines.
 bool SongHasBitmaps();
 
+// Before the application object is made: on Windows, Qt's FreeType font engine rather than GDI, unless
+// a platform is named in QT_QPA_PLATFORM.
+void ChooseFontEngine();
+
+// The hinting every Song font is set with, so text measures the same on every system.
+QFont::HintingPreference SongHinting();
+
 // The widgets' fonts. On a screen of ratio 1 whose sizes meet the face's bitmaps they are set in
 // those bitmaps; a bold 9 pt, whose emboldened bitmaps would run together, keeps a bold weight
 // that the face draws unemboldened.
