@@ -295,13 +295,13 @@ QString ReportHtml(const DesignReport &report)
         for (const ReportLine &line : section.lines) {
             switch (line.kind) {
             case Kind::Notice:
-                html += QStringLiteral("<p style=\"margin-left:24px; color:#b00000; font-weight:bold\">！%1</p>")
+                html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:24px; color:#b00000; font-weight:bold\">！%1</p>")
                             .arg(Html(line.text));
                 break;
             case Kind::Table:
-                html += QStringLiteral("<p style=\"margin-left:24px; color:#404040\">%1</p>").arg(Html(line.text));
+                html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:24px; color:#404040\">%1</p>").arg(Html(line.text));
                 break;
-            default: html += QStringLiteral("<p style=\"margin-left:12px\">%1</p>").arg(Html(line.text)); break;
+            default: html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:12px\">%1</p>").arg(Html(line.text)); break;
             }
         }
     }
