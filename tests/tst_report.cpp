@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
-#include <QPrinter>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -492,28 +495,49 @@ private slots:
 #endif
     }
 
-    // Printed pages carry their numbers; the report runs over more than one A4 page.
-    void pagesNumbered()
+    // 打印 through the real print dialog, into its PDF file entry: every page, even with a page
+    // range typed in the dialog, each with its number.
+    void print()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
-        typeDesign(NamedDesign(QStringLiteral("web_pulley")));
-        const auto document =
-            ReportDocument(ComposeReport(wizard->session().record(), wizard->session().listThrough(5), kDate));
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("web_pulley")));
+        ReportWindow *report = openReport(five);
         QTemporaryDir dir;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-        QString error;
-        QVERIFY2(PaintReportPages(printer, *document, &error), qPrintable(error));
+        const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+        ModalAnswerer answers;
+        answers.then([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QPrintDialog *>(widget);
+            auto *printers = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+            auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+            auto *range = dialog ? dialog->findChild<QRadioButton *>(QStringLiteral("printRange")) : nullptr;
+            auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+            if (!printers || !name || !range || !buttons) {
+                widget->close();
+                return;
+            }
+            printers->setCurrentIndex(printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")));
+            name->setText(file);
+            range->setChecked(true);
+            dialog->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
+            dialog->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(2);
+            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), &QAbstractButton::click, Qt::QueuedConnection);
+        });
+        Click(report->cmdPrint);
+        QVERIFY(WaitDone(answers));
+        QCOMPARE(answers.seen().size(), 1);  // no failure message
+        QVERIFY(QFileInfo::exists(file));
+
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {printer.outputFileName(), QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
         const int pages = extracted.count(QLatin1Char('\f'));
         QVERIFY(pages >= 2);
         for (int page = 1; page <= pages; ++page)
             QVERIFY2(extracted.contains(QStringLiteral("第%1页，共%2页").arg(page).arg(pages)), qPrintable(extracted));
+        QVERIFY(Squeezed(extracted).contains(QStringLiteral("一、设计条件")));
+        QVERIFY(Squeezed(extracted).contains(QStringLiteral("附录参数列表")));
     }
 };
 
