@@ -2,12 +2,14 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "output/report_output.h"
 #include "shell/fonts.h"
+#include "shell/guide_window.h"
 
 ReportWindow::ReportWindow(ReportOutput &output)
     : QWidget(nullptr, Qt::Window), m_output(output), m_document(std::make_unique<QTextDocument>())
@@ -50,6 +52,9 @@ ReportWindow::ReportWindow(ReportOutput &output)
     connect(cmdCopy, &QPushButton::clicked, this,
             [this] { ReportOutput::copy(ReportHtml(m_report), ReportPlainText(m_report)); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // F1 opens the user guide here as in every other window of the program.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { ShowUserGuide(); });
 }
 
 ReportWindow::~ReportWindow() = default;
