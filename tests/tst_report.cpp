@@ -27,8 +27,10 @@
 
 #include "app/wizard.h"
 #include "core/design_session.h"
+#include "core/number_text.h"
 #include "output/design_report.h"
 #include "output/report_output.h"
+#include "output/report_tables.h"
 #include "output/report_window.h"
 #include "shell/list_box.h"
 #include "steps/form_a.h"
@@ -238,6 +240,88 @@ private slots:
                 if (line.kind == ReportLine::Kind::Notice)
                     seen.append(line.text.section(QStringLiteral("，"), 0, 0));
         QCOMPARE(seen, notices);
+    }
+
+    // The program's table values at the point of a look-up: a cell, the calculators' linear
+    // interpolation along one or both of a table's axes, the reciprocal ratio of a speed-up drive,
+    // and no value beside a blank or "—" cell, between two ratio rows or outside the table.
+    void tableLookUps_data()
+    {
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<float>("x");  // dd1, α1, Ld or Ld'
+        QTest::addColumn<float>("n1");
+        QTest::addColumn<float>("n2");
+        QTest::addColumn<QString>("expected");  // "" for no value
+
+        QTest::newRow("P1 cell") << "P1" << "A型" << 100.f << 1460.f << 500.f << "1.32";
+        QTest::newRow("P1 between speeds") << "P1" << "A型" << 100.f << 1450.f << 500.f << "1.313";
+        QTest::newRow("P1 between diameters") << "P1" << "A型" << 112.f << 1460.f << 500.f << "1.613";
+        QTest::newRow("P1 between both") << "P1" << "B型" << 150.f << 1450.f << 500.f << "3.213";
+        QTest::newRow("P1 blank cell") << "P1" << "Y型" << 28.f << 1460.f << 500.f << "";
+        QTest::newRow("P1 dash cell") << "P1" << "Y型" << 20.f << 400.f << 200.f << "";
+        QTest::newRow("P1 below the diameters") << "P1" << "A型" << 60.f << 1460.f << 500.f << "";
+        QTest::newRow("P1 above the speeds") << "P1" << "A型" << 100.f << 5000.f << 500.f << "";
+        QTest::newRow("dP1 i >= 2") << "dP1" << "A型" << 0.f << 1460.f << 500.f << "0.17";
+        QTest::newRow("dP1 i in 1.35-1.51") << "dP1" << "A型" << 0.f << 1460.f << 1000.f << "0.13";
+        QTest::newRow("dP1 i between the rows") << "dP1" << "A型" << 0.f << 1460.f << 850.f << "";
+        QTest::newRow("dP1 speed-up drive") << "dP1" << "A型" << 0.f << 500.f << 1460.f << "0.062";
+        QTest::newRow("Kalpha cell") << "Kalpha" << "A型" << 150.f << 1460.f << 500.f << "0.92";
+        QTest::newRow("Kalpha between") << "Kalpha" << "A型" << 154.38f << 1460.f << 500.f << "0.933";
+        QTest::newRow("Kalpha at 180") << "Kalpha" << "A型" << 180.f << 1460.f << 500.f << "1";
+        QTest::newRow("Kalpha below the table") << "Kalpha" << "A型" << 110.f << 1460.f << 500.f << "";
+        QTest::newRow("KL cell") << "KL" << "A型" << 1600.f << 1460.f << 500.f << "0.99";
+        QTest::newRow("KL across the blocks") << "KL" << "A型" << 2108.f << 1460.f << 500.f << "1.043";
+        QTest::newRow("KL dash cell") << "KL" << "Z型" << 2000.f << 1460.f << 500.f << "";
+        QTest::newRow("Ld nearest in the type's range") << "Ld" << "A型" << 1691.33f << 1460.f << 500.f << "1600";
+        QTest::newRow("Ld below the type's range") << "Ld" << "Y型" << 100.f << 1460.f << 500.f << "200";
+    }
+    void tableLookUps()
+    {
+        QFETCH(QString, factor);
+        QFETCH(QString, type);
+        QFETCH(float, x);
+        QFETCH(float, n1);
+        QFETCH(float, n2);
+        QFETCH(QString, expected);
+
+        DesignRecord r;
+        r.beltTypeName = type;
+        r.n1 = n1;
+        r.n2 = n2;
+        r.dd1 = r.alpha1 = r.Ld = r.Ld0 = x;
+        const TableLookup t = factor == "P1"       ? LookUpP1(r)
+                              : factor == "dP1"    ? LookUpDeltaP1(r)
+                              : factor == "Kalpha" ? LookUpKalpha(r)
+                              : factor == "KL"     ? LookUpKL(r)
+                                                   : LookUpLd(r);
+        QCOMPARE(t.value ? RealText(*t.value) : QString(), expected);
+        QVERIFY(!t.upper);
+        QCOMPARE(DiffersFromTable(t, t.value.value_or(0)), !t.value);
+    }
+
+    // KA is read from a row that spans the starts and the hours a day: a value in the row's range,
+    // or within 5 % of it, is not flagged.
+    void kaRange_data()
+    {
+        QTest::addColumn<float>("KA");
+        QTest::addColumn<bool>("flagged");
+        QTest::newRow("low end") << 1.f << false;
+        QTest::newRow("inside") << 1.15f << false;
+        QTest::newRow("5 % above") << 1.36f << false;
+        QTest::newRow("far above") << 1.4f << true;
+        QTest::newRow("6 % below") << 0.94f << true;
+    }
+    void kaRange()
+    {
+        QFETCH(float, KA);
+        QFETCH(bool, flagged);
+        DesignRecord r;
+        r.loadType = QStringLiteral("载荷平稳");
+        const TableLookup t = LookUpKa(r);
+        QCOMPARE(t.value.value_or(0), 1.f);
+        QCOMPARE(t.upper.value_or(0), 1.3f);
+        QCOMPARE(DiffersFromTable(t, KA), flagged);
     }
 
     // Every value of the parameter list appears in the report with the list's own digits, and
