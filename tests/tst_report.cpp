@@ -385,13 +385,17 @@ private slots:
     }
 
     // The button follows 保存参数: off until the structure button, off again when Next of step 4
-    // carries a change, on once the structure button has been pressed again.
+    // carries a change (which closes an open report), on once the structure button has been
+    // pressed again.
     void buttonFollowsSave()
     {
         FormF0 *five = typeDesign(NamedDesign(QStringLiteral("step_defaults")));
         const auto same = [five] { return five->cmdReport->isEnabled() == five->cmdSave->isEnabled(); };
         QVERIFY(five->cmdReport->isEnabled());
         QCOMPARE(five->cmdReport->font(), five->cmdPrint->font());
+        QPointer<ReportWindow> report = openReport(five);
+        QVERIFY(report);
+        ShowAndActivate(five);
         Click(five->cmdBack);
         FormZ *four = wizard->step4();
         ShowAndActivate(four);
@@ -400,9 +404,11 @@ private slots:
         answer.button(QMessageBox::Yes);
         Click(four->cmdZ);
         QVERIFY(WaitDone(answer));
+        QVERIFY(report);  // still the finished design's until Next carries the change
         Click(four->cmdNext);
         ShowAndActivate(five);
         QVERIFY(!five->cmdReport->isEnabled());
+        QTRY_VERIFY(!report);
         QVERIFY(same());
         Click(five->cmdF0);
         Click(five->cmdFQ);

@@ -130,6 +130,9 @@ void Wizard::carry(int k)
     StepWindow *next = step(k + 1);  // loaded first: a window loaded later takes the list it finds
     m_session.carry(k);
     next->resetForChangedEarlierStep();
+    // Step 5 must be completed again: the report of the design that was finished goes with it.
+    if (k == 4 && m_report)
+        m_report->close();
 }
 
 void Wizard::next(int k)

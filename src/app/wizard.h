@@ -48,7 +48,8 @@ public:
     void start();
 
     // Next of step k (1 to 4): a changed list is carried into step k + 1 (see DesignSession::carry),
-    // whose lead-on buttons are then disabled; step k + 1 is shown.
+    // whose lead-on buttons are then disabled (for step 5 the report of the finished design closes);
+    // step k + 1 is shown.
     void next(int k);
     // Shows the window of step `to` and hides `from`.
     void switchStep(StepWindow *from, int to);
