@@ -46,11 +46,10 @@ ReportWindow::ReportWindow(ReportOutput &output)
     layout->addWidget(Text);
     layout->addLayout(buttons);
 
-    connect(cmdPdf, &QPushButton::clicked, this, [this] { m_output.exportPdf(this, *m_document); });
-    connect(cmdOdt, &QPushButton::clicked, this, [this] { m_output.exportOdt(this, *m_document); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { m_output.print(this, *m_document); });
-    connect(cmdCopy, &QPushButton::clicked, this,
-            [this] { ReportOutput::copy(ReportHtml(m_report), ReportPlainText(m_report)); });
+    connect(cmdPdf, &QPushButton::clicked, this, [this] { cmdPdf_clicked(); });
+    connect(cmdOdt, &QPushButton::clicked, this, [this] { cmdOdt_clicked(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_clicked(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // F1 opens the user guide here as in every other window of the program.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -66,3 +65,8 @@ void ReportWindow::setReport(const DesignReport &report)
     // The browser shows its own copy, so that its view never changes the document exported.
     Text->setDocument(m_document->clone(Text));
 }
+
+void ReportWindow::cmdPdf_clicked() { m_output.exportPdf(this, *m_document); }
+void ReportWindow::cmdOdt_clicked() { m_output.exportOdt(this, *m_document); }
+void ReportWindow::cmdPrint_clicked() { m_output.print(this, *m_document); }
+void ReportWindow::cmdCopy_clicked() { ReportOutput::copy(ReportHtml(m_report), ReportPlainText(m_report)); }

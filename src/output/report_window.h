@@ -27,6 +27,11 @@ public:
     QPushButton *cmdPdf, *cmdOdt, *cmdPrint, *cmdCopy, *cmdClose;
 
 private:
+    void cmdPdf_clicked();
+    void cmdOdt_clicked();
+    void cmdPrint_clicked();
+    void cmdCopy_clicked();
+
     ReportOutput &m_output;
     DesignReport m_report;
     std::unique_ptr<QTextDocument> m_document;

@@ -103,7 +103,7 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
     connect(cmdJG, &QPushButton::clicked, this, [this] { cmdJG_clicked(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_clicked(); });
-    connect(cmdReport, &QPushButton::clicked, this, &FormF0::reportRequested);
+    connect(cmdReport, &QPushButton::clicked, this, [this] { cmdReport_clicked(); });
     cmdF0->setFocus();
 }
 
@@ -170,4 +170,5 @@ void FormF0::cmdJG_clicked()
 
 void FormF0::cmdPrint_clicked() { CommonDialog1.print(this, session().listThrough(5)); }
 void FormF0::cmdSave_clicked() { CommonDialog1.save(this, session().listThrough(5)); }
+void FormF0::cmdReport_clicked() { emit reportRequested(); }
 

@@ -35,6 +35,7 @@ private:
     void cmdJG_clicked();
     void cmdPrint_clicked();
     void cmdSave_clicked();
+    void cmdReport_clicked();
 
     ListOutput CommonDialog1;
 };
