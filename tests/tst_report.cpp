@@ -586,7 +586,7 @@ private slots:
     }
 
     // 打印 through the real print dialog, into its PDF file entry: every page, even with a page
-    // range typed in the dialog, each with its number.
+    // range typed in the dialog, each with its number, as many times as the copies chosen.
     void print()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -611,6 +611,7 @@ private slots:
             range->setChecked(true);
             dialog->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
             dialog->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(2);
+            dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
             QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), &QAbstractButton::click, Qt::QueuedConnection);
         });
         Click(report->cmdPrint);
@@ -622,11 +623,13 @@ private slots:
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
-        const int pages = extracted.count(QLatin1Char('\f'));
+        // Two copies, each of every page.
+        const int pages = extracted.count(QLatin1Char('\f')) / 2;
         QVERIFY(pages >= 2);
+        QCOMPARE(extracted.count(QLatin1Char('\f')), 2 * pages);
         for (int page = 1; page <= pages; ++page)
-            QVERIFY2(extracted.contains(QStringLiteral("第%1页，共%2页").arg(page).arg(pages)), qPrintable(extracted));
-        QVERIFY(Squeezed(extracted).contains(QStringLiteral("一、设计条件")));
+            QCOMPARE(extracted.count(QStringLiteral("第%1页，共%2页").arg(page).arg(pages)), 2);
+        QCOMPARE(Squeezed(extracted).count(QStringLiteral("一、设计条件")), 2);
         QVERIFY(Squeezed(extracted).contains(QStringLiteral("附录参数列表")));
     }
 };

@@ -24,7 +24,7 @@
 QString ProposedReportPdfName() { return QStringLiteral("普通V带传动设计计算说明书.pdf"); }
 QString ProposedReportOdtName() { return QStringLiteral("普通V带传动设计计算说明书.odt"); }
 
-bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, QString *error)
+bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, QString *error, int copies)
 {
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -41,8 +41,9 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
     const QSizeF body(device.width(), device.height() - 2 * foot.lineSpacing());
     pages->setPageSize(body);
     const int count = pages->pageCount();
-    for (int page = 0; page < count; ++page) {
-        if (page > 0 && !device.newPage()) {
+    for (int sheet = 0; sheet < count * copies; ++sheet) {
+        const int page = sheet % count;
+        if (sheet > 0 && !device.newPage()) {
             painter.end();
             if (error)
                 *error = QStringLiteral("打印机报告了错误，打印作业已取消");
@@ -144,8 +145,11 @@ bool ReportOutput::print(QWidget *parent, const QTextDocument &document)
         return false;
 
     DropPageSelection(printer);
+    // As with the list, the copies are passes of the report in this job, not the driver's.
+    const int copies = printer.copyCount();
+    printer.setCopyCount(1);
     QString error;
-    bool printed = PaintReportPages(printer, document, &error);
+    bool printed = PaintReportPages(printer, document, &error, copies);
     if (!printed && error == QStringLiteral("打印作业未能开始"))
         error = StartFailureReason(printer);
     if (printed && printer.printerState() == QPrinter::Error) {

@@ -10,9 +10,9 @@ class QWidget;
 QString ProposedReportPdfName();  // "普通V带传动设计计算说明书.pdf"
 QString ProposedReportOdtName();  // "普通V带传动设计计算说明书.odt"
 
-// Lays the document out on the pages of `device` and paints them, each with its page number
-// below the text. False, with the reason, when the device cannot start or take a new page.
-bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, QString *error);
+// Lays the document out on the pages of `device` and paints them `copies` times, each page with
+// its number below the text. False, with the reason, when the device cannot start or take a new page.
+bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, QString *error, int copies = 1);
 
 // The report as the bytes of an A4 PDF file with the Song face embedded, or of an ODF text
 // document; empty on failure.
