@@ -86,7 +86,7 @@ private slots:
         Click(five->cmdFQ);
         QCOMPARE(five->TextFQ->text(), FQ);
         Click(five->cmdJG);
-        for (QPushButton *b : {five->cmdEnd, five->cmdBack, five->cmdPrint, five->cmdSave})
+        for (QPushButton *b : {five->cmdEnd, five->cmdBack, five->cmdPrint, five->cmdSave, five->cmdReport})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(five->PicSX1->isVisible());
         QCOMPARE(five->PicLF2->isVisible(), spokedLarge);

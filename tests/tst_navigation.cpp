@@ -229,12 +229,18 @@ private slots:
         QCOMPARE(wizard->session().record().z, 6.0f);
         Click(four->cmdNext);
         ShowAndActivate(five);
+        // The report exists only while Save offers the list.
+        QVERIFY(!five->cmdSave->isEnabled());
+        QVERIFY(!five->cmdReport->isEnabled());
         Click(five->cmdBack);  // at once, before the structure button
         ShowAndActivate(four);
         Click(four->cmdNext);
         ShowAndActivate(five);
+        QVERIFY(!five->cmdSave->isEnabled());
+        QVERIFY(!five->cmdReport->isEnabled());
         Click(five->cmdF0);
         Click(five->cmdFQ);
+        QVERIFY(!five->cmdReport->isEnabled());
         Click(five->cmdJG);
         QVERIFY(five->TextF0->text() != oldF0);
         QCOMPARE(five->Textbiao5->text(), four->Textbiao4->text() + wizard->session().record().step5Report);
@@ -242,6 +248,7 @@ private slots:
         QVERIFY(wizard->session().record().step5Report.contains(QStringLiteral("·作用在轴上的载荷FQ=") + five->TextFQ->text()));
         QVERIFY(five->Label1->isVisible());
         QVERIFY(five->cmdSave->isEnabled());
+        QVERIFY(five->cmdReport->isEnabled());
     }
 
     void endClosesEverything_data()

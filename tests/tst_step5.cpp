@@ -111,7 +111,7 @@ private:
     QStringList enabledButtons() const
     {
         QStringList names;
-        for (QPushButton *b : {w->cmdF0, w->cmdFQ, w->cmdJG, w->cmdEnd, w->cmdBack, w->cmdSave, w->cmdPrint})
+        for (QPushButton *b : {w->cmdF0, w->cmdFQ, w->cmdJG, w->cmdEnd, w->cmdBack, w->cmdSave, w->cmdPrint, w->cmdReport})
             if (b->isEnabled())
                 names << b->objectName();
         return names;
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(enabledButtons(), (QStringList{"cmdF0", "cmdFQ", "cmdJG"}));
         click(w->cmdJG);
         QCOMPARE(enabledButtons(),
-                 (QStringList{"cmdF0", "cmdFQ", "cmdJG", "cmdEnd", "cmdBack", "cmdSave", "cmdPrint"}));
+                 (QStringList{"cmdF0", "cmdFQ", "cmdJG", "cmdEnd", "cmdBack", "cmdSave", "cmdPrint", "cmdReport"}));
     }
 
     void workedExample()
@@ -312,7 +312,7 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(w->Textbiao5->text(), list);
         QCOMPARE(enabledButtons(),
-                 (QStringList{"cmdF0", "cmdFQ", "cmdJG", "cmdEnd", "cmdBack", "cmdSave", "cmdPrint"}));
+                 (QStringList{"cmdF0", "cmdFQ", "cmdJG", "cmdEnd", "cmdBack", "cmdSave", "cmdPrint", "cmdReport"}));
         QCOMPARE(shownPictures(), (QStringList{"PicSX1", "PicFB2"}));
 
         // A structure that a rebuild would show differently: the button must not rebuild.
@@ -432,12 +432,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->cmdF0->setFocus(Qt::TabFocusReason);
         QStringList order{w->focusWidget()->objectName()};
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(order,
-                 (QStringList{"cmdF0", "cmdFQ", "cmdJG", "cmdEnd", "cmdBack", "cmdSave", "cmdPrint", "cmdF0"}));
+        QCOMPARE(order, (QStringList{"cmdF0", "cmdFQ", "cmdJG", "cmdEnd", "cmdBack", "cmdSave", "cmdPrint", "cmdReport",
+                                     "cmdF0"}));
     }
 };
 

@@ -1,7 +1,7 @@
 // Renews the user guide's screenshots: drives the guide's worked design through the real windows,
 // as a designer would (keys, clicks, answers to the real dialogs), and grabs each window in its
 // filled state, the dd2 entry dialog, the P1 and Kα calculators, the four tables of step 4 where
-// the design reads them, the belt-number question and the save dialog. The pictures go to docs/images (or to $VBELT_GUIDE_IMAGES); the saved parameter
+// the design reads them, the belt-number question, the calculation report and the save dialog. The pictures go to docs/images (or to $VBELT_GUIDE_IMAGES); the saved parameter
 // list is printed, so the guide's copy of it can be renewed as well.
 // Run through scripts/guide-screenshots.sh, which builds this and runs it offscreen.
 #include <QApplication>
@@ -23,6 +23,7 @@
 
 #include "app/wizard.h"
 #include "interp/form_cha.h"
+#include "output/report_window.h"
 #include "shell/fonts.h"
 #include "shell/list_box.h"
 #include "steps/form_a.h"
@@ -205,6 +206,16 @@ void GuideScreens::workedDesign()
     Click(five->cmdJG);
     QVERIFY(five->cmdSave->isEnabled());
     QVERIFY(Grab(five, QStringLiteral("step5")));
+
+    // The calculation report of the design, in its own window.
+    Click(five->cmdReport);
+    QPointer<ReportWindow> report = wizard.openReport();
+    QVERIFY(report);
+    QVERIFY(QTest::qWaitForWindowExposed(report));
+    QVERIFY(Grab(report, QStringLiteral("report")));
+    report->close();
+    QTRY_VERIFY(!report);
+    ShowAndActivate(five);
 
     // Save under the proposed name in a designer's folder of a home of its own, so the dialog
     // shows neither this machine's home nor its paths.

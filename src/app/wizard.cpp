@@ -1,10 +1,13 @@
 #include "app/wizard.h"
 
 #include <QGuiApplication>
+#include <QDate>
 #include <QScreen>
 
 #include "interp/dialog_position.h"
 #include "interp/form_cha.h"
+#include "output/design_report.h"
+#include "output/report_window.h"
 #include "shell/twips.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
@@ -16,6 +19,7 @@ Wizard::Wizard() = default;
 
 Wizard::~Wizard()
 {
+    delete m_report.data();
     for (auto &d : m_dialogs)
         delete d.data();
     for (auto &s : m_steps)
@@ -34,6 +38,8 @@ template <class T> T *Wizard::load(int k)
                 [this, window](StepWindow::Redo what) { redo(window, what); });
         if constexpr (std::is_same_v<T, FormZ>)
             connect(window, &FormZ::interpolationRequested, this, [this](int index) { showDialog(index); });
+        if constexpr (std::is_same_v<T, FormF0>)
+            connect(window, &FormF0::reportRequested, this, [this] { showReport(); });
         m_steps[k - 1] = window;
     }
     return static_cast<T *>(m_steps[k - 1].data());
@@ -95,6 +101,21 @@ void Wizard::dialogClosed(int index)
     z->focusFactorBox(index);
 }
 
+ReportWindow *Wizard::openReport() const { return m_report.data(); }
+
+ReportWindow *Wizard::showReport()
+{
+    if (!m_report) {
+        m_report = new ReportWindow(m_reportOutput);
+        m_report->move(stepWindowPosition() + QPoint(40, 30));
+    }
+    m_report->setReport(ComposeReport(m_session.record(), m_session.listThrough(5), QDate::currentDate()));
+    m_report->show();
+    m_report->raise();
+    m_report->activateWindow();
+    return m_report;
+}
+
 void Wizard::start()
 {
     FormVdaiMain *first = step1();
@@ -109,6 +130,9 @@ void Wizard::carry(int k)
     StepWindow *next = step(k + 1);  // loaded first: a window loaded later takes the list it finds
     m_session.carry(k);
     next->resetForChangedEarlierStep();
+    // Step 5 must be completed again: the report of the design that was finished goes with it.
+    if (k == 4 && m_report)
+        m_report->close();
 }
 
 void Wizard::next(int k)
@@ -155,6 +179,8 @@ void Wizard::end(StepWindow *own)
     for (auto &dialog : m_dialogs)
         if (dialog)
             dialog->unloadByProgram();
+    if (m_report)
+        m_report->close();
     own->unloadByProgram();
     for (auto &s : m_steps)
         s = nullptr;

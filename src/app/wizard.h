@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/design_session.h"
+#include "output/report_output.h"
 #include "steps/step_window.h"
 
 class FormVdaiMain;
@@ -12,6 +13,7 @@ class Forma;
 class FormZ;
 class FormF0;
 class FormCha;
+class ReportWindow;
 
 // The one unit that knows every window: owns the design session and the windows, creates each
 // window the first time it is touched, and carries out the navigation the windows ask for.
@@ -37,17 +39,23 @@ public:
     FormCha *showDialog(int index);
     FormCha *openDialog(int index) const;  // nullptr when closed
 
+    // The calculation report of the finished design, composed anew and shown, or brought to the
+    // front with the current design when open.
+    ReportWindow *showReport();
+    ReportWindow *openReport() const;  // nullptr when closed
+
     // Shows the first window.
     void start();
 
     // Next of step k (1 to 4): a changed list is carried into step k + 1 (see DesignSession::carry),
-    // whose lead-on buttons are then disabled; step k + 1 is shown.
+    // whose lead-on buttons are then disabled (for step 5 the report of the finished design closes);
+    // step k + 1 is shown.
     void next(int k);
     // Shows the window of step `to` and hides `from`.
     void switchStep(StepWindow *from, int to);
     // Back of step k (2 to 5).
     void back(int k);
-    // End: closes every window in step order, then the dialogs, then the own window.
+    // End: closes every window in step order, then the dialogs and the report, then the own window.
     void end(StepWindow *own);
 
     // Where the step windows stand on the screen (all in one place, one at a time).
@@ -65,4 +73,6 @@ private:
     DesignSession m_session;
     std::array<QPointer<StepWindow>, 5> m_steps;
     std::array<QPointer<FormCha>, 3> m_dialogs;
+    QPointer<ReportWindow> m_report;
+    ReportOutput m_reportOutput;
 };

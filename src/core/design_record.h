@@ -29,12 +29,16 @@ struct DesignRecord
     float dd1 = 0;
     float dd2 = 0;
     float v = 0;
+    // The designer answered "是" to a speed outside the advised 5–25 m/s (cleared by a speed within it).
+    bool speedAcceptedOutsideRange = false;
     QString beltTypeName;
     float a = 0;
     float a0 = 0;
     float Ld = 0;
     float Ld0 = 0;
     float alpha1 = 0;
+    // The designer answered "是" to a wrap angle below the advised 120° (cleared by one at or above it).
+    bool angleAcceptedOutsideRange = false;
     float P1 = 0;
     float deltaP1 = 0;
     float Kalpha = 0;

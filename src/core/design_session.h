@@ -53,12 +53,16 @@ public:
     void setDd1(float value);
     void setDd2(float value);
     void setV(float value) { m_record.v = value; }
+    // How the recorded speed was accepted: within the advised range, or by the designer outside it.
+    void setSpeedAcceptedOutsideRange(bool outside) { m_record.speedAcceptedOutsideRange = outside; }
     // Step 3.
     void setA0(float value) { m_record.a0 = value; }
     void setLd(float value) { m_record.Ld = value; }
     void setLd0(float value) { m_record.Ld0 = value; }
     void setA(float value) { m_record.a = value; }
     void setAlpha1(float value) { m_record.alpha1 = value; }
+    // How the recorded wrap angle was accepted: at or above 120°, or by the designer below it.
+    void setAngleAcceptedOutsideRange(bool outside) { m_record.angleAcceptedOutsideRange = outside; }
     // Step 4.
     void setP1(float value) { m_record.P1 = value; }
     void setDeltaP1(float value) { m_record.deltaP1 = value; }

@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include "output/print_job.h"
 #include "output/print_system.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
@@ -23,8 +24,7 @@ static QStringList CopyLines(const QString &listText)
     return lines;
 }
 
-// Qt gives no reason when a print job cannot start; for a file the file system can say why.
-static QString StartFailureReason(const QPrinter &printer)
+QString StartFailureReason(const QPrinter &printer)
 {
     const QString file = printer.outputFileName();
     if (!file.isEmpty()) {
@@ -91,10 +91,8 @@ bool PrintList(QPrinter &printer, const QString &listText, int copies, QString *
     return true;
 }
 
-// The dialog passes its page list and its odd/even choice to CUPS as job options, which would
-// leave pages out; the whole list is printed, so both are dropped. Qt keeps the job options as
-// key/value pairs under a private print-engine key.
-static void DropPageSelection(QPrinter &printer)
+// Qt keeps the job options as key/value pairs under a private print-engine key.
+void DropPageSelection(QPrinter &printer)
 {
     const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
     QPrintEngine *engine = printer.printEngine();

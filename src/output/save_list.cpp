@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "output/gbk_codec.h"
+#include "output/output_file.h"
 #include "shell/messages.h"
 
 QString ProposedListFileName() { return QStringLiteral("普通V带传动设计计算参数表.Txt"); }
@@ -141,91 +142,81 @@ static QString UnwritableKind(const QString &path)
     }
 }
 
+bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    if (const QString kind = UnwritableKind(path); !kind.isEmpty()) {
+        *reason = kind;
+        return false;
+    }
+    const QFileInfo target(path);
+    return target.exists() && !target.isFile() && !target.isDir() ? WriteInPlace(path, bytes, reason)
+                                                                  : ReplaceFile(path, bytes, reason);
+}
+
 bool WriteListFile(const QString &path, const QString &listText, QString *error)
 {
     QString reason;
     bool encoded = false;
     const QByteArray bytes = EncodeListFile(listText, &encoded);
     bool written = false;
-    if (!encoded) {
+    if (!encoded)
         reason = QStringLiteral("参数表中有GBK字符集不能表示的字符");
-    } else if (const QString kind = UnwritableKind(path); !kind.isEmpty()) {
-        reason = kind;
-    } else {
-        const QFileInfo target(path);
-        written = target.exists() && !target.isFile() && !target.isDir() ? WriteInPlace(path, bytes, &reason)
-                                                                         : ReplaceFile(path, bytes, &reason);
-    }
+    else
+        written = WriteOutputFile(path, bytes, &reason);
     if (!written && error)
         *error = reason;
     return written;
 }
 
-namespace {
-
-bool HasWildcard(const QString &name)
+static bool HasWildcard(const QString &name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
-// The save dialog as the system's treats a name with a wildcard: as a filter for the view, never
-// as the name of a file; and choosing a filter whose extension is a wildcard keeps the name's own.
-class ListSaveDialog : public QFileDialog
+OutputSaveDialog::OutputSaveDialog(QWidget *parent) : QFileDialog(parent)
 {
-public:
-    explicit ListSaveDialog(QWidget *parent) : QFileDialog(parent)
-    {
-        setOption(QFileDialog::DontUseNativeDialog);
-        m_name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        m_model = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
-        if (m_name)
-            connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
-                if (!HasWildcard(text))
-                    m_plainName = text;
-            });
-        connect(this, &QFileDialog::filterSelected, this, [this] { keepExtension(); });
+    setOption(QFileDialog::DontUseNativeDialog);
+    m_name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    m_model = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
+    if (m_name)
+        connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
+            if (!HasWildcard(text))
+                m_plainName = text;
+        });
+    connect(this, &QFileDialog::filterSelected, this, [this] { keepExtension(); });
+}
+
+void OutputSaveDialog::accept()
+{
+    const QString typed = m_name ? m_name->text().trimmed() : QString();
+    if (!HasWildcard(typed)) {
+        QFileDialog::accept();
+        return;
     }
+    const QFileInfo pattern(QDir(directory()).filePath(typed));
+    if (pattern.absolutePath() != directory().absolutePath() && QFileInfo(pattern.absolutePath()).isDir())
+        setDirectory(pattern.absolutePath());
+    if (m_model)
+        m_model->setNameFilters(pattern.fileName().split(QLatin1Char(';'), Qt::SkipEmptyParts));
+    m_name->setText(pattern.fileName());
+}
 
-    void accept() override
-    {
-        const QString typed = m_name ? m_name->text().trimmed() : QString();
-        if (!HasWildcard(typed)) {
-            QFileDialog::accept();
-            return;
-        }
-        const QFileInfo pattern(QDir(directory()).filePath(typed));
-        if (pattern.absolutePath() != directory().absolutePath() && QFileInfo(pattern.absolutePath()).isDir())
-            setDirectory(pattern.absolutePath());
-        if (m_model)
-            m_model->setNameFilters(pattern.fileName().split(QLatin1Char(';'), Qt::SkipEmptyParts));
-        m_name->setText(pattern.fileName());
-    }
-
-private:
-    // The dialog has put the filter's extension, here a wildcard, in place of the name's own.
-    void keepExtension()
-    {
-        if (!m_name)
-            return;
-        const QString text = m_name->text();
-        const QFileInfo shown(text);
-        const QFileInfo plain(m_plainName);
-        if (HasWildcard(shown.suffix()) && !m_plainName.isEmpty()
-            && text.chopped(shown.suffix().size()) == m_plainName.chopped(plain.suffix().size()))
-            m_name->setText(m_plainName);
-    }
-
-    QLineEdit *m_name = nullptr;
-    QFileSystemModel *m_model = nullptr;
-    QString m_plainName;
-};
-
-} // namespace
+void OutputSaveDialog::keepExtension()
+{
+    if (!m_name)
+        return;
+    const QString text = m_name->text();
+    const QFileInfo shown(text);
+    const QFileInfo plain(m_plainName);
+    if (HasWildcard(shown.suffix()) && !m_plainName.isEmpty()
+        && text.chopped(shown.suffix().size()) == m_plainName.chopped(plain.suffix().size()))
+        m_name->setText(m_plainName);
+}
 
 bool ListOutput::save(QWidget *parent, const QString &listText)
 {
     const QString textFilter = QStringLiteral("Text Files(*.txt)");
-    ListSaveDialog dialog(parent);
+    OutputSaveDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")});

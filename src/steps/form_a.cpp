@@ -144,8 +144,9 @@ void Forma::cmdα1_clicked()
             emit redoRequested(Redo::SmallPulley);
             return;
         }
+        session().setAngleAcceptedOutsideRange(true);
         break;
-    case DesignLimits::AngleVerdict::Accepted: break;
+    case DesignLimits::AngleVerdict::Accepted: session().setAngleAcceptedOutsideRange(false); break;
     }
     acceptAngle();
 }

@@ -204,11 +204,13 @@ void FormDaiXing::cmdV_clicked()
     }
     session().setV(*v);
     if (DesignLimits::SpeedWithinAdvisedRange(rec().v)) {
+        session().setSpeedAcceptedOutsideRange(false);
         acceptSpeed();
         return;
     }
     if (AskYesNo(this, QStringLiteral("带速V一般为5～25m/s，计算结果") + RealText(rec().v) + QStringLiteral("m/s是否合理？")
                            + kCrLf + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"))) {
+        session().setSpeedAcceptedOutsideRange(true);
         acceptSpeed();
         return;
     }

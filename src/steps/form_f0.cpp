@@ -80,16 +80,19 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
                          SmallBoldFont());
     cmdSave = addButton(this, QStringLiteral("cmdSave"), QStringLiteral("保存参数"), 8895, 6375, 1000, 350,
                         SmallBoldFont());
+    // The report exists only for a completed, current design: its button follows 保存参数.
+    cmdReport = addButton(this, QStringLiteral("cmdReport"), QStringLiteral("计算说明书"), 9900, 6375, 1200, 350,
+                          SmallBoldFont());
     cmdBack = addButton(this, QStringLiteral("cmdBack"), QStringLiteral("上一步"), 9120, 7380, 1200, 500);
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 10320, 7380, 1200, 500);
     setNavigation(Textbiao5, cmdEnd, cmdBack, nullptr);
 
-    QWidget *order[] = {cmdF0, cmdFQ, cmdJG, cmdEnd, cmdBack, cmdSave, cmdPrint};
+    QWidget *order[] = {cmdF0, cmdFQ, cmdJG, cmdEnd, cmdBack, cmdSave, cmdPrint, cmdReport};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     SetBoxColour(TextFQ, BoxColour::ButtonFace);
-    for (QPushButton *button : {cmdFQ, cmdEnd, cmdBack, cmdJG, cmdPrint, cmdSave})
+    for (QPushButton *button : {cmdFQ, cmdEnd, cmdBack, cmdJG, cmdPrint, cmdSave, cmdReport})
         button->setEnabled(false);
     for (PictureBox *picture : {PicSX1, PicFB1, PicLF1, PicFB2, PicLF2})
         picture->hide();
@@ -100,12 +103,13 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
     connect(cmdJG, &QPushButton::clicked, this, [this] { cmdJG_clicked(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_clicked(); });
+    connect(cmdReport, &QPushButton::clicked, this, [this] { cmdReport_clicked(); });
     cmdF0->setFocus();
 }
 
 void FormF0::resetForChangedEarlierStep()
 {
-    for (QPushButton *button : {cmdJG, cmdEnd, cmdPrint, cmdSave, cmdFQ})
+    for (QPushButton *button : {cmdJG, cmdEnd, cmdPrint, cmdSave, cmdReport, cmdFQ})
         button->setEnabled(false);
     for (QLabel *label : {Label1, Label2, Label3, Label4})
         label->hide();
@@ -150,7 +154,7 @@ void FormF0::cmdFQ_clicked()
 
 void FormF0::cmdJG_clicked()
 {
-    for (QPushButton *button : {cmdEnd, cmdBack, cmdPrint, cmdSave})
+    for (QPushButton *button : {cmdEnd, cmdBack, cmdPrint, cmdSave, cmdReport})
         button->setEnabled(true);
     session().confirmStep5List();
     if (!rec().step5Changed)
@@ -166,4 +170,5 @@ void FormF0::cmdJG_clicked()
 
 void FormF0::cmdPrint_clicked() { CommonDialog1.print(this, session().listThrough(5)); }
 void FormF0::cmdSave_clicked() { CommonDialog1.save(this, session().listThrough(5)); }
+void FormF0::cmdReport_clicked() { emit reportRequested(); }
 

@@ -9,7 +9,7 @@ class PictureBox;
 class ListBox;
 
 // Step 5: initial tension F0, shaft load FQ, the recommended pulley structures, and the
-// printing and saving of the finished parameter list.
+// printing and saving of the finished parameter list, and the calculation report.
 class FormF0 : public StepWindow
 {
     Q_OBJECT
@@ -18,11 +18,15 @@ public:
     void resetForChangedEarlierStep() override;
 
     QGroupBox *Frame1, *Frame2, *Frame4;
-    QPushButton *cmdF0, *cmdFQ, *cmdJG, *cmdPrint, *cmdSave, *cmdBack, *cmdEnd;
+    QPushButton *cmdF0, *cmdFQ, *cmdJG, *cmdPrint, *cmdSave, *cmdReport, *cmdBack, *cmdEnd;
     QLineEdit *TextF0, *TextFQ;
     QLabel *Label1, *Label3, *Label2, *Label4;
     PictureBox *PicSX1, *PicFB1, *PicLF1, *PicFB2, *PicLF2;
     ListBox *Textbiao5;
+
+signals:
+    // The designer asked for the calculation report of the finished design.
+    void reportRequested();
 
 private:
     void OfferWayBack();
@@ -31,6 +35,7 @@ private:
     void cmdJG_clicked();
     void cmdPrint_clicked();
     void cmdSave_clicked();
+    void cmdReport_clicked();
 
     ListOutput CommonDialog1;
 };

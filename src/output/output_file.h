@@ -1,0 +1,29 @@
+#pragma once
+#include <QByteArray>
+#include <QFileDialog>
+#include <QString>
+
+class QFileSystemModel;
+class QLineEdit;
+
+// Writes a file so that an existing one is replaced only once the new content is complete; a
+// device is written in place, a pipe or a socket refused. On failure `reason` says why.
+bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reason);
+
+// The save dialog of the program's outputs, treating a name with a wildcard as the system's
+// dialog does: as a filter for the view, never as the name of a file; and choosing a filter
+// whose extension is a wildcard keeps the name's own.
+class OutputSaveDialog : public QFileDialog
+{
+public:
+    explicit OutputSaveDialog(QWidget *parent);
+    void accept() override;
+
+private:
+    // The dialog has put the filter's extension, here a wildcard, in place of the name's own.
+    void keepExtension();
+
+    QLineEdit *m_name = nullptr;
+    QFileSystemModel *m_model = nullptr;
+    QString m_plainName;
+};

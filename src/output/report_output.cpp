@@ -1,0 +1,178 @@
+#include "output/report_output.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <memory>
+
+#include "output/output_file.h"
+#include "output/print_job.h"
+#include "output/print_system.h"
+#include "shell/fonts.h"
+#include "shell/messages.h"
+
+QString ProposedReportPdfName() { return QStringLiteral("普通V带传动设计计算说明书.pdf"); }
+QString ProposedReportOdtName() { return QStringLiteral("普通V带传动设计计算说明书.odt"); }
+
+bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, QString *error, int copies)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error)
+            *error = QStringLiteral("打印作业未能开始");
+        return false;
+    }
+    // Laid out for the device itself, so the points of the fonts are the device's points.
+    const std::unique_ptr<QTextDocument> pages(document.clone());
+    pages->documentLayout()->setPaintDevice(&device);
+    QFont footFont(SongFamily());
+    footFont.setPointSizeF(9);
+    const QFontMetricsF foot(footFont, &device);
+    const QSizeF body(device.width(), device.height() - 2 * foot.lineSpacing());
+    pages->setPageSize(body);
+    const int count = pages->pageCount();
+    for (int sheet = 0; sheet < count * copies; ++sheet) {
+        const int page = sheet % count;
+        if (sheet > 0 && !device.newPage()) {
+            painter.end();
+            if (error)
+                *error = QStringLiteral("打印机报告了错误，打印作业已取消");
+            return false;
+        }
+        painter.save();
+        const QRectF view(0, page * body.height(), body.width(), body.height());
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        pages->documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.setFont(footFont);
+        painter.drawText(QRectF(0, body.height(), body.width(), 2 * foot.lineSpacing()), Qt::AlignCenter,
+                         QStringLiteral("第%1页，共%2页").arg(page + 1).arg(count));
+    }
+    if (!painter.end()) {
+        if (error)
+            *error = QStringLiteral("打印机报告了错误");
+        return false;
+    }
+    return true;
+}
+
+QByteArray ReportPdf(const QTextDocument &document, QString *error)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(20, 18, 20, 15), QPageLayout::Millimeter);
+        writer.setResolution(600);
+        writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
+        writer.setCreator(QStringLiteral("vbelt"));
+        if (!PaintReportPages(writer, document, error))
+            return {};
+    }
+    return buffer.data();
+}
+
+QByteArray ReportOdt(const QTextDocument &document, QString *error)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "odf");
+    if (!writer.write(&document)) {
+        if (error)
+            *error = QStringLiteral("ODT文档未能生成");
+        return {};
+    }
+    return buffer.data();
+}
+
+bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bool pdf)
+{
+    QString &remembered = pdf ? m_pdfName : m_odtName;
+    const QString filter = pdf ? QStringLiteral("PDF Files(*.pdf)") : QStringLiteral("ODF Text Documents(*.odt)");
+    OutputSaveDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("All Files (*.*)"), filter});
+    dialog.selectNameFilter(filter);
+    dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("odt"));
+    dialog.selectFile(remembered.isEmpty() ? (pdf ? ProposedReportPdfName() : ProposedReportOdtName()) : remembered);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+
+    const QString path = dialog.selectedFiles().constFirst();
+    remembered = path;
+    QString reason;
+    const QByteArray bytes = pdf ? ReportPdf(document, &reason) : ReportOdt(document, &reason);
+    if (!bytes.isEmpty() && WriteOutputFile(path, bytes, &reason))
+        return true;
+    ShowExclamation(parent,
+                    QStringLiteral("说明书未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason);
+    return false;
+}
+
+bool ReportOutput::exportPdf(QWidget *parent, const QTextDocument &document)
+{
+    return exportFile(parent, document, true);
+}
+
+bool ReportOutput::exportOdt(QWidget *parent, const QTextDocument &document)
+{
+    return exportFile(parent, document, false);
+}
+
+bool ReportOutput::print(QWidget *parent, const QTextDocument &document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(ProposedReportPdfName()).completeBaseName());
+    QPrintDialog dialog(&printer, parent);
+    // Keeps a typed page range with the program, which prints every page.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+
+    DropPageSelection(printer);
+    // As with the list, the copies are passes of the report in this job, not the driver's.
+    const int copies = printer.copyCount();
+    printer.setCopyCount(1);
+    QString error;
+    bool printed = PaintReportPages(printer, document, &error, copies);
+    if (!printed && error == QStringLiteral("打印作业未能开始"))
+        error = StartFailureReason(printer);
+    if (printed && printer.printerState() == QPrinter::Error) {
+        printed = false;
+        error = QStringLiteral("打印机报告了错误");
+    }
+    if (printed) {
+        // QPrinter reports a job that the print system refused as printed.
+        if (const QString refused = RefusedJobReason(printer); !refused.isEmpty()) {
+            printed = false;
+            error = QStringLiteral("打印系统未接受打印作业（%1）").arg(refused);
+        }
+    }
+    if (printed)
+        return true;
+    ShowExclamation(parent, QStringLiteral("说明书未能打印：") + error);
+    return false;
+}
+
+void ReportOutput::copy(const QString &html, const QString &plainText)
+{
+    auto *data = new QMimeData;
+    data->setHtml(html);
+    data->setText(plainText);
+    QGuiApplication::clipboard()->setMimeData(data);
+}

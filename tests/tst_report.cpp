@@ -1,0 +1,638 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QAbstractItemView>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <memory>
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
+#include "app/wizard.h"
+#include "core/design_session.h"
+#include "core/number_text.h"
+#include "output/design_report.h"
+#include "output/report_output.h"
+#include "output/report_tables.h"
+#include "output/report_window.h"
+#include "shell/list_box.h"
+#include "steps/form_a.h"
+#include "steps/form_dai_xing.h"
+#include "steps/form_f0.h"
+#include "steps/form_vdai_main.h"
+#include "steps/form_z.h"
+#include "testkit_drive.h"
+
+// The design calculation report of designs typed into the real windows: its plain text against
+// golden files, its numbers against the parameter list, its table checks, the report window,
+// its exports (read back with pdftotext and a ZIP reader) and the enabling of its button.
+//
+// After a deliberate change of the report, rewrite the golden files with
+//   VBELT_UPDATE_GOLDEN=1 ctest --test-dir build -R tst_report
+// and review the diff of tests/data/reports before committing it.
+namespace {
+
+struct Design
+{
+    Step1Data s1;
+    Step2Data s2;
+    Step3Data s3;
+    Step4Data s4;
+};
+
+// The designs of the suite's fixtures, the guide's worked example and one whose speed the
+// designer accepted outside the advised range.
+Design NamedDesign(const QString &name)
+{
+    Design d;
+    if (name == QLatin1String("step_defaults")) {
+        d.s2.dd2 = QStringLiteral("280");
+    } else if (name == QLatin1String("web_pulley")) {
+        d.s1.P = "8";
+        d.s1.n1 = "1440";
+        d.s1.n2 = "500";
+        d.s1.KA = "1.1";
+        d.s2.dd2 = "280";
+        d.s3.a0 = "750";
+        d.s3.Ld = "2108";
+    } else if (name == QLatin1String("spoked_pulley")) {
+        d.s1.n2 = "500";
+        d.s1.option = 2;
+        d.s2.type = 4;
+        d.s2.dd1 = "150";
+        d.s2.dd2 = "450";
+        d.s3.a0 = "800";
+        d.s3.Ld = "2500";
+        d.s4 = {"2.5", "0.3", "0.94", "1.03", true};
+    } else if (name == QLatin1String("guide_example")) {
+        d.s1 = {"5.5", "1460", "500", "0.01", 0, "1.1"};
+        d.s2.dd1 = "112";
+        d.s2.dd2 = "315";
+        d.s3 = {"500", "1600", true};
+        d.s4 = {"1.613", "0.17", "0.933", "0.99", true};
+    } else if (name == QLatin1String("slow_belt_accepted")) {
+        d.s1.P = "1.1";
+        d.s2.type = 2;
+        d.s2.dd1 = "50";
+        d.s2.dd2 = "180";
+        d.s3 = {"400", "1120", true};
+        d.s4 = {"0.16", "0.03", "0.95", "1.08", true};
+    }
+    return d;
+}
+
+QString GoldenPath(const QString &name) { return QStringLiteral(VBELT_TEST_DATA "/reports/") + name + QStringLiteral(".txt"); }
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QDate kDate(2026, 3, 9);
+
+// Types the path into the save dialog's name box and presses Save, as the designer would.
+std::function<void(QWidget *)> SaveAs(const QString &path, QString *proposed = nullptr)
+{
+    return [=](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+        if (!edit || !buttons) {
+            widget->close();
+            return;
+        }
+        if (proposed)
+            *proposed = edit->text();
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog, 5000))
+            qWarning("the dialog did not become active");
+        // The folder is opened first and the bare name typed: completing a whole path as it is
+        // typed selects the folders along the way in the dialog's list.
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        ClickWidget(edit);
+        RetypeText(edit, QFileInfo(path).fileName());
+        if (QCompleter *completer = edit->completer(); completer && completer->popup())
+            completer->popup()->hide();
+        QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), &QAbstractButton::click, Qt::QueuedConnection);
+
+    };
+}
+
+bool WaitDone(const ModalAnswerer &answers)
+{
+    return QTest::qWaitFor([&] { return answers.done() && !QApplication::activeModalWidget(); }, 10000);
+}
+
+// The report's text without the spaces and line ends that a PDF's text extraction moves.
+QString Squeezed(QString text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.remove(space);
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<Wizard> wizard;
+
+    // Types the design through the five windows and presses the structure button.
+    FormF0 *typeDesign(const Design &d)
+    {
+        wizard = std::make_unique<Wizard>();
+        wizard->start();
+        ShowAndActivate(wizard->step1());
+        FillStep1(*wizard, d.s1);
+        Click(wizard->step1()->cmdNext);
+        ShowAndActivate(wizard->step2());
+        FillStep2(*wizard, d.s2);
+        Click(wizard->step2()->cmdNext);
+        ShowAndActivate(wizard->step3());
+        FillStep3(*wizard, d.s3);
+        Click(wizard->step3()->cmdNext);
+        ShowAndActivate(wizard->step4());
+        FillStep4(*wizard, d.s4);
+        Click(wizard->step4()->cmdNext);
+        FormF0 *five = wizard->step5();
+        ShowAndActivate(five);
+        Click(five->cmdF0);
+        Click(five->cmdFQ);
+        Click(five->cmdJG);
+        return five;
+    }
+
+    ReportWindow *openReport(FormF0 *five)
+    {
+        Click(five->cmdReport);
+        ReportWindow *report = wizard->openReport();
+        if (report && !QTest::qWaitForWindowExposed(report))
+            qWarning("the report window was not shown");
+        return report;
+    }
+
+    QString reportText() const
+    {
+        return ReportPlainText(ComposeReport(wizard->session().record(), wizard->session().listThrough(5), kDate));
+    }
+
+private slots:
+    void cleanup() { wizard.reset(); }
+
+    void golden_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QStringList>("notices");  // the flagged table values, in report order
+
+        QTest::newRow("step defaults: P1 far from the table") << "step_defaults" << QStringList{"查表值约为1.313"};
+        QTest::newRow("solid and web pulleys") << "web_pulley"
+                                               << QStringList{"查表值约为2000", "查表值约为1.306", "查表值约为1.043"};
+        QTest::newRow("solid and spoked pulleys") << "spoked_pulley" << QStringList{"查表值约为3.213", "查表值约为0.457"};
+        QTest::newRow("the guide's worked example") << "guide_example" << QStringList{};
+        QTest::newRow("speed accepted outside the range") << "slow_belt_accepted" << QStringList{};
+    }
+    void golden()
+    {
+        QFETCH(QString, design);
+        QFETCH(QStringList, notices);
+
+        FormF0 *five = typeDesign(NamedDesign(design));
+        QVERIFY(five->cmdReport->isEnabled());
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        QCOMPARE(report->windowTitle(), QStringLiteral("普通V带传动设计计算说明书"));
+        // The window shows today's report of the same design.
+        const QString today = ReportPlainText(report->report());
+        const QString text = reportText();
+        QCOMPARE(today.section(QLatin1Char('\n'), 2), text.section(QLatin1Char('\n'), 2));
+        QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 2, 2), QStringLiteral("一、设计条件"));
+
+        const QString path = GoldenPath(design);
+        if (qEnvironmentVariableIntValue("VBELT_UPDATE_GOLDEN")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+        }
+        QCOMPARE(text.toUtf8(), ReadBytes(path));
+
+        QStringList seen;
+        for (const ReportSection &section : report->report().sections)
+            for (const ReportLine &line : section.lines)
+                if (line.kind == ReportLine::Kind::Notice)
+                    seen.append(line.text.section(QStringLiteral("，"), 0, 0));
+        QCOMPARE(seen, notices);
+    }
+
+    // The program's table values at the point of a look-up: a cell, the calculators' linear
+    // interpolation along one or both of a table's axes, the reciprocal ratio of a speed-up drive,
+    // and no value beside a blank or "—" cell, between two ratio rows or outside the table.
+    void tableLookUps_data()
+    {
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<float>("x");  // dd1, α1, Ld or Ld'
+        QTest::addColumn<float>("n1");
+        QTest::addColumn<float>("n2");
+        QTest::addColumn<QString>("expected");  // "" for no value
+
+        QTest::newRow("P1 cell") << "P1" << "A型" << 100.f << 1460.f << 500.f << "1.32";
+        QTest::newRow("P1 between speeds") << "P1" << "A型" << 100.f << 1450.f << 500.f << "1.313";
+        QTest::newRow("P1 between diameters") << "P1" << "A型" << 112.f << 1460.f << 500.f << "1.613";
+        QTest::newRow("P1 between both") << "P1" << "B型" << 150.f << 1450.f << 500.f << "3.213";
+        QTest::newRow("P1 blank cell") << "P1" << "Y型" << 28.f << 1460.f << 500.f << "";
+        QTest::newRow("P1 dash cell") << "P1" << "Y型" << 20.f << 400.f << 200.f << "";
+        QTest::newRow("P1 below the diameters") << "P1" << "A型" << 60.f << 1460.f << 500.f << "";
+        QTest::newRow("P1 above the speeds") << "P1" << "A型" << 100.f << 5000.f << 500.f << "";
+        QTest::newRow("dP1 i >= 2") << "dP1" << "A型" << 0.f << 1460.f << 500.f << "0.17";
+        QTest::newRow("dP1 i in 1.35-1.51") << "dP1" << "A型" << 0.f << 1460.f << 1000.f << "0.13";
+        QTest::newRow("dP1 i between the rows") << "dP1" << "A型" << 0.f << 1460.f << 850.f << "";
+        QTest::newRow("dP1 speed-up drive") << "dP1" << "A型" << 0.f << 500.f << 1460.f << "0.062";
+        QTest::newRow("Kalpha cell") << "Kalpha" << "A型" << 150.f << 1460.f << 500.f << "0.92";
+        QTest::newRow("Kalpha between") << "Kalpha" << "A型" << 154.38f << 1460.f << 500.f << "0.933";
+        QTest::newRow("Kalpha at 180") << "Kalpha" << "A型" << 180.f << 1460.f << 500.f << "1";
+        QTest::newRow("Kalpha below the table") << "Kalpha" << "A型" << 110.f << 1460.f << 500.f << "";
+        QTest::newRow("KL cell") << "KL" << "A型" << 1600.f << 1460.f << 500.f << "0.99";
+        QTest::newRow("KL across the blocks") << "KL" << "A型" << 2108.f << 1460.f << 500.f << "1.043";
+        QTest::newRow("KL dash cell") << "KL" << "Z型" << 2000.f << 1460.f << 500.f << "";
+        QTest::newRow("Ld nearest in the type's range") << "Ld" << "A型" << 1691.33f << 1460.f << 500.f << "1600";
+        QTest::newRow("Ld below the type's range") << "Ld" << "Y型" << 100.f << 1460.f << 500.f << "200";
+    }
+    void tableLookUps()
+    {
+        QFETCH(QString, factor);
+        QFETCH(QString, type);
+        QFETCH(float, x);
+        QFETCH(float, n1);
+        QFETCH(float, n2);
+        QFETCH(QString, expected);
+
+        DesignRecord r;
+        r.beltTypeName = type;
+        r.n1 = n1;
+        r.n2 = n2;
+        r.dd1 = r.alpha1 = r.Ld = r.Ld0 = x;
+        const TableLookup t = factor == "P1"       ? LookUpP1(r)
+                              : factor == "dP1"    ? LookUpDeltaP1(r)
+                              : factor == "Kalpha" ? LookUpKalpha(r)
+                              : factor == "KL"     ? LookUpKL(r)
+                                                   : LookUpLd(r);
+        QCOMPARE(t.value ? RealText(*t.value) : QString(), expected);
+        QVERIFY(!t.upper);
+        QCOMPARE(DiffersFromTable(t, t.value.value_or(0)), !t.value);
+    }
+
+    // KA is read from a row that spans the starts and the hours a day: a value in the row's range,
+    // or within 5 % of it, is not flagged.
+    void kaRange_data()
+    {
+        QTest::addColumn<float>("KA");
+        QTest::addColumn<bool>("flagged");
+        QTest::newRow("low end") << 1.f << false;
+        QTest::newRow("inside") << 1.15f << false;
+        QTest::newRow("5 % above") << 1.36f << false;
+        QTest::newRow("far above") << 1.4f << true;
+        QTest::newRow("6 % below") << 0.94f << true;
+    }
+    void kaRange()
+    {
+        QFETCH(float, KA);
+        QFETCH(bool, flagged);
+        DesignRecord r;
+        r.loadType = QStringLiteral("载荷平稳");
+        const TableLookup t = LookUpKa(r);
+        QCOMPARE(t.value.value_or(0), 1.f);
+        QCOMPARE(t.upper.value_or(0), 1.3f);
+        QCOMPARE(DiffersFromTable(t, KA), flagged);
+    }
+
+    // Every value of the parameter list appears in the report with the list's own digits, and
+    // the list is the report's appendix as the list box shows it.
+    void numbersEqualTheList_data()
+    {
+        QTest::addColumn<QString>("design");
+        for (const char *name : {"step_defaults", "web_pulley", "spoked_pulley", "guide_example", "slow_belt_accepted"})
+            QTest::newRow(name) << name;
+    }
+    void numbersEqualTheList()
+    {
+        QFETCH(QString, design);
+        FormF0 *five = typeDesign(NamedDesign(design));
+        const QString list = five->Textbiao5->text();
+        const QString text = reportText();
+        QVERIFY(text.contains(QString(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+        const QString body = text.left(text.indexOf(QStringLiteral("附录")));
+        static const QRegularExpression value(QStringLiteral("[=＝]([-0-9.E+]+)"));
+        int checked = 0;
+        for (const QString &line : list.split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch m = value.match(line);
+            if (!m.hasMatch())
+                continue;
+            const QRegularExpression inReport(QStringLiteral("(?<![0-9.])") + QRegularExpression::escape(m.captured(1))
+                                              + QStringLiteral("(?![0-9])"));
+            QVERIFY2(body.contains(inReport), qPrintable(line));
+            ++checked;
+        }
+        QVERIFY(checked >= 18);
+    }
+
+    // A speed or wrap angle accepted with "是" outside the advised range is reported as such and
+    // never as 合格; within the range again, the mark goes.
+    void acceptedOutsideTheRange()
+    {
+        Design d = NamedDesign(QStringLiteral("slow_belt_accepted"));
+        typeDesign(d);
+        QVERIFY(wizard->session().record().speedAcceptedOutsideRange);
+        QVERIFY(!wizard->session().record().angleAcceptedOutsideRange);
+        QVERIFY(reportText().contains(QStringLiteral("v = 3.8 m/s，不在一般范围5～25 m/s之内，经设计者确认接受（超出推荐范围）")));
+
+        // A small centre distance gives an angle below 120°, accepted with 是.
+        Design narrow = NamedDesign(QStringLiteral("step_defaults"));
+        narrow.s3 = {"200", "900", true};
+        typeDesign(narrow);
+        QVERIFY(!wizard->session().record().speedAcceptedOutsideRange);
+        QVERIFY(wizard->session().record().angleAcceptedOutsideRange);
+        QVERIFY2(reportText().contains(QStringLiteral("< 120°，经设计者确认接受（超出推荐范围）")), qPrintable(reportText()));
+
+        // Back in step 3 with a wide centre distance: accepted within the range.
+        FormF0 *five = wizard->step5();
+        Click(five->cmdBack);
+        Click(wizard->step4()->cmdBack);
+        Forma *three = wizard->step3();
+        ShowAndActivate(three);
+        EnterText(three->Texta0, QStringLiteral("500"));
+        EnterText(three->TextLd, QStringLiteral("1600"));
+        Click(three->cmdα1);
+        QVERIFY(!wizard->session().record().angleAcceptedOutsideRange);
+    }
+
+    // The button follows 保存参数: off until the structure button, off again when Next of step 4
+    // carries a change (which closes an open report), on once the structure button has been
+    // pressed again.
+    void buttonFollowsSave()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("step_defaults")));
+        const auto same = [five] { return five->cmdReport->isEnabled() == five->cmdSave->isEnabled(); };
+        QVERIFY(five->cmdReport->isEnabled());
+        QCOMPARE(five->cmdReport->font(), five->cmdPrint->font());
+        QPointer<ReportWindow> report = openReport(five);
+        QVERIFY(report);
+        ShowAndActivate(five);
+        Click(five->cmdBack);
+        FormZ *four = wizard->step4();
+        ShowAndActivate(four);
+        EnterText(four->TextKL, QStringLiteral("0.96"));
+        ModalAnswerer answer;
+        answer.button(QMessageBox::Yes);
+        Click(four->cmdZ);
+        QVERIFY(WaitDone(answer));
+        QVERIFY(report);  // still the finished design's until Next carries the change
+        Click(four->cmdNext);
+        ShowAndActivate(five);
+        QVERIFY(!five->cmdReport->isEnabled());
+        QTRY_VERIFY(!report);
+        QVERIFY(same());
+        Click(five->cmdF0);
+        Click(five->cmdFQ);
+        QVERIFY(!five->cmdReport->isEnabled());
+        Click(five->cmdJG);
+        QVERIFY(five->cmdReport->isEnabled());
+        QVERIFY(same());
+        QVERIFY(openReport(five)->report().list.contains(QStringLiteral("·带长修正系数KL=0.96")));
+    }
+
+    // One report window at a time, brought to the front; closed from its title bar or by End.
+    void oneWindowClosedByEnd()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        QPointer<ReportWindow> first = openReport(five);
+        QVERIFY(first);
+        QVERIFY(!first->isModal());
+        ShowAndActivate(five);
+        QCOMPARE(openReport(five), first.data());
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        QVERIFY(first->close());
+        QTRY_VERIFY(!first);
+        QVERIFY(!wizard->openReport());
+
+        QPointer<ReportWindow> second = openReport(five);
+        QVERIFY(second);
+        ShowAndActivate(five);
+        Click(five->cmdEnd);
+        QTRY_VERIFY(!second);
+    }
+
+    void copy()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        Click(report->cmdCopy);
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->text(), ReportPlainText(report->report()));
+        QVERIFY(data->hasHtml());
+        QVERIFY(data->html().contains(QStringLiteral("P<sub>c</sub>")));
+    }
+
+    // The PDF through pdftotext: the Chinese text of every line, the page numbers, A4, the Song face.
+    void exportPdf()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("spoked_pulley")));
+        ReportWindow *report = openReport(five);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("说明书.pdf"));
+        QString proposed;
+        ModalAnswerer answers;
+        answers.then(SaveAs(path, &proposed));
+        Click(report->cmdPdf);
+        QVERIFY(WaitDone(answers));
+        QCOMPARE(proposed, QStringLiteral("普通V带传动设计计算说明书.pdf"));
+        QVERIFY(QFileInfo::exists(path));
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString extracted = Squeezed(QString::fromUtf8(text.readAllStandardOutput()));
+        // Sub- and superscripts are set apart from their line; every other character is there in order.
+        for (QString line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.contains(QStringLiteral("²")))
+                continue;
+            bool scripts = false;
+            for (const ReportSection &s : report->report().sections)
+                for (const ReportLine &l : s.lines)
+                    if (l.text.contains(QStringLiteral("_{")) && line.trimmed() == QString(l.text).remove(QRegularExpression(QStringLiteral("[_^]\\{|\\}"))).prepend(l.kind == ReportLine::Kind::Notice ? QStringLiteral("！") : QString()))
+                        scripts = true;
+            if (!scripts)
+                QVERIFY2(extracted.contains(Squeezed(line)), qPrintable(line));
+        }
+        QVERIFY(extracted.contains(QStringLiteral("第1页，共")));
+
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {path});
+        if (info.waitForFinished(30000) && info.exitCode() == 0)
+            QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("(A4)")));
+        QProcess fonts;
+        fonts.start(QStringLiteral("pdffonts"), {path});
+        if (fonts.waitForFinished(30000) && fonts.exitCode() == 0) {
+            const QString table = QString::fromUtf8(fonts.readAllStandardOutput());
+            QVERIFY2(table.contains(QStringLiteral("UMing")) || table.contains(QStringLiteral("SimSun")), qPrintable(table));
+            for (const QString &row : table.split(QLatin1Char('\n')).mid(2))
+                if (!row.trimmed().isEmpty())
+                    QVERIFY2(row.contains(QStringLiteral(" yes ")), qPrintable(row));  // embedded
+        }
+
+        // The dialog proposes the chosen file again.
+        QString again;
+        answers.then([&](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            again = dialog ? dialog->selectedFiles().value(0) : QString();
+            w->close();
+        });
+        Click(report->cmdPdf);
+        QVERIFY(WaitDone(answers));
+        QCOMPARE(again, path);
+    }
+
+    // The ODT opened again with a ZIP reader: its content.xml holds the report's text.
+    void exportOdt()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("说明书.odt"));
+        QString proposed;
+        ModalAnswerer answers;
+        answers.then(SaveAs(path, &proposed));
+        Click(report->cmdOdt);
+        QVERIFY(WaitDone(answers));
+        QCOMPARE(proposed, QStringLiteral("普通V带传动设计计算说明书.odt"));
+
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
+        QVERIFY(unzip.waitForFinished(30000));
+        QCOMPARE(unzip.exitCode(), 0);
+        const QString content = QString::fromUtf8(unzip.readAllStandardOutput());
+        for (const QString &expected : {QStringLiteral("普通V带传动设计计算说明书"), QStringLiteral("五、中心距、基准长度与包角"),
+                                        QStringLiteral("由基准长度系列选取基准长度 L"), QStringLiteral("·带长修正系数KL=0.99"),
+                                        QStringLiteral("小带轮结构推荐使用实心式结构")})
+            QVERIFY2(content.contains(expected), qPrintable(expected));
+        QProcess list;
+        list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), path});
+        QVERIFY(list.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(list.readAllStandardOutput()).contains(QStringLiteral("mimetype")));
+    }
+
+    // A failed export is told with the path and the reason, and leaves the previous file as it was.
+    void failedExport()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("named pipes and immutable files are made here with Linux calls");
+#else
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("管道.pdf"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        ModalAnswerer answers;
+        answers.then(SaveAs(pipe)).button(QMessageBox::Yes).button(QMessageBox::Ok);
+        Click(report->cmdPdf);
+        QVERIFY(WaitDone(answers));
+        QCOMPARE(answers.seen().size(), 3);  // the dialog, its question whether to replace, the failure
+        QCOMPARE(answers.lastText(), QStringLiteral("说明书未能保存：") + QDir::toNativeSeparators(pipe)
+                                         + QStringLiteral("\r\n该路径是命名管道，不是文件"));
+        QCOMPARE(answers.seen().last().icon, QMessageBox::Warning);
+        QCOMPARE(answers.seen().last().title, QStringLiteral("普通V带传动设计计算"));
+
+        const QString existing = dir.filePath(QStringLiteral("旧.odt"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        if (!SetImmutable(existing, true))
+            QSKIP("the file system cannot make a file immutable here");
+        answers.then(SaveAs(existing)).button(QMessageBox::Yes).button(QMessageBox::Ok);
+        Click(report->cmdOdt);
+        const bool done = WaitDone(answers);
+        SetImmutable(existing, false);
+        QVERIFY(done);
+        QVERIFY2(answers.lastText().startsWith(QStringLiteral("说明书未能保存：") + QDir::toNativeSeparators(existing)
+                                               + QStringLiteral("\r\n")),
+                 qPrintable(answers.lastText()));
+        QCOMPARE(ReadBytes(existing), QByteArray("old"));
+#endif
+    }
+
+    // 打印 through the real print dialog, into its PDF file entry: every page, even with a page
+    // range typed in the dialog, each with its number, as many times as the copies chosen.
+    void print()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("web_pulley")));
+        ReportWindow *report = openReport(five);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+        ModalAnswerer answers;
+        answers.then([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QPrintDialog *>(widget);
+            auto *printers = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+            auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+            auto *range = dialog ? dialog->findChild<QRadioButton *>(QStringLiteral("printRange")) : nullptr;
+            auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
+            if (!printers || !name || !range || !buttons) {
+                widget->close();
+                return;
+            }
+            printers->setCurrentIndex(printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")));
+            name->setText(file);
+            range->setChecked(true);
+            dialog->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
+            dialog->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(2);
+            dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
+            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), &QAbstractButton::click, Qt::QueuedConnection);
+        });
+        Click(report->cmdPrint);
+        QVERIFY(WaitDone(answers));
+        QCOMPARE(answers.seen().size(), 1);  // no failure message
+        QVERIFY(QFileInfo::exists(file));
+
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+        // Two copies, each of every page.
+        const int pages = extracted.count(QLatin1Char('\f')) / 2;
+        QVERIFY(pages >= 2);
+        QCOMPARE(extracted.count(QLatin1Char('\f')), 2 * pages);
+        for (int page = 1; page <= pages; ++page)
+            QCOMPARE(extracted.count(QStringLiteral("第%1页，共%2页").arg(page).arg(pages)), 2);
+        QCOMPARE(Squeezed(extracted).count(QStringLiteral("一、设计条件")), 2);
+        QVERIFY(Squeezed(extracted).contains(QStringLiteral("附录参数列表")));
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
