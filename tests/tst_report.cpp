@@ -100,12 +100,6 @@ Design NamedDesign(const QString &name)
 
 QString GoldenPath(const QString &name) { return QStringLiteral(VBELT_TEST_DATA "/reports/") + name + QStringLiteral(".txt"); }
 
-QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 const QDate kDate(2026, 3, 9);
 
 // Types the path into the save dialog's name box and presses Save, as the designer would.
