@@ -391,6 +391,8 @@ private slots:
         QVERIFY(report);
         ShowAndActivate(five);
         Click(five->cmdBack);
+        // Going back to change the design takes the finished design's report with it.
+        QTRY_VERIFY(!report);
         FormZ *four = wizard->step4();
         ShowAndActivate(four);
         EnterText(four->TextKL, QStringLiteral("0.96"));
@@ -398,11 +400,9 @@ private slots:
         answer.button(QMessageBox::Yes);
         Click(four->cmdZ);
         QVERIFY(WaitDone(answer));
-        QVERIFY(report);  // still the finished design's until Next carries the change
         Click(four->cmdNext);
         ShowAndActivate(five);
         QVERIFY(!five->cmdReport->isEnabled());
-        QTRY_VERIFY(!report);
         QVERIFY(same());
         Click(five->cmdF0);
         Click(five->cmdFQ);

@@ -161,6 +161,10 @@ void Wizard::switchStep(StepWindow *from, int to)
 
 void Wizard::back(int k)
 {
+    // The report is of the finished design on show; once the designer goes back to change it, an
+    // open report would show values that may no longer be the design's.
+    if (k == 5 && m_report)
+        m_report->close();
     switchStep(step(k), k - 1);
     m_session.back(k);
 }

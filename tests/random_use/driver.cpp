@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "app/wizard.h"
+#include "output/report_window.h"
 #include "interp/form_cha.h"
 #include "random_use/invariants.h"
 #include "random_use/model.h"
@@ -187,6 +188,8 @@ QList<QWidget *> RandomUser::visibleWindows() const
     for (int i = 1; i <= 3; ++i)
         if (FormCha *d = m_wizard->openDialog(i); d && d->isVisible())
             windows << d;
+    if (ReportWindow *report = m_wizard->openReport(); report && report->isVisible())
+        windows << report;
     return windows;
 }
 
@@ -521,7 +524,8 @@ void RandomUser::focusKey(const QList<QWidget *> &windows)
 void RandomUser::clickButton(const QList<QWidget *> &windows, bool onward)
 {
     static const QStringList onwards = {"cmdPc", "cmdNext", "cmdDd2", "cmdV",    "cmdα1",    "cmdZ",
-                                        "cmdF0", "cmdFQ",   "cmdJG",  "cmdSave", "cmdPrint", "cmdJS"};
+                                        "cmdF0", "cmdFQ",   "cmdJG",  "cmdSave", "cmdPrint", "cmdJS",
+                                        "cmdReport", "cmdPdf", "cmdOdt", "cmdCopy"};
     QList<QPushButton *> buttons = usable<QPushButton>(windows);
     // End finishes the run, so it is pressed only now and then.
     buttons.removeIf([this, onward](QPushButton *b) {

@@ -12,6 +12,8 @@
 #include "core/design_math.h"
 #include "core/parameter_list.h"
 #include "interp/form_cha.h"
+#include "output/design_report.h"
+#include "output/report_window.h"
 #include "random_use/answerer.h"
 #include "shell/list_box.h"
 #include "steps/form_a.h"
@@ -33,7 +35,8 @@ void Invariants::restart(Wizard &wizard, const QSet<const QObject *> &pasted)
 QString Invariants::check()
 {
     for (QString (Invariants::*part)() : {&Invariants::checkRecord, &Invariants::checkTexts, &Invariants::checkLists,
-                                          &Invariants::checkBoxes, &Invariants::checkConsistency})
+                                          &Invariants::checkBoxes, &Invariants::checkConsistency,
+                                          &Invariants::checkReport})
         if (QString broken = (this->*part)(); !broken.isEmpty())
             return broken;
     return {};
@@ -49,6 +52,23 @@ QList<QWidget *> Invariants::loadedWindows() const
         if (FormCha *d = m_wizard->openDialog(i))
             windows << d;
     return windows;
+}
+
+QString Invariants::checkReport()
+{
+    const ReportWindow *report = m_wizard->openReport();
+    if (!report || !report->isVisible())
+        return {};
+    const auto *five = static_cast<FormF0 *>(m_wizard->loadedStep(5));
+    if (!five || !five->isVisible() || !five->cmdSave->isEnabled())
+        return QStringLiteral("a report is open while step 5's list is not the finished design on show");
+    if (report->report().list != m_wizard->session().listThrough(5))
+        return QStringLiteral("the report's appendix is not step 5's list:\n%1").arg(report->report().list);
+    DesignReport now = ComposeReport(m_wizard->session().record(), m_wizard->session().listThrough(5), QDate());
+    now.date = report->report().date;
+    if (ReportPlainText(now) != ReportPlainText(report->report()))
+        return QStringLiteral("the open report is not the report of the design as it is now");
+    return {};
 }
 
 QString Invariants::checkConsistency()

@@ -32,6 +32,9 @@ public:
 
 private:
     QList<QWidget *> loadedWindows() const;
+    // An open report is the report of the design on show: step 5 shown with its list complete, and
+    // the report composed from the session's record and list as they are now.
+    QString checkReport();
     // Independent of any model of the rules: a list that a window offers to lead on with (its
     // Next, or Save in step 5, enabled) says exactly what the boxes of its own and the earlier
     // windows show; and no list anywhere holds a value its check refused.

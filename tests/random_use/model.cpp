@@ -17,6 +17,7 @@
 #include "core/parameter_list.h"
 #include "interp/form_cha.h"
 #include "output/list_output.h"
+#include "output/report_window.h"
 #include "random_use/answerer.h"
 #include "reference/pictures.h"
 #include "shell/list_box.h"
@@ -150,6 +151,7 @@ QString Expected::mismatch() const
         enabled(m_w5->cmdJG, m_s5.jg);
         enabled(m_w5->cmdPrint, m_s5.print);
         enabled(m_w5->cmdSave, m_s5.save);
+        enabled(m_w5->cmdReport, m_s5.save);
         enabled(m_w5->cmdBack, m_s5.back);
         enabled(m_w5->cmdEnd, m_s5.end);
         enabled(m_w5->TextF0, false);
@@ -399,6 +401,13 @@ void Expected::attach5(FormF0 *w)
     onClick(w->cmdSave, [this](int from) { checkSave(from); });
 }
 
+void Expected::attachReport(ReportWindow *w)
+{
+    m_report = w;
+    onClick(w->cmdPdf, [this](int from) { checkExport(from); });
+    onClick(w->cmdOdt, [this](int from) { checkExport(from); });
+}
+
 void Expected::attachCha(int i)
 {
     FormCha *d = m_cha[i].w;
@@ -432,11 +441,18 @@ void Expected::checkRatioHint()
 
 void Expected::checkSave(int from)
 {
+    checkWritten(from, QStringLiteral("参数表未能保存："), EncodeListFile(m_w5->Textbiao5->text()));
+}
+
+void Expected::checkExport(int from) { checkWritten(from, QStringLiteral("说明书未能保存："), {}); }
+
+void Expected::checkWritten(int from, const QString &failure, const QByteArray &wanted)
+{
     const SeenDialog *dialog = m_answerer.find(from, QString(), QStringLiteral("QFileDialog"));
     if (!dialog || !dialog->answer.startsWith(QStringLiteral("accepted ")))
         return;
     const QString path = dialog->answer.mid(9);
-    const bool failed = m_answerer.find(from, QStringLiteral("参数表未能保存："));
+    const bool failed = m_answerer.find(from, failure);
     QHash<QString, QByteArray> &files = m_answerer.files();
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
@@ -444,12 +460,12 @@ void Expected::checkSave(int from)
     QFile file(path);
     const QByteArray now = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (!failed) {
-        const QByteArray wanted = EncodeListFile(m_w5->Textbiao5->text());
-        if (now != wanted)
-            m_fail(QStringLiteral("the saved %1 does not hold the list").arg(path));
-        files.insert(path, wanted);
+        if (wanted.isEmpty() ? now.isEmpty() : now != wanted)
+            m_fail(QStringLiteral("the written %1 does not hold what was saved").arg(path));
+        files.insert(path, now);
     } else if (info.exists() != files.contains(path) || now != files.value(path)) {
-        m_fail(QStringLiteral("the failed save changed %1").arg(path));
+        m_fail(QStringLiteral("the failed write changed %1").arg(path));
     }
 }
 } // namespace random_use
+

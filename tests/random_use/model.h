@@ -17,6 +17,7 @@
 class FormCha;
 class FormDaiXing;
 class FormF0;
+class ReportWindow;
 class FormVdaiMain;
 class FormZ;
 class Forma;
@@ -96,6 +97,7 @@ private:
     void attach4(FormZ *w);
     void attach5(FormF0 *w);
     void attachCha(int i);
+    void attachReport(ReportWindow *w);
 
     // The a0 range of step 3 holds 0.7 (dd1 + dd2) and 2 (dd1 + dd2) of the current diameters;
     // a bound that cannot be stored as a real is left out rather than shown wrong.
@@ -105,6 +107,10 @@ private:
     // Nothing is lost by a save: a written file holds the list exactly, and a failed save leaves
     // the file that was there as it was.
     void checkSave(int from);
+    // The same for an export of the report: a written file holds a document.
+    void checkExport(int from);
+    // `wanted`: the bytes a written file must hold; empty for any document, remembered as written.
+    void checkWritten(int from, const QString &failure, const QByteArray &wanted);
 
     Wizard &m_wizard;
     Answerer &m_answerer;
@@ -115,6 +121,7 @@ private:
     QPointer<Forma> m_w3;
     QPointer<FormZ> m_w4;
     QPointer<FormF0> m_w5;
+    QPointer<ReportWindow> m_report;
     Step1 m_s1;
     Step2 m_s2;
     Step3 m_s3;
