@@ -473,18 +473,9 @@ private slots:
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString extracted = Squeezed(QString::fromUtf8(text.readAllStandardOutput()));
-        // Sub- and superscripts are set apart from their line; every other character is there in order.
-        for (QString line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (line.contains(QStringLiteral("²")))
-                continue;
-            bool scripts = false;
-            for (const ReportSection &s : report->report().sections)
-                for (const ReportLine &l : s.lines)
-                    if (l.text.contains(QStringLiteral("_{")) && line.trimmed() == QString(l.text).remove(QRegularExpression(QStringLiteral("[_^]\\{|\\}"))).prepend(l.kind == ReportLine::Kind::Notice ? QStringLiteral("！") : QString()))
-                        scripts = true;
-            if (!scripts)
-                QVERIFY2(extracted.contains(Squeezed(line)), qPrintable(line));
-        }
+        // Every line of the report; the PDF sets the square as a raised 2.
+        for (const QString &line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(extracted.contains(Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
         QVERIFY(extracted.contains(QStringLiteral("第1页，共")));
 
         QProcess info;
