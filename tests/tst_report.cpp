@@ -504,7 +504,7 @@ private slots:
         QCOMPARE(again, path);
     }
 
-    // The ODT opened again with a ZIP reader: its content.xml holds the report's text.
+    // The ODT opened again with a ZIP reader: its content.xml holds every line of the report.
     void exportOdt()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
@@ -524,11 +524,15 @@ private slots:
         unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
         QVERIFY(unzip.waitForFinished(30000));
         QCOMPARE(unzip.exitCode(), 0);
-        const QString content = QString::fromUtf8(unzip.readAllStandardOutput());
-        for (const QString &expected : {QStringLiteral("普通V带传动设计计算说明书"), QStringLiteral("五、中心距、基准长度与包角"),
-                                        QStringLiteral("由基准长度系列选取基准长度 L"), QStringLiteral("·带长修正系数KL=0.99"),
-                                        QStringLiteral("小带轮结构推荐使用实心式结构")})
-            QVERIFY2(content.contains(expected), qPrintable(expected));
+        // The text of the paragraphs, without the markup: every line of the report is there.
+        QString content = QString::fromUtf8(unzip.readAllStandardOutput());
+        content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        content.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        content.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        content.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        content = Squeezed(content);
+        for (const QString &line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(content.contains(Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
         QProcess list;
         list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), path});
         QVERIFY(list.waitForFinished(30000));
