@@ -324,6 +324,30 @@ private slots:
         QCOMPARE(DiffersFromTable(t, KA), flagged);
     }
 
+    // Whatever the record holds, the report never shows a number that is not finite or does not
+    // fit a real.
+    void extremeRecords_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::newRow("all zero") << 0.f;
+        QTest::newRow("tiny") << 1e-30f;
+        QTest::newRow("huge") << 3e38f;
+    }
+    void extremeRecords()
+    {
+        QFETCH(float, value);
+        DesignRecord r;
+        for (float *f : {&r.P, &r.n1, &r.n2, &r.epsilon, &r.KA, &r.Pc, &r.dd1, &r.dd2, &r.v, &r.a, &r.a0, &r.Ld, &r.Ld0,
+                         &r.alpha1, &r.P1, &r.deltaP1, &r.Kalpha, &r.KL, &r.z, &r.q, &r.F0, &r.FQ})
+            *f = value;
+        r.beltTypeName = QStringLiteral("A型");
+        r.loadType = QStringLiteral("载荷平稳");
+        const QString text = ReportPlainText(ComposeReport(r, QString(), kDate));
+        QVERIFY(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+        QVERIFY(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        QVERIFY(!ReportHtml(ComposeReport(r, QString(), kDate)).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    }
+
     // Every value of the parameter list appears in the report with the list's own digits, and
     // the list is the report's appendix as the list box shows it.
     void numbersEqualTheList_data()
