@@ -318,6 +318,30 @@ private slots:
         QCOMPARE(DiffersFromTable(t, KA), flagged);
     }
 
+    // Whatever the record holds, the report never shows a number that is not finite or does not
+    // fit a real.
+    void extremeRecords_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::newRow("all zero") << 0.f;
+        QTest::newRow("tiny") << 1e-30f;
+        QTest::newRow("huge") << 3e38f;
+    }
+    void extremeRecords()
+    {
+        QFETCH(float, value);
+        DesignRecord r;
+        for (float *f : {&r.P, &r.n1, &r.n2, &r.epsilon, &r.KA, &r.Pc, &r.dd1, &r.dd2, &r.v, &r.a, &r.a0, &r.Ld, &r.Ld0,
+                         &r.alpha1, &r.P1, &r.deltaP1, &r.Kalpha, &r.KL, &r.z, &r.q, &r.F0, &r.FQ})
+            *f = value;
+        r.beltTypeName = QStringLiteral("A型");
+        r.loadType = QStringLiteral("载荷平稳");
+        const QString text = ReportPlainText(ComposeReport(r, QString(), kDate));
+        QVERIFY(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+        QVERIFY(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        QVERIFY(!ReportHtml(ComposeReport(r, QString(), kDate)).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    }
+
     // Every value of the parameter list appears in the report with the list's own digits, and
     // the list is the report's appendix as the list box shows it.
     void numbersEqualTheList_data()
@@ -467,18 +491,9 @@ private slots:
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString extracted = Squeezed(QString::fromUtf8(text.readAllStandardOutput()));
-        // Sub- and superscripts are set apart from their line; every other character is there in order.
-        for (QString line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (line.contains(QStringLiteral("²")))
-                continue;
-            bool scripts = false;
-            for (const ReportSection &s : report->report().sections)
-                for (const ReportLine &l : s.lines)
-                    if (l.text.contains(QStringLiteral("_{")) && line.trimmed() == QString(l.text).remove(QRegularExpression(QStringLiteral("[_^]\\{|\\}"))).prepend(l.kind == ReportLine::Kind::Notice ? QStringLiteral("！") : QString()))
-                        scripts = true;
-            if (!scripts)
-                QVERIFY2(extracted.contains(Squeezed(line)), qPrintable(line));
-        }
+        // Every line of the report; the PDF sets the square as a raised 2.
+        for (const QString &line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(extracted.contains(Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
         QVERIFY(extracted.contains(QStringLiteral("第1页，共")));
 
         QProcess info;
@@ -507,7 +522,7 @@ private slots:
         QCOMPARE(again, path);
     }
 
-    // The ODT opened again with a ZIP reader: its content.xml holds the report's text.
+    // The ODT opened again with a ZIP reader: its content.xml holds every line of the report.
     void exportOdt()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
@@ -527,11 +542,15 @@ private slots:
         unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
         QVERIFY(unzip.waitForFinished(30000));
         QCOMPARE(unzip.exitCode(), 0);
-        const QString content = QString::fromUtf8(unzip.readAllStandardOutput());
-        for (const QString &expected : {QStringLiteral("普通V带传动设计计算说明书"), QStringLiteral("五、中心距、基准长度与包角"),
-                                        QStringLiteral("由基准长度系列选取基准长度 L"), QStringLiteral("·带长修正系数KL=0.99"),
-                                        QStringLiteral("小带轮结构推荐使用实心式结构")})
-            QVERIFY2(content.contains(expected), qPrintable(expected));
+        // The text of the paragraphs, without the markup: every line of the report is there.
+        QString content = QString::fromUtf8(unzip.readAllStandardOutput());
+        content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        content.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        content.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        content.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        content = Squeezed(content);
+        for (const QString &line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(content.contains(Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
         QProcess list;
         list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), path});
         QVERIFY(list.waitForFinished(30000));
