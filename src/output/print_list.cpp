@@ -108,18 +108,24 @@ void DropPageSelection(QPrinter &printer)
         engine->setProperty(cupsOptions, options);
 }
 
-bool ListOutput::print(QWidget *parent, const QString &listText)
+bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &documentName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(ProposedListFileName()).completeBaseName());
+    printer.setDocName(documentName);
     QPrintDialog dialog(&printer, parent);
-    // Keeps a typed page range with the program, which prints every page; without this option the
-    // dialog would hand the range to CUPS.
+    // Keeps a typed page range with the program; without this option the dialog would hand the
+    // range to CUPS.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-
     DropPageSelection(printer);
+    return true;
+}
+
+bool ListOutput::print(QWidget *parent, const QString &listText)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!AskPrinter(parent, printer, QFileInfo(ProposedListFileName()).completeBaseName()))
+        return false;
     const int copies = printer.copyCount();
     QString error;
     if (PrintList(printer, listText, copies, &error))

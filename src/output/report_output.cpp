@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -137,14 +136,8 @@ bool ReportOutput::exportOdt(QWidget *parent, const QTextDocument &document)
 bool ReportOutput::print(QWidget *parent, const QTextDocument &document)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(ProposedReportPdfName()).completeBaseName());
-    QPrintDialog dialog(&printer, parent);
-    // Keeps a typed page range with the program, which prints every page.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!AskPrinter(parent, printer, QFileInfo(ProposedReportPdfName()).completeBaseName()))
         return false;
-
-    DropPageSelection(printer);
     // As with the list, the copies are passes of the report in this job, not the driver's.
     const int copies = printer.copyCount();
     printer.setCopyCount(1);
