@@ -23,7 +23,8 @@ void ShowAndActivate(QWidget *window)
     window->raise();
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    QTest::qWaitForWindowActive(window, 1000);
+    // The offscreen platform may not report the activation; the caller's checks tell what matters.
+    (void)QTest::qWaitForWindowActive(window, 1000);
 }
 
 void EnterText(QLineEdit *box, const QString &text)
@@ -162,4 +163,44 @@ StepWindow *DriveToStep(Wizard &wizard, int k, const DesignData &d)
         ShowAndActivate(wizard.step5());
     }
     return wizard.step(k);
+}
+
+// The designs of the suite's fixtures, the guide's worked example and one whose speed the
+// designer accepted outside the advised range.
+DesignData NamedDesign(const QString &name)
+{
+    DesignData d;
+    // "step_defaults" is the data's defaults as they stand.
+    if (name == QLatin1String("web_pulley")) {
+        d.s1.P = "8";
+        d.s1.n1 = "1440";
+        d.s1.n2 = "500";
+        d.s1.KA = "1.1";
+        d.s2.dd2 = "280";
+        d.s3.a0 = "750";
+        d.s3.Ld = "2108";
+    } else if (name == QLatin1String("spoked_pulley")) {
+        d.s1.n2 = "500";
+        d.s1.option = 2;
+        d.s2.type = 4;
+        d.s2.dd1 = "150";
+        d.s2.dd2 = "450";
+        d.s3.a0 = "800";
+        d.s3.Ld = "2500";
+        d.s4 = {"2.5", "0.3", "0.94", "1.03", true};
+    } else if (name == QLatin1String("guide_example")) {
+        d.s1 = {"5.5", "1460", "500", "0.01", 0, "1.1"};
+        d.s2.dd1 = "112";
+        d.s2.dd2 = "315";
+        d.s3 = {"500", "1600", true};
+        d.s4 = {"1.613", "0.17", "0.933", "0.99", true};
+    } else if (name == QLatin1String("slow_belt_accepted")) {
+        d.s1.P = "1.1";
+        d.s2.type = 2;
+        d.s2.dd1 = "50";
+        d.s2.dd2 = "180";
+        d.s3 = {"400", "1120", true};
+        d.s4 = {"0.16", "0.03", "0.95", "1.08", true};
+    }
+    return d;
 }

@@ -71,6 +71,11 @@ struct DesignData
     Step4Data s4;
 };
 
+// "step_defaults" (the data's defaults), "web_pulley", "spoked_pulley" (the suite's saved fixtures),
+// "guide_example" (the user guide's worked design) and "slow_belt_accepted" (a belt speed below
+// 5 m/s accepted with 是).
+DesignData NamedDesign(const QString &name);
+
 // Takes the design through steps 1 to k - 1 as a designer does, from step 1 shown, each step filled
 // and its Next pressed; returns step k, shown and active, as the designer first meets it.
 StepWindow *DriveToStep(Wizard &wizard, int k, const DesignData &design = {});

@@ -49,25 +49,7 @@ private slots:
         QFETCH(QString, z);
         QFETCH(bool, spokedLarge);
 
-        DesignData d;
-        if (!spokedLarge) {
-            d.s1.P = "8";
-            d.s1.n1 = "1440";
-            d.s1.n2 = "500";
-            d.s1.KA = "1.1";
-            d.s2.dd2 = "280";
-            d.s3.a0 = "750";
-            d.s3.Ld = "2108";
-        } else {
-            d.s1.n2 = "500";
-            d.s1.option = 2;
-            d.s2.type = 4;
-            d.s2.dd1 = "150";
-            d.s2.dd2 = "450";
-            d.s3.a0 = "800";
-            d.s3.Ld = "2500";
-            d.s4 = {"2.5", "0.3", "0.94", "1.03", true};
-        }
+        const DesignData d = NamedDesign(spokedLarge ? QStringLiteral("spoked_pulley") : QStringLiteral("web_pulley"));
 
         Wizard wizard;
         wizard.start();

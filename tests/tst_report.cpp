@@ -49,54 +49,6 @@
 // and review the diff of tests/data/reports before committing it.
 namespace {
 
-struct Design
-{
-    Step1Data s1;
-    Step2Data s2;
-    Step3Data s3;
-    Step4Data s4;
-};
-
-// The designs of the suite's fixtures, the guide's worked example and one whose speed the
-// designer accepted outside the advised range.
-Design NamedDesign(const QString &name)
-{
-    Design d;
-    if (name == QLatin1String("step_defaults")) {
-        d.s2.dd2 = QStringLiteral("280");
-    } else if (name == QLatin1String("web_pulley")) {
-        d.s1.P = "8";
-        d.s1.n1 = "1440";
-        d.s1.n2 = "500";
-        d.s1.KA = "1.1";
-        d.s2.dd2 = "280";
-        d.s3.a0 = "750";
-        d.s3.Ld = "2108";
-    } else if (name == QLatin1String("spoked_pulley")) {
-        d.s1.n2 = "500";
-        d.s1.option = 2;
-        d.s2.type = 4;
-        d.s2.dd1 = "150";
-        d.s2.dd2 = "450";
-        d.s3.a0 = "800";
-        d.s3.Ld = "2500";
-        d.s4 = {"2.5", "0.3", "0.94", "1.03", true};
-    } else if (name == QLatin1String("guide_example")) {
-        d.s1 = {"5.5", "1460", "500", "0.01", 0, "1.1"};
-        d.s2.dd1 = "112";
-        d.s2.dd2 = "315";
-        d.s3 = {"500", "1600", true};
-        d.s4 = {"1.613", "0.17", "0.933", "0.99", true};
-    } else if (name == QLatin1String("slow_belt_accepted")) {
-        d.s1.P = "1.1";
-        d.s2.type = 2;
-        d.s2.dd1 = "50";
-        d.s2.dd2 = "180";
-        d.s3 = {"400", "1120", true};
-        d.s4 = {"0.16", "0.03", "0.95", "1.08", true};
-    }
-    return d;
-}
 
 QString GoldenPath(const QString &name) { return QStringLiteral(VBELT_TEST_DATA "/reports/") + name + QStringLiteral(".txt"); }
 
@@ -151,7 +103,7 @@ private:
     std::unique_ptr<Wizard> wizard;
 
     // Types the design through the five windows and presses the structure button.
-    FormF0 *typeDesign(const Design &d)
+    FormF0 *typeDesign(const DesignData &d)
     {
         wizard = std::make_unique<Wizard>();
         wizard->start();
@@ -376,14 +328,14 @@ private slots:
     // never as 合格; within the range again, the mark goes.
     void acceptedOutsideTheRange()
     {
-        Design d = NamedDesign(QStringLiteral("slow_belt_accepted"));
+        DesignData d = NamedDesign(QStringLiteral("slow_belt_accepted"));
         typeDesign(d);
         QVERIFY(wizard->session().record().speedAcceptedOutsideRange);
         QVERIFY(!wizard->session().record().angleAcceptedOutsideRange);
         QVERIFY(reportText().contains(QStringLiteral("v = 3.8 m/s，不在一般范围5～25 m/s之内，经设计者确认接受（超出推荐范围）")));
 
         // A small centre distance gives an angle below 120°, accepted with 是.
-        Design narrow = NamedDesign(QStringLiteral("step_defaults"));
+        DesignData narrow = NamedDesign(QStringLiteral("step_defaults"));
         narrow.s3 = {"200", "900", true};
         typeDesign(narrow);
         QVERIFY(!wizard->session().record().speedAcceptedOutsideRange);
