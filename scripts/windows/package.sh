@@ -28,6 +28,9 @@ cp "$root/docs/images/"*.png "$stage/images/"
     "$(basename "$qt_prefix" | sed 's/^qt-win-\([0-9.]*\)-.*/\1/')"
   printf 'General Public License version 3; the texts of that licence and of the GNU General Public\n'
   printf 'License version 3 it builds on follow, then those of the libraries bundled with Qt.\n'
+  printf '\nThe source of that Qt is Debian 12'"'"'s qt6-base source package of the same version (apt-get source\n'
+  printf 'qt6-base); vbelt'"'"'s own source and scripts/windows/build.sh rebuild vbelt.exe, also against a\n'
+  printf 'modified Qt.\n'
   for f in "$qt_prefix"/share/vbelt-licences/*; do
     printf '\n==== %s ====\n\n' "$(basename "$f")"
     cat "$f"
