@@ -12,6 +12,9 @@
 #include "app/wizard.h"
 #include "interp/dialog_position.h"
 #include "interp/form_cha.h"
+#include "output/report_window.h"
+#include "shell/window_frame.h"
+#include "steps/form_f0.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
 
@@ -57,6 +60,54 @@ private slots:
             frames << frame;
         }
         QVERIFY(guard.closed().isEmpty());
+    }
+
+    // The report window of a finished design, too, opens wholly on the small screen.
+    void reportOpensOnSmallScreen()
+    {
+        StrayModalGuard guard;
+        Wizard wizard;
+        wizard.start();
+        auto *five = static_cast<FormF0 *>(DriveToStep(wizard, 5, NamedDesign(QStringLiteral("guide_example"))));
+        for (QPushButton *b : {five->cmdF0, five->cmdFQ, five->cmdJG, five->cmdReport})
+            Click(b);
+        ReportWindow *report = wizard.openReport();
+        QVERIFY(report);
+        QVERIFY(QTest::qWaitForWindowExposed(report));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(report->frameGeometry()));
+        for (QPushButton *b : {report->cmdPdf, report->cmdOdt, report->cmdPrint, report->cmdCopy, report->cmdClose})
+            QVERIFY2(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())), qPrintable(b->objectName()));
+        QVERIFY(guard.closed().isEmpty());
+    }
+
+    void placeWithinArea_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QRect>("expected");
+        // The report window, 760 × 640, 40 right and 30 below the step windows' place.
+        QTest::newRow("wide") << QRect(0, 0, 1920, 1040) << QSize(8, 31) << QPoint(603, 266)
+                              << QRect(603, 266, 760, 640);
+        QTest::newRow("1024, lifted") << QRect(0, 0, 1024, 768) << QSize(8, 31) << QPoint(155, 120)
+                                      << QRect(155, 97, 760, 640);
+        QTest::newRow("800, shrunk") << QRect(0, 0, 800, 600) << QSize(8, 31) << QPoint(43, 56)
+                                     << QRect(32, 0, 760, 569);
+        QTest::newRow("panel on top") << QRect(0, 32, 1024, 700) << QSize(8, 31) << QPoint(155, 10)
+                                      << QRect(155, 32, 760, 640);
+        QTest::newRow("second screen") << QRect(1920, 0, 1024, 768) << QSize(8, 31) << QPoint(1800, 500)
+                                       << QRect(1920, 97, 760, 640);
+    }
+    void placeWithinArea()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QSize, frame);
+        QFETCH(QPoint, wanted);
+        QFETCH(QRect, expected);
+        const QRect place = PlaceWithinArea(available, frame, QSize(760, 640), wanted);
+        QCOMPARE(place, expected);
+        QVERIFY(available.contains(QRect(place.topLeft(), place.size() + frame)));
     }
 
     void position_data()

@@ -107,7 +107,14 @@ ReportWindow *Wizard::showReport()
 {
     if (!m_report) {
         m_report = new ReportWindow(m_reportOutput);
-        m_report->move(stepWindowPosition() + QPoint(40, 30));
+        // Beside the step windows, but wholly on the screen and no larger than it (a 1024 × 768
+        // screen would otherwise hide its buttons); its frame is taken to be the step window's.
+        const StepWindow *beside = step5();
+        const QRect place = PlaceWithinArea(beside->screen()->availableGeometry(),
+                                            beside->frameGeometry().size() - beside->size(), m_report->size(),
+                                            stepWindowPosition() + QPoint(40, 30));
+        m_report->resize(place.size());
+        m_report->move(place.topLeft());
     }
     m_report->setReport(ComposeReport(m_session.record(), m_session.listThrough(5), QDate::currentDate()));
     m_report->show();

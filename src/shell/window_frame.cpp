@@ -117,3 +117,12 @@ void MakeDisplayBox(QLineEdit *box)
         box->setFont(font);
     }
 }
+
+QRect PlaceWithinArea(const QRect &available, const QSize &frame, const QSize &size, const QPoint &wanted)
+{
+    const QSize client = size.boundedTo(available.size() - frame);
+    const QSize outer = client + frame;
+    return {QPoint(qBound(available.left(), wanted.x(), available.right() + 1 - outer.width()),
+                   qBound(available.top(), wanted.y(), available.bottom() + 1 - outer.height())),
+            client};
+}

@@ -13,6 +13,12 @@ class ListBox;
 constexpr int kStepWindowWidth = 11910;
 constexpr int kStepWindowHeight = 8220;
 
+// Where a resizable window opens: at `wanted` (its frame's top-left corner) where that leaves it
+// wholly inside the available area, otherwise moved in, and shrunk first where the area is smaller
+// than its frame. `frame` is what the window frame adds to the client size. The result is the
+// client size and the frame's top-left corner, as resize() and move() take them.
+QRect PlaceWithinArea(const QRect &available, const QSize &frame, const QSize &size, const QPoint &wanted);
+
 // Common frame of every window of the program: fixed client area, the title, no icon, and no
 // way to close it from the title bar. Only the program itself closes windows (End, "关闭").
 class VbWindow : public QWidget
