@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -328,8 +329,18 @@ void TestOutputSave::saveWildcardFilters()
         if (!QTest::qWaitFor([&] { return visible() == shown; }, 5000))
             qWarning("the view did not settle");
         viewAfterFilter = visible();
-        TypeInto(dialog, edit, dir.filePath(QStringLiteral("设计")));
+        // Back in the test's folder the real name is typed on its own: a whole path typed while the
+        // dialog still reads the folders along it can leave the dialog somewhere else.
+        dialog->setDirectory(dir.path());
+        TypeInto(dialog, edit, QStringLiteral("设计"));
         PressLater(buttons->button(QDialogButtonBox::Save));
+        // A dialog left open fails the test instead of stopping it.
+        QTimer::singleShot(15000, dialog, [dialog] {
+            if (dialog->isVisible()) {
+                qWarning("the save dialog stayed open");
+                dialog->reject();
+            }
+        });
     });
     QVERIFY(output.save(nullptr, FixtureList()));
     QVERIFY(answers.done());
@@ -361,6 +372,8 @@ void TestOutputSave::saveWildcardFilterKeepsName()
             widget->close();
             return;
         }
+        // In the test's own folder, wherever an earlier test left the dialog's memory of the last one.
+        dialog->setDirectory(m_dir->path());
         dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(dialog, 5000))
             qWarning("the dialog did not become active");
