@@ -46,16 +46,30 @@ void PressLater(QAbstractButton *button)
     QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
+SaveDialogParts SaveDialogPartsOf(QWidget *widget)
+{
+    SaveDialogParts parts;
+    parts.dialog = qobject_cast<QFileDialog *>(widget);
+    if (parts.dialog) {
+        parts.edit = parts.dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        parts.buttons = parts.dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    }
+    if (!parts) {
+        widget->close();
+        return {};
+    }
+    return parts;
+}
+
 std::function<void(QWidget *)> AnswerSaveDialog(SaveDialogView *view, const QString &path, DialogAnswer answer)
 {
     return [=](QWidget *widget) {
-        auto *dialog = qobject_cast<QFileDialog *>(widget);
-        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
-        if (!edit || !buttons) {
-            widget->close();
+        const SaveDialogParts parts = SaveDialogPartsOf(widget);
+        if (!parts)
             return;
-        }
+        QFileDialog *dialog = parts.dialog;
+        QLineEdit *edit = parts.edit;
+        QDialogButtonBox *buttons = parts.buttons;
         if (view && !view->seen) {
             view->seen = true;
             view->nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);

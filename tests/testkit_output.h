@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <functional>
 
+class QDialogButtonBox;
+class QLineEdit;
+
 class QAbstractButton;
 class QLineEdit;
 class QWidget;
@@ -32,6 +35,17 @@ struct SaveDialogView
 };
 
 enum class DialogAnswer { Accept, Cancel };
+
+// The parts of the real save dialog that a designer uses. A modal widget that is no such dialog
+// is closed, and the parts are null.
+struct SaveDialogParts
+{
+    QFileDialog *dialog = nullptr;
+    QLineEdit *edit = nullptr;           // the name box
+    QDialogButtonBox *buttons = nullptr;  // Save and Cancel
+    explicit operator bool() const { return dialog && edit && buttons; }
+};
+SaveDialogParts SaveDialogPartsOf(QWidget *widget);
 
 // Types as the designer would, into the focused name box of the active dialog: the dialog drops
 // the list selection its completion made along the way only while the name box has the focus.

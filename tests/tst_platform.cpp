@@ -15,6 +15,7 @@
 #include "output/list_output.h"
 #include "shell/single_instance.h"
 #include "testkit.h"
+#include "testkit_output.h"
 
 // The parts that differ between the systems (the GBK encoder, file paths, printing to a file, the
 // lock folder, Qt's Chinese translation), run on Linux and under Windows with the same expectations.
@@ -27,13 +28,12 @@ QByteArray FixtureSaved() { return ReadBytes(QStringLiteral(VBELT_TEST_DATA "/pa
 std::function<void(QWidget *)> SaveAs(const QString &path, QString *proposed = nullptr)
 {
     return [=](QWidget *widget) {
-        auto *dialog = qobject_cast<QFileDialog *>(widget);
-        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
-        if (!edit || !buttons) {
-            widget->close();
+        const SaveDialogParts parts = SaveDialogPartsOf(widget);
+        if (!parts)
             return;
-        }
+        QFileDialog *dialog = parts.dialog;
+        QLineEdit *edit = parts.edit;
+        QDialogButtonBox *buttons = parts.buttons;
         if (proposed)
             *proposed = dialog->selectedFiles().value(0);
         if (!path.isNull()) {

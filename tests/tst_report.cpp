@@ -39,6 +39,7 @@
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
+#include "testkit_output.h"
 
 // The design calculation report of designs typed into the real windows: its plain text against
 // golden files, its numbers against the parameter list, its table checks, the report window,
@@ -58,13 +59,12 @@ const QDate kDate(2026, 3, 9);
 std::function<void(QWidget *)> SaveAs(const QString &path, QString *proposed = nullptr)
 {
     return [=](QWidget *widget) {
-        auto *dialog = qobject_cast<QFileDialog *>(widget);
-        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-        auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
-        if (!edit || !buttons) {
-            widget->close();
+        const SaveDialogParts parts = SaveDialogPartsOf(widget);
+        if (!parts)
             return;
-        }
+        QFileDialog *dialog = parts.dialog;
+        QLineEdit *edit = parts.edit;
+        QDialogButtonBox *buttons = parts.buttons;
         if (proposed)
             *proposed = edit->text();
         dialog->activateWindow();
