@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 
 #include "app/wizard.h"
 #include "output/list_output.h"
+#include "output/report_window.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
 #include "shell/single_instance.h"
@@ -34,6 +36,7 @@
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
+#include "testkit_output.h"
 
 // Faults from outside and from unusual input, and what the program must do about them: the lock
 // of a copy that died while starting, copies that start at the same moment, a save that cannot be
@@ -447,6 +450,48 @@ private slots:
         QString error;
         QVERIFY(!PrintList(printer, QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n"), 1, &error));
         QCOMPARE(error, QStringLiteral("没有可用的打印机"));
+    }
+
+    // On Linux a machine without a printer still gets Qt's print dialog from 打印参数 and from the
+    // report's 打印: it offers printing into a PDF file. Cancel there stays silent.
+    void printDialogWithoutPrinter_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("打印参数 of step 5") << false;
+        QTest::newRow("打印 of the report") << true;
+    }
+
+    void printDialogWithoutPrinter()
+    {
+        QFETCH(bool, report);
+        DriveToStep(*wizard, 5);
+        FormF0 *w = wizard->step5();
+        Click(w->cmdF0);
+        Click(w->cmdFQ);
+        Click(w->cmdJG);
+        QPushButton *print = w->cmdPrint;
+        if (report) {
+            Click(w->cmdReport);
+            ReportWindow *window = wizard->openReport();
+            QVERIFY(window && QTest::qWaitForWindowExposed(window));
+            print = window->cmdPrint;
+        }
+        PrintChoice choice;
+        choice.answer = DialogAnswer::Cancel;
+        bool seen = false;
+        bool offered = false;
+        ModalAnswerer answers;
+        answers.then([&](QWidget *widget) {
+            auto *printers = widget->findChild<QComboBox *>(QStringLiteral("printers"));
+            if (printers)
+                offered = printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")) >= 0;
+            AnswerPrintDialog(choice, &seen)(widget);
+        });
+        Click(print);
+        QVERIFY(answers.done());
+        QVERIFY(seen);
+        QVERIFY2(offered, "the dialog offers its PDF file entry");
+        QCOMPARE(answers.seen().size(), 1);  // no message
     }
 
     // A dd2 typed in the entry dialog so large that 2 (dd1 + dd2) does not fit a real: the upper

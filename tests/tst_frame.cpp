@@ -1,15 +1,19 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -140,6 +144,62 @@ private slots:
         check(w->Textbiao1, 10.5, true);
         for (QGroupBox *x : w->findChildren<QGroupBox *>())
             check(x, 9, true);
+    }
+
+    // Without any Song face every Chinese text would show as boxes, silently: the real program
+    // names on standard error the faces it looked for and the Debian package that brings one, and
+    // still starts. With the system's fonts it says nothing of fonts.
+    void programWithoutASongFace_data()
+    {
+        QTest::addColumn<bool>("noFonts");
+        QTest::newRow("a font configuration without font folders") << true;
+        QTest::newRow("the system's fonts") << false;
+    }
+
+    void programWithoutASongFace()
+    {
+        QFETCH(bool, noFonts);
+#ifndef Q_OS_UNIX
+        QSKIP("the fonts come from fontconfig only on Linux");
+#endif
+        if (!noFonts && !isSong(RegularFont()))
+            QSKIP("no Song face is installed on this system");
+        QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("fonts.conf"));
+        QVERIFY(WriteBytes(config, "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                                       + QFile::encodeName(dir.filePath(QStringLiteral("cache")))
+                                       + "</cachedir></fontconfig>\n"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("runtime")));
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (noFonts)
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(VBELT_BINARY), {});
+        QVERIFY(program.waitForStarted());
+        // The notice comes before the start-up lock, which the program takes once it runs.
+        const QString lock = QDir(runtime).filePath(QStringLiteral("vbelt.lock"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QFile f(lock);
+                return f.open(QIODevice::ReadOnly) && f.readLine().trimmed().toLongLong() == program.processId();
+            }(),
+            10000);
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished();
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        if (!noFonts) {
+            QVERIFY2(!said.contains(QStringLiteral("fonts-arphic-uming")), qPrintable(said));
+            return;
+        }
+        for (const QString &family : kSongFamilies)
+            QVERIFY2(said.contains(family), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("Debian 软件包 fonts-arphic-uming")), qPrintable(said));
     }
 
     void step1Geometry_data()

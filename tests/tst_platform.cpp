@@ -13,6 +13,7 @@
 #include "app/wizard.h"
 #include "output/gbk_codec.h"
 #include "output/list_output.h"
+#include "output/print_job.h"
 #include "shell/single_instance.h"
 #include "testkit.h"
 #include "testkit_output.h"
@@ -199,6 +200,28 @@ private slots:
         QVERIFY(!PrintList(printer, FixtureList(), 1, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY2(error != QStringLiteral("打印作业未能开始"), qPrintable(error));
+    }
+
+    // The Windows print dialog lists installed printers only and, without one, closes at once
+    // unseen: then the print tells why instead. Qt's dialog on Linux always has its PDF file entry.
+    void noPrinterReason_data()
+    {
+        QTest::addColumn<bool>("offersFile");
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<QString>("reason");
+        const QString none = QStringLiteral("系统中没有安装打印机");
+        QTest::newRow("printers only, none installed") << false << QStringList() << none;
+        QTest::newRow("printers only, one installed") << false << QStringList{QStringLiteral("办公室打印机")} << QString();
+        QTest::newRow("with a file entry, no printer") << true << QStringList() << QString();
+        QTest::newRow("with a file entry and a printer") << true << QStringList{QStringLiteral("PDF")} << QString();
+    }
+
+    void noPrinterReason()
+    {
+        QFETCH(bool, offersFile);
+        QFETCH(QStringList, printers);
+        QFETCH(QString, reason);
+        QCOMPARE(NoPrinterReason(offersFile, printers), reason);
     }
 
     // The lock lives in a folder of its own kind (the runtime or temporary folder), never loose in

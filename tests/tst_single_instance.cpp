@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
@@ -88,6 +90,36 @@ private:
     static QStringList Entries(const QString &folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    // The unshare options that make a fresh process namespace with its own /proc, the program its
+    // first process and killed with unshare; as root directly, otherwise in a user namespace of its
+    // own where the system allows one. Empty when neither may be made.
+    static QStringList ProcessNamespaceArgs(const QString &unshare)
+    {
+        const QStringList fresh = {QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                                   QStringLiteral("--kill-child")};
+        for (const QStringList &args : {fresh, QStringList{QStringLiteral("--map-root-user")} + fresh}) {
+            QProcess probe;
+            probe.start(unshare, args + QStringList{QStringLiteral("true")});
+            if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+                return args;
+        }
+        return {};
+    }
+
+    // The one child of a process, read from Linux's /proc.
+    static qint64 ChildOf(qint64 pid)
+    {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+        return children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().toLongLong() : 0;
+    }
+
+    static bool SetAge(const QString &path, int seconds)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite)
+               && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
     }
 
     static QByteArray Run(const QStringList &args)
@@ -216,6 +248,93 @@ private slots:
         file.close();
         SingleInstance next(path);
         QVERIFY(next.isFirst());
+    }
+
+    // A copy killed in a container or a Wine session leaves a lock naming the process number the
+    // next copy gets, and QLockFile calls that holder alive: a lock naming this very process, on
+    // this machine and as this program, is taken; the same number from another machine is not.
+    void lockNamingThisProcess_data()
+    {
+        QTest::addColumn<QByteArray>("host");  // replaces the machine name QLockFile writes; null keeps it
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("this process, as QLockFile writes it") << QByteArray() << true;
+        QTest::newRow("this process number on another machine") << QByteArray("another-machine") << false;
+    }
+
+    void lockNamingThisProcess()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vbelt.lock"));
+        QByteArray written;
+        {
+            QLockFile lock(path);
+            QVERIFY(lock.tryLock(0));
+            written = ReadBytes(path);
+        }
+        QList<QByteArray> lines = written.split('\n');
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(lines.at(0), QByteArray::number(QCoreApplication::applicationPid()));
+        if (!host.isNull())
+            lines[2] = host;
+        const QByteArray left = lines.join('\n');
+        QVERIFY(WriteBytes(path, left));
+        {
+            const SingleInstance next(path);
+            QCOMPARE(next.isFirst(), taken);
+            if (!taken)
+                QCOMPARE(ReadBytes(path), left);
+        }
+        QVERIFY(!QFile::exists(path + QStringLiteral(".clear")));
+    }
+
+    // The real program as the first process of a fresh process namespace, as in a container: after
+    // kill -9 the next copy, again the first process of its own namespace, finds the lock naming its
+    // own number and starts.
+    void copyKilledInAProcessNamespace()
+    {
+        const QString unshare = Tool(QStringLiteral("unshare"));
+        if (unshare.isEmpty())
+            QSKIP("needs unshare (util-linux)");
+        const QStringList namespaceArgs = ProcessNamespaceArgs(unshare);
+        if (namespaceArgs.isEmpty())
+            QSKIP("this user may not make a process namespace: unshare --pid refused");
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString lock = QDir(runtime.path()).filePath(QStringLiteral("vbelt.lock"));
+        const auto namedHolder = [&] {
+            QFile f(lock);
+            return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed() : QByteArray();
+        };
+        auto start = [&](QProcess &p) {
+            p.setProcessEnvironment(env);
+            p.start(unshare, namespaceArgs + QStringList{QStringLiteral(VBELT_BINARY)});
+            return p.waitForStarted();
+        };
+
+        QProcess first;
+        QVERIFY(start(first));
+        QTRY_COMPARE_WITH_TIMEOUT(namedHolder(), QByteArray("1"), 10000);
+        // The program is unshare's one child; killed, it leaves its lock behind and unshare ends.
+        const qint64 program = ChildOf(first.processId());
+        QVERIFY(program > 0);
+        QCOMPARE(QProcess::execute(Tool(QStringLiteral("kill")), {QStringLiteral("-KILL"), QString::number(program)}), 0);
+        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(QFile::exists(lock));
+        // Aged, so the next copy's own lock is told from the one left behind.
+        QVERIFY(SetAge(lock, 3600));
+        const QDateTime left = QFileInfo(lock).lastModified();
+
+        QProcess second;
+        QVERIFY(start(second));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(lock).lastModified() != left && namedHolder() == "1", 10000);
+        QCOMPARE(second.state(), QProcess::Running);
+        second.kill();  // --kill-child takes the program with it
+        second.waitForFinished();
     }
 
     void lockLivesInTheRuntimeFolder()

@@ -160,12 +160,9 @@ if [ "$run_tests" -eq 1 ]; then
     --repeat until-pass:2
   log "tests under Wine took $(( $(now) - start )) s"
   # The black-box session of vbelt.exe on Xvfb, typed through a whole design and saved.
-  # Wine takes its display when the prefix's first program starts: the session starts afresh. A new
-  # Wine server hands out the same process ids again, so a lock left by a copy killed earlier names
-  # the new copy's own id and would pass for a live one; with the server ended, no copy holds it.
+  # Wine takes its display when the prefix's first program starts: the session starts afresh.
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
-  rm -f "$wine_prefix"/drive_c/users/*/Temp/vbelt.lock
   ctest --test-dir "$build" --output-on-failure -L wine_session
   log "wine_user_session passed"
 fi

@@ -27,6 +27,8 @@ void PrepareApplication(QApplication &app)
 int RunProgram(QApplication &app)
 {
     PrepareApplication(app);
+    if (const QString notice = MissingSongFaceNotice(); !notice.isEmpty())
+        std::fputs(notice.toLocal8Bit().constData(), stderr);
 
     SingleInstance instance;
     if (!instance.guardOffReason().isEmpty()) {

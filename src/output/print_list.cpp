@@ -108,8 +108,16 @@ void DropPageSelection(QPrinter &printer)
         engine->setProperty(cupsOptions, options);
 }
 
-bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &documentName)
+QString NoPrinterReason(bool dialogOffersFile, const QStringList &printers)
 {
+    return dialogOffersFile || !printers.isEmpty() ? QString() : QStringLiteral("系统中没有安装打印机");
+}
+
+bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &documentName, QString *noPrinter)
+{
+    *noPrinter = NoPrinterReason(PrintDialogOffersFile(), QPrinterInfo::availablePrinterNames());
+    if (!noPrinter->isEmpty())
+        return false;
     printer.setDocName(documentName);
     QPrintDialog dialog(&printer, parent);
     // Keeps a typed page range with the program; without this option the dialog would hand the
@@ -124,10 +132,13 @@ bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &documentName)
 bool ListOutput::print(QWidget *parent, const QString &listText)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!AskPrinter(parent, printer, QFileInfo(ProposedListFileName()).completeBaseName()))
-        return false;
-    const int copies = printer.copyCount();
     QString error;
+    if (!AskPrinter(parent, printer, QFileInfo(ProposedListFileName()).completeBaseName(), &error)) {
+        if (!error.isEmpty())
+            ShowExclamation(parent, QStringLiteral("参数表未能打印：") + error);
+        return false;
+    }
+    const int copies = printer.copyCount();
     if (PrintList(printer, listText, copies, &error))
         return true;
     ShowExclamation(parent, QStringLiteral("参数表未能打印：") + error);

@@ -3,6 +3,9 @@
 #include <QPrinter>
 #include <cups/cups.h>
 
+// Qt's own dialog, which has its PDF file entry.
+bool PrintDialogOffersFile() { return true; }
+
 // Qt's CUPS engine submits the job with cupsPrintFile while the painter ends and drops its
 // result; libcups keeps the status of that last request for the thread.
 QString RefusedJobReason(const QPrinter &printer)

@@ -136,12 +136,15 @@ bool ReportOutput::exportOdt(QWidget *parent, const QTextDocument &document)
 bool ReportOutput::print(QWidget *parent, const QTextDocument &document)
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!AskPrinter(parent, printer, QFileInfo(ProposedReportPdfName()).completeBaseName()))
+    QString error;
+    if (!AskPrinter(parent, printer, QFileInfo(ProposedReportPdfName()).completeBaseName(), &error)) {
+        if (!error.isEmpty())
+            ShowExclamation(parent, QStringLiteral("说明书未能打印：") + error);
         return false;
+    }
     // As with the list, the copies are passes of the report in this job, not the driver's.
     const int copies = printer.copyCount();
     printer.setCopyCount(1);
-    QString error;
     bool printed = PaintReportPages(printer, document, &error, copies);
     if (!printed && error == QStringLiteral("打印作业未能开始"))
         error = StartFailureReason(printer);

@@ -6,18 +6,44 @@
 #include <QStringList>
 #include <cmath>
 
-QString SongFamily()
+namespace {
+
+const QStringList &SongFamilies()
+{
+    static const QStringList families = {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("宋体"),
+                                         QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")};
+    return families;
+}
+
+// The first of the house list that is installed; empty when none is.
+QString InstalledSongFamily()
 {
     static const QString family = [] {
-        const QStringList families = QFontDatabase::families();
-        for (const char *wanted : {"SimSun", "NSimSun", "宋体", "AR PL UMing CN", "Noto Serif CJK SC"}) {
-            const QString name = QString::fromUtf8(wanted);
-            if (families.contains(name, Qt::CaseInsensitive))
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &name : SongFamilies()) {
+            if (installed.contains(name, Qt::CaseInsensitive))
                 return name;
         }
-        return QStringLiteral("AR PL UMing CN");
+        return QString();
     }();
     return family;
+}
+
+} // namespace
+
+QString SongFamily()
+{
+    const QString installed = InstalledSongFamily();
+    return installed.isEmpty() ? QStringLiteral("AR PL UMing CN") : installed;
+}
+
+QString MissingSongFaceNotice()
+{
+    if (!InstalledSongFamily().isEmpty())
+        return QString();
+    return QStringLiteral("vbelt：没有安装宋体字体（%1），中文文字将显示为方框。"
+                          "Debian 软件包 fonts-arphic-uming 提供其中的 AR PL UMing CN。\n")
+        .arg(SongFamilies().join(QStringLiteral("、")));
 }
 
 bool SongHasBitmaps()

@@ -6,6 +6,10 @@
 // Debian fallback), so every window, picture and printout uses the same face.
 QString SongFamily();
 
+// What to say on standard error when none of the house list's faces is installed, so every Chinese
+// text shows as boxes: the faces looked for and the Debian package that brings one. Empty otherwise.
+QString MissingSongFaceNotice();
+
 // Whether the chosen face carries its own bitmaps for the pixel sizes 11 to 16, as SimSun and
 // AR PL UMing do. At a device-pixel ratio of 1 these are far crisper than smoothed outlines.
 bool SongHasBitmaps();

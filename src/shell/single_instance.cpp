@@ -1,5 +1,6 @@
 #include "shell/single_instance.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,30 @@ bool IsAbandoned(const QLockFile &lock, const QString &path)
     return written.isValid() && written.secsTo(QDateTime::currentDateTime()) >= kLockWriteSeconds;
 }
 
+// Whether the lock names this process's own number. In a container, where the program is always
+// the first process, or in a new Wine session, a copy that was killed leaves the number the next
+// copy gets, and QLockFile calls that holder alive.
+bool NamesThisNumber(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    return lock.getLockInfo(&pid, nullptr, nullptr) && pid == QCoreApplication::applicationPid();
+}
+
+// Whether two locks name the same process, machine and program, as QLockFile writes them. A lock
+// that names this process cannot be held by another copy; one that this process still holds
+// keeps its file lock, and the removal fails.
+bool SameHolder(const QLockFile &lock, const QLockFile &own)
+{
+    qint64 pid = 0;
+    qint64 ownPid = 0;
+    QString host;
+    QString ownHost;
+    QString application;
+    QString ownApplication;
+    return lock.getLockInfo(&pid, &host, &application) && own.getLockInfo(&ownPid, &ownHost, &ownApplication)
+           && pid == ownPid && host == ownHost && application == ownApplication;
+}
+
 // QLockFile tells no reason when it cannot make its file; creating a file of that name says why.
 QString CreationFailure(const QString &path)
 {
@@ -74,11 +99,13 @@ SingleInstance::SingleInstance(const QString &lockPath) : m_lock(std::make_uniqu
         m_first = true;
         return;
     }
-    if (!IsAbandoned(*m_lock, lockPath))
+    if (!IsAbandoned(*m_lock, lockPath) && !NamesThisNumber(*m_lock))
         return;
-    // One starting copy at a time clears an abandoned lock and takes its own; the others find it taken.
+    // One starting copy at a time clears an abandoned lock and takes its own; the others find it
+    // taken. The clearing lock says how QLockFile names this process.
     QLockFile clearing(lockPath + QStringLiteral(".clear"));
-    if (clearing.tryLock(1000) && IsAbandoned(*m_lock, lockPath) && m_lock->removeStaleLockFile())
+    if (clearing.tryLock(1000) && (IsAbandoned(*m_lock, lockPath) || SameHolder(*m_lock, clearing))
+        && m_lock->removeStaleLockFile())
         m_first = m_lock->tryLock(0);
 }
 

@@ -5,7 +5,7 @@
 class QLockFile;
 
 // Detects another running copy through a lock file in the user's runtime folder. A lock left
-// by a copy that died is stale and taken over.
+// by a copy that died is stale and taken over, also one that names this very process.
 class SingleInstance
 {
 public:
