@@ -102,9 +102,21 @@ std::function<void(QWidget *)> SaveAs(const QString &path)
     };
 }
 
-enum class SaveTrouble { FullDevice, MissingFolder, ImmutableFile, ImmutableFolder, ReadOnlyFile, NamedPipe };
+enum class SaveTrouble { FullDevice, MissingFolder, ImmutableFile, ImmutableFolder, ReadOnlyFile, OwnerMayNotWrite, NamedPipe };
 
 enum class ReplaceHurdle { ImmutableFolder, ReadOnlyFolder, LongName };
+
+// The mode's bits for owner, group and others, without the ones Qt adds for the current user.
+const QFileDevice::Permissions kModeBits(0x7077);
+
+// The mode of the existing file in a save that must fail: read-only as chmod -w leaves it, or
+// writable by the group and others but not by its owner.
+QFileDevice::Permissions ModeOf(SaveTrouble trouble)
+{
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    return trouble == SaveTrouble::OwnerMayNotWrite ? readable | QFileDevice::WriteGroup | QFileDevice::WriteOther
+                                                    : readable;
+}
 
 // A file name of exactly `bytes` bytes in UTF-8, ending in ".Txt", Chinese where `chinese`.
 QString NameOfBytes(int bytes, bool chinese)
@@ -270,6 +282,7 @@ private slots:
         QTest::newRow("over a file that cannot be replaced") << SaveTrouble::ImmutableFile;
         QTest::newRow("a new file in a folder where nothing can be created") << SaveTrouble::ImmutableFolder;
         QTest::newRow("over a read-only file") << SaveTrouble::ReadOnlyFile;
+        QTest::newRow("over a file its owner may not write") << SaveTrouble::OwnerMayNotWrite;
         QTest::newRow("onto a named pipe, which would block the program") << SaveTrouble::NamedPipe;
     }
 
@@ -301,10 +314,10 @@ private slots:
                 QSKIP("cannot make a named pipe here");
             break;
         case SaveTrouble::ReadOnlyFile:
-            if (geteuid() == 0)
-                QSKIP("permissions do not stop root from replacing a file");
+        case SaveTrouble::OwnerMayNotWrite:
+            // Refused to root too, whom the mode alone does not stop.
             QVERIFY(WriteBytes(path, old));
-            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+            QVERIFY(QFile::setPermissions(path, ModeOf(trouble)));
             break;
         }
         const auto unlock = qScopeGuard([&] {
@@ -344,6 +357,10 @@ private slots:
             QVERIFY2(!QFileInfo(path).isFile(), "the device or the pipe is still there");
         if (trouble == SaveTrouble::NamedPipe)
             QVERIFY2(message.text.contains(QStringLiteral("命名管道")), qPrintable(message.text));
+        if (trouble == SaveTrouble::ReadOnlyFile || trouble == SaveTrouble::OwnerMayNotWrite) {
+            QCOMPARE(message.text, head + QStringLiteral("该文件是只读文件"));
+            QCOMPARE(QFile::permissions(path) & kModeBits, ModeOf(trouble));
+        }
         if (trouble == SaveTrouble::ImmutableFolder)
             QCOMPARE(ReadBytes(folder.filePath(QStringLiteral("other.Txt"))), old);
         QCOMPARE(w->Textbiao5->text(), list);
@@ -429,8 +446,7 @@ private slots:
         QVERIFY2(answers.seen().at(1).text.contains(name), "the dialog asked to replace the file");
         QCOMPARE(ReadBytes(path), EncodeListFile(second));
         QCOMPARE(Entries(folder), QStringList{name});
-        const QFileDevice::Permissions modeBits(0x7077);
-        QCOMPARE(QFile::permissions(path) & modeBits, permissions & modeBits);
+        QCOMPARE(QFile::permissions(path) & kModeBits, permissions & kModeBits);
     }
 
     // Printing on a machine without a printer, or on a queue that has gone, tells so.

@@ -537,7 +537,7 @@ private slots:
             f.write("old");
         }
         if (!SetImmutable(existing, true))
-            QSKIP("the file system cannot make a file immutable here");
+            QSKIP("the file system or the user cannot make a file immutable");
         answers.then(SaveAs(existing)).button(QMessageBox::Yes).button(QMessageBox::Ok);
         Click(report->cmdOdt);
         const bool done = WaitDone(answers);
@@ -548,6 +548,68 @@ private slots:
                  qPrintable(answers.lastText()));
         QCOMPARE(ReadBytes(existing), QByteArray("old"));
 #endif
+    }
+
+    // An export over a read-only file is refused, also to root, and leaves its bytes and mode as
+    // they were; a writable file in a folder closed to new files is rewritten where it is.
+    void exportOverAnExistingFile_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("readOnlyFile");  // otherwise a writable file in a read-only folder
+        QTest::newRow("PDF over a read-only file") << true << true;
+        QTest::newRow("ODT over a read-only file") << false << true;
+        QTest::newRow("PDF over a writable file in a read-only folder") << true << false;
+        QTest::newRow("ODT over a writable file in a read-only folder") << false << false;
+    }
+
+    void exportOverAnExistingFile()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, readOnlyFile);
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("说明书")));
+        const QString folder = dir.filePath(QStringLiteral("说明书"));
+        const QString name = pdf ? QStringLiteral("旧.pdf") : QStringLiteral("旧.odt");
+        const QString path = QDir(folder).filePath(name);
+        const QByteArray old("old report");
+        QVERIFY(WriteBytes(path, old));
+        // Modes that Windows' read-only attribute can hold too.
+        const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const QFileDevice::Permissions mode =
+            readOnlyFile ? readable : readable | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(path, mode));
+        const auto reopen = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        if (!readOnlyFile)
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        StrayModalGuard failureMessage;
+        ModalAnswerer answers;
+        answers.then(SaveAs(path)).button(QMessageBox::Yes);
+        if (readOnlyFile)
+            answers.button(QMessageBox::Ok);
+        Click(pdf ? report->cmdPdf : report->cmdOdt);
+        QVERIFY(WaitDone(answers));
+        QVERIFY2(failureMessage.closed().isEmpty(), qPrintable(failureMessage.closed().join(QLatin1Char('\n'))));
+        QVERIFY2(answers.seen().at(1).text.contains(name), "the dialog asked to replace the file");
+
+        QCOMPARE(Entries(folder), QStringList{name});
+        const QFileDevice::Permissions modeBits(0x7077);
+        QCOMPARE(QFile::permissions(path) & modeBits, mode);
+        if (readOnlyFile) {
+            QCOMPARE(answers.seen().size(), 3);
+            QCOMPARE(answers.lastText(), QStringLiteral("说明书未能保存：") + QDir::toNativeSeparators(path)
+                                             + QStringLiteral("\r\n该文件是只读文件"));
+            QCOMPARE(answers.seen().last().icon, QMessageBox::Warning);
+            QCOMPARE(answers.seen().last().title, QStringLiteral("普通V带传动设计计算"));
+            QCOMPARE(ReadBytes(path), old);
+        } else {
+            QCOMPARE(answers.seen().size(), 2);
+            QVERIFY(ReadBytes(path).startsWith(pdf ? QByteArray("%PDF-") : QByteArray("PK")));
+        }
     }
 
     // 打印 through the real print dialog, into its PDF file entry: every page, even with a page

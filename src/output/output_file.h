@@ -7,7 +7,8 @@ class QFileSystemModel;
 class QLineEdit;
 
 // Writes a file so that an existing one is replaced only once the new content is complete; a
-// device is written in place, a pipe or a socket refused. On failure `reason` says why.
+// device is written in place, a pipe, a socket or a read-only file refused. On failure `reason`
+// says why.
 bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reason);
 
 // The save dialog of the program's outputs, treating a name with a wildcard as the system's

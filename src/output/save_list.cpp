@@ -142,6 +142,13 @@ static QString UnwritableKind(const QString &path)
     }
 }
 
+// A file whose owner may not write it (chmod -w, Windows' read-only attribute) is the user's
+// statement that it stays as it is, so it is refused to root too, whom the system lets write it.
+static bool IsReadOnly(const QFileInfo &target)
+{
+    return !target.isWritable() || !target.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
 bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reason)
 {
     if (const QString kind = UnwritableKind(path); !kind.isEmpty()) {
@@ -149,6 +156,10 @@ bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reas
         return false;
     }
     const QFileInfo target(path);
+    if (target.exists() && !target.isDir() && IsReadOnly(target)) {
+        *reason = QStringLiteral("该文件是只读文件");
+        return false;
+    }
     return target.exists() && !target.isFile() && !target.isDir() ? WriteInPlace(path, bytes, reason)
                                                                   : ReplaceFile(path, bytes, reason);
 }
