@@ -152,7 +152,12 @@ bool Holds(QChar relation, const Side &l, const Side &r)
     const double scale = 1e-6 * std::max({l.largest, r.largest, std::fabs(a), std::fabs(b)});
     switch (relation.unicode()) {
     case u'=': return std::fabs(a - b) <= 0.005 + scale;
-    case u'≈': return std::fabs(a - b) <= 1.0 + scale;  // a whole number taken towards zero
+    case u'≈': {
+        // The whole-number part of the value + 0.5, how a centre distance is rounded; the operands'
+        // seven digits may move the value across a whole number.
+        const double low = std::trunc(a + 0.5 - scale), high = std::trunc(a + 0.5 + scale);
+        return b >= low - 1e-9 && b <= high + 1e-9;
+    }
     case u'≤': return a <= b;
     case u'≥': return a >= b;
     case u'<': return a < b;

@@ -221,6 +221,8 @@ private slots:
         QTest::newRow("a of a0 = 900") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 900 + (2000 − 1941.81)/2 ≈ 629 mm" << 1;
         QTest::newRow("negative a, taken towards zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -255 mm" << 0;
         QTest::newRow("angle over a negative a") << "α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (280 − 100) × 57.3°/-256 = 220.29°" << 0;
+        QTest::newRow("a far below zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 1632 + (85 − 5871.59)/2 ≈ -1260 mm" << 0;
+        QTest::newRow("a rounded the wrong way") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 ≈ 494 mm" << 1;
         QTest::newRow("operands of seven digits") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 999999 + (99999 − 2222710)/2 ≈ -61355 mm" << 0;
         QTest::newRow("a rounding written as an equation") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 = 493 mm" << 1;
         QTest::newRow("square and quotient")

@@ -142,6 +142,8 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     // Ld' and a are those of the a0 and diameters they were computed from, which later edits in
     // steps 2 and 3 may have left behind.
     const LengthBasis &b = r.lengthBasis;
+    // Step 3 shows no Ld' that does not fit a real, and then takes it as 0.
+    const std::optional<double> ldPrime = InitialDatumLength(b.dd1, b.dd2, b.a0);
     const std::optional<float> upper = A0UpperBound(r.dd1, r.dd2);
     const double lower = A0LowerBound(r.dd1, r.dd2);
     const QString upperText = upper ? R(*upper) : QStringLiteral("—");
@@ -157,7 +159,9 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     c.formula(QStringLiteral("L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × ") + R(b.a0)
               + QStringLiteral(" + π × (") + R(b.dd1) + QStringLiteral(" + ") + R(b.dd2) + QStringLiteral(")/2 + (")
               + R(b.dd2) + QStringLiteral(" − ") + R(b.dd1) + QStringLiteral(")^{2}/(4 × ") + R(b.a0)
-              + QStringLiteral(") = ") + Mm(r.Ld0));
+              + QStringLiteral(") = ") + (ldPrime ? Mm(r.Ld0) : QStringLiteral("—")));
+    if (!ldPrime)
+        c.notice(QStringLiteral("L_{d}'超出数值范围，无法计算；实际中心距a按L_{d}' = ") + Mm(r.Ld0) + QStringLiteral("计算"));
     c.text(QStringLiteral("由基准长度系列选取基准长度 L_{d} = ") + Mm(r.Ld));
     c.table(LookUpLd(r), r.Ld);
     c.formula(QStringLiteral("a ≈ a_{0} + (L_{d} − L_{d}')/2 = ") + R(b.a0) + QStringLiteral(" + (") + R(r.Ld)
