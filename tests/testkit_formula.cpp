@@ -1,6 +1,7 @@
 #include "testkit_formula.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,21 +9,83 @@
 
 namespace {
 
+// The values a written number may stand for. A number of seven significant digits may have been
+// rounded to them; every number stands for the single-precision real nearest to it.
+struct Range
+{
+    double lo = 0;
+    double hi = 0;
+
+    static Range of(double v) { return {v, v}; }
+    static Range written(const QString &digits)
+    {
+        const double v = digits.toDouble();
+        double half = 0;
+        const QString mantissa = digits.section(QLatin1Char('E'), 0, 0);
+        QString significant = QString(mantissa).remove(QLatin1Char('.'));
+        while (significant.startsWith(QLatin1Char('0')))
+            significant.remove(0, 1);
+        if (significant.size() >= 7) {
+            const int decimals = mantissa.contains(QLatin1Char('.')) ? int(mantissa.size() - mantissa.indexOf(QLatin1Char('.')) - 1) : 0;
+            const int exponent = digits.contains(QLatin1Char('E')) ? digits.section(QLatin1Char('E'), 1).toInt() : 0;
+            half = 0.5 * std::pow(10.0, exponent - decimals);
+        }
+        half += std::fabs(v) * std::ldexp(1.0, -24);
+        return {v - half, v + half};
+    }
+    bool finite() const { return std::isfinite(lo) && std::isfinite(hi); }
+    double mid() const { return (lo + hi) / 2; }
+};
+
+Range operator+(Range a, Range b) { return {a.lo + b.lo, a.hi + b.hi}; }
+Range operator-(Range a, Range b) { return {a.lo - b.hi, a.hi - b.lo}; }
+Range operator-(Range a) { return {-a.hi, -a.lo}; }
+Range operator*(Range a, Range b)
+{
+    const double p[] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
+    return {*std::min_element(std::begin(p), std::end(p)), *std::max_element(std::begin(p), std::end(p))};
+}
+std::optional<Range> operator/(Range a, Range b)
+{
+    if (b.lo <= 0 && b.hi >= 0)
+        return std::nullopt;
+    return a * Range{1 / b.hi, 1 / b.lo};
+}
+Range Square(Range a)
+{
+    const double l = a.lo * a.lo, h = a.hi * a.hi;
+    if (a.lo <= 0 && a.hi >= 0)
+        return {0, std::max(l, h)};
+    return {std::min(l, h), std::max(l, h)};
+}
+Range SineOfDegrees(Range a)
+{
+    if (a.hi - a.lo >= 360)
+        return {-1, 1};
+    const auto s = [](double d) { return std::sin(d * std::numbers::pi / 180.0); };
+    Range r{std::min(s(a.lo), s(a.hi)), std::max(s(a.lo), s(a.hi))};
+    // A crest or a trough inside the range.
+    if (std::floor((a.hi - 90) / 360) != std::floor((a.lo - 90) / 360))
+        r.hi = 1;
+    if (std::floor((a.hi - 270) / 360) != std::floor((a.lo - 270) / 360))
+        r.lo = -1;
+    return r;
+}
+
 // A recursive-descent reading of a side made of numbers: sums of products of signed powers.
 class Numbers
 {
 public:
     explicit Numbers(const QString &text) : m_text(text) {}
 
-    std::optional<double> value()
+    std::optional<Range> value()
     {
-        const std::optional<double> v = sum();
+        const std::optional<Range> v = sum();
         skipSpace();
-        if (!v || m_at != m_text.size() || !std::isfinite(*v))
+        if (!v || m_at != m_text.size() || !v->finite())
             return std::nullopt;
         return v;
     }
-    double largest() const { return m_largest; }
 
 private:
     QChar peek()
@@ -44,82 +107,72 @@ private:
         while (m_at < m_text.size() && m_text[m_at].isSpace())
             ++m_at;
     }
-    std::optional<double> seen(std::optional<double> v)
-    {
-        if (v)
-            m_largest = std::max(m_largest, std::fabs(*v));
-        return v;
-    }
     static bool isMinus(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2212); }
 
-    std::optional<double> sum()
+    std::optional<Range> sum()
     {
-        std::optional<double> v = product();
+        std::optional<Range> v = product();
         while (v) {
             const QChar c = peek();
             if (c != QLatin1Char('+') && !isMinus(c))
                 break;
             ++m_at;
-            const std::optional<double> rhs = product();
+            const std::optional<Range> rhs = product();
             if (!rhs)
                 return std::nullopt;
-            v = seen(c == QLatin1Char('+') ? *v + *rhs : *v - *rhs);
+            v = c == QLatin1Char('+') ? *v + *rhs : *v - *rhs;
         }
         return v;
     }
-    std::optional<double> product()
+    std::optional<Range> product()
     {
-        std::optional<double> v = signedPower();
+        std::optional<Range> v = signedPower();
         while (v) {
             const QChar c = peek();
             if (c != QChar(0x00D7) && c != QLatin1Char('/'))
                 break;
             ++m_at;
-            const std::optional<double> rhs = signedPower();
+            const std::optional<Range> rhs = signedPower();
             if (!rhs)
                 return std::nullopt;
-            v = seen(c == QLatin1Char('/') ? *v / *rhs : *v * *rhs);
+            v = c == QLatin1Char('/') ? *v / *rhs : *v * *rhs;
         }
         return v;
     }
-    std::optional<double> signedPower()
+    std::optional<Range> signedPower()
     {
         if (isMinus(peek())) {
             ++m_at;
-            const std::optional<double> v = signedPower();
-            return v ? std::optional<double>(-*v) : std::nullopt;
+            const std::optional<Range> v = signedPower();
+            return v ? std::optional<Range>(-*v) : std::nullopt;
         }
-        std::optional<double> v = primary();
+        std::optional<Range> v = primary();
         if (!v)
             return v;
         take(QStringLiteral("°"));  // degrees are the unit of every angle written
-        if (take(QStringLiteral("^{"))) {
-            const std::optional<double> exponent = number();
-            if (!exponent || !take(QStringLiteral("}")))
-                return std::nullopt;
-            v = seen(std::pow(*v, *exponent));
-        }
+        if (take(QStringLiteral("^{2}")))
+            v = Square(*v);
         return v;
     }
-    std::optional<double> primary()
+    std::optional<Range> primary()
     {
         if (take(QStringLiteral("π")))
-            return std::numbers::pi;
+            return Range::of(std::numbers::pi);
         if (take(QStringLiteral("sin("))) {
-            const std::optional<double> degrees = sum();
+            const std::optional<Range> degrees = sum();
             if (!degrees || !take(QStringLiteral(")")))
                 return std::nullopt;
-            return std::sin(*degrees * std::numbers::pi / 180.0);
+            return SineOfDegrees(*degrees);
         }
         if (take(QStringLiteral("("))) {
-            const std::optional<double> v = sum();
+            const std::optional<Range> v = sum();
             if (!v || !take(QStringLiteral(")")))
                 return std::nullopt;
             return v;
         }
         return number();
     }
-    std::optional<double> number()
+    std::optional<Range> number()
     {
         static const QRegularExpression form(QStringLiteral("\\d+\\.?\\d*(?:E[+-]?\\d+)?"));
         skipSpace();
@@ -128,40 +181,36 @@ private:
         if (!m.hasMatch())
             return std::nullopt;
         m_at = m.capturedEnd();
-        return seen(m.captured().toDouble());
+        return Range::written(m.captured());
     }
 
     QString m_text;
     qsizetype m_at = 0;
-    double m_largest = 0;
 };
 
 struct Side
 {
     QString text;
-    std::optional<double> value;
+    std::optional<Range> value;
     bool stated = false;  // evaluated from its own numbers, not taken from a neighbour
-    double largest = 0;
 };
 
 const QString kRelations = QStringLiteral("=≈≤≥<>");
 
-bool Holds(QChar relation, const Side &l, const Side &r)
+bool Holds(QChar relation, Range a, Range b)
 {
-    const double a = *l.value, b = *r.value;
-    const double scale = 1e-6 * std::max({l.largest, r.largest, std::fabs(a), std::fabs(b)});
+    // Results are written rounded to two decimals at most.
+    constexpr double kRounding = 0.005;
+    const double slack = 1e-12 * std::max({std::fabs(a.lo), std::fabs(a.hi), std::fabs(b.lo), std::fabs(b.hi)});
     switch (relation.unicode()) {
-    case u'=': return std::fabs(a - b) <= 0.005 + scale;
-    case u'≈': {
-        // The whole-number part of the value + 0.5, how a centre distance is rounded; the operands'
-        // seven digits may move the value across a whole number.
-        const double low = std::trunc(a + 0.5 - scale), high = std::trunc(a + 0.5 + scale);
-        return b >= low - 1e-9 && b <= high + 1e-9;
-    }
-    case u'≤': return a <= b;
-    case u'≥': return a >= b;
-    case u'<': return a < b;
-    case u'>': return a > b;
+    case u'=': return a.lo - kRounding - slack <= b.hi && b.lo <= a.hi + kRounding + slack;
+    case u'≈':
+        // The whole-number part of the value + 0.5, how a centre distance is rounded.
+        return std::trunc(a.lo + 0.5) - slack <= b.hi && b.lo <= std::trunc(a.hi + 0.5) + slack;
+    case u'≤': return a.lo <= b.hi + slack;
+    case u'≥': return a.hi >= b.lo - slack;
+    case u'<': return a.lo < b.hi;
+    case u'>': return a.hi > b.lo;
     }
     return false;
 }
@@ -192,25 +241,21 @@ Reading Read(const QString &line)
             continue;
         for (Side &side : sides) {
             side.text = side.text.trimmed();
-            Numbers numbers(QString(side.text).remove(unit));
-            side.value = numbers.value();
+            side.value = Numbers(QString(side.text).remove(unit)).value();
             side.stated = side.value.has_value();
-            side.largest = numbers.largest();
         }
         // A symbol said to equal a number stands for that number in the rest of the chain.
         for (bool more = true; more;) {
             more = false;
             for (int i = 0; i < relations.size(); ++i) {
-                if (relations[i] != QLatin1Char('='))
-                    continue;
                 Side &l = sides[i], &r = sides[i + 1];
-                if (l.value.has_value() != r.value.has_value()) {
-                    const Side &from = l.value ? l : r;
-                    Side &to = l.value ? r : l;
-                    to.value = from.value;
-                    to.largest = from.largest;
-                    more = true;
-                }
+                if (relations[i] != QLatin1Char('=') || l.value.has_value() == r.value.has_value())
+                    continue;
+                if (l.value)
+                    r.value = l.value;
+                else
+                    l.value = r.value;
+                more = true;
             }
         }
         for (int i = 0; i < relations.size(); ++i) {
@@ -218,19 +263,17 @@ Reading Read(const QString &line)
             if (!l.value || !r.value || !(l.stated || r.stated))
                 continue;
             ++reading.checked;
-            if (!Holds(relations[i], l, r))
+            if (!Holds(relations[i], *l.value, *r.value))
                 reading.broken << QStringLiteral("%1 %2 %3 (%4 against %5)")
                                       .arg(l.text, relations[i], r.text)
-                                      .arg(*l.value, 0, 'g', 10)
-                                      .arg(*r.value, 0, 'g', 10);
+                                      .arg(l.value->mid(), 0, 'g', 10)
+                                      .arg(r.value->mid(), 0, 'g', 10);
         }
     }
     return reading;
 }
 
 } // namespace
-
-std::optional<double> EvaluateNumbers(const QString &side) { return Numbers(side).value(); }
 
 QStringList FalseRelations(const QString &line) { return Read(line).broken; }
 
