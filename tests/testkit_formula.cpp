@@ -9,28 +9,18 @@
 
 namespace {
 
-// The values a written number may stand for. A number of seven significant digits may have been
-// rounded to them; every number stands for the single-precision real nearest to it.
+// The values a written number may stand for: the reals it may have been rounded from.
 struct Range
 {
     double lo = 0;
     double hi = 0;
 
     static Range of(double v) { return {v, v}; }
+    // A number is written with seven significant digits at most, its trailing zeros dropped.
     static Range written(const QString &digits)
     {
         const double v = digits.toDouble();
-        double half = 0;
-        const QString mantissa = digits.section(QLatin1Char('E'), 0, 0);
-        QString significant = QString(mantissa).remove(QLatin1Char('.'));
-        while (significant.startsWith(QLatin1Char('0')))
-            significant.remove(0, 1);
-        if (significant.size() >= 7) {
-            const int decimals = mantissa.contains(QLatin1Char('.')) ? int(mantissa.size() - mantissa.indexOf(QLatin1Char('.')) - 1) : 0;
-            const int exponent = digits.contains(QLatin1Char('E')) ? digits.section(QLatin1Char('E'), 1).toInt() : 0;
-            half = 0.5 * std::pow(10.0, exponent - decimals);
-        }
-        half += std::fabs(v) * std::ldexp(1.0, -24);
+        const double half = v == 0 ? 0 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 6) + std::fabs(v) * std::ldexp(1.0, -24);
         return {v - half, v + half};
     }
     bool finite() const { return std::isfinite(lo) && std::isfinite(hi); }
