@@ -39,6 +39,7 @@
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
+#include "testkit_formula.h"
 #include "testkit_output.h"
 
 // The design calculation report of designs typed into the real windows: its plain text against
@@ -105,6 +106,13 @@ private:
     // Types the design through the five windows and presses the structure button.
     FormF0 *typeDesign(const DesignData &d)
     {
+        typeThroughStep3(d);
+        return finishFromStep3(d);
+    }
+
+    // A fresh design typed up to the wrap angle of step 3; its Next not pressed yet.
+    void typeThroughStep3(const DesignData &d)
+    {
         wizard = std::make_unique<Wizard>();
         wizard->start();
         ShowAndActivate(wizard->step1());
@@ -115,6 +123,10 @@ private:
         Click(wizard->step2()->cmdNext);
         ShowAndActivate(wizard->step3());
         FillStep3(*wizard, d.s3);
+    }
+
+    FormF0 *finishFromStep3(const DesignData &d)
+    {
         Click(wizard->step3()->cmdNext);
         ShowAndActivate(wizard->step4());
         FillStep4(*wizard, d.s4);
@@ -186,6 +198,106 @@ private slots:
                 if (line.kind == ReportLine::Kind::Notice)
                     seen.append(line.text.section(QStringLiteral("，"), 0, 0));
         QCOMPARE(seen, notices);
+        const QStringList broken = FalseRelations(report->report());
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+        QVERIFY(CheckedRelations(report->report()) >= 30);
+    }
+
+    // The reading of the report's relations, with none of the program's formulas, finds the
+    // false ones: lines as the report writes them, true and false.
+    void relationReader_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("falseRelations");
+        QTest::newRow("product") << "P_{c} = K_{A} P = 1.2 × 7.5 = 9 kW" << 0;
+        QTest::newRow("wrong product") << "P_{c} = K_{A} P = 1.2 × 7.5 = 9.1 kW" << 1;
+        QTest::newRow("Ld' of a0 = 600 beside 600")
+            << "L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × 600 + π × (100 + 355)/2 + (355 − 100)^{2}/(4 × 600) = 1941.81 mm"
+            << 0;
+        QTest::newRow("Ld' of a0 = 600 beside 900")
+            << "L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × 900 + π × (100 + 355)/2 + (355 − 100)^{2}/(4 × 900) = 1941.81 mm"
+            << 1;
+        QTest::newRow("a of a0 = 600") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 600 + (2000 − 1941.81)/2 ≈ 629 mm" << 0;
+        QTest::newRow("a of a0 = 900") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 900 + (2000 − 1941.81)/2 ≈ 629 mm" << 1;
+        QTest::newRow("negative a, taken towards zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -255 mm" << 0;
+        QTest::newRow("angle over a negative a") << "α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (280 − 100) × 57.3°/-256 = 220.29°" << 0;
+        QTest::newRow("a far below zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 1632 + (85 − 5871.59)/2 ≈ -1260 mm" << 0;
+        QTest::newRow("a rounded the wrong way") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 ≈ 494 mm" << 1;
+        QTest::newRow("sine of a large angle of seven digits")
+            << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 2 × 1.530787E+07 × sin(20535.81°/2) = -8421332 N" << 0;
+        QTest::newRow("sine of a large angle, wrong")
+            << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 2 × 1.530787E+07 × sin(20535.81°/2) = -8431332 N" << 1;
+        QTest::newRow("operands of seven digits") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 999999 + (99999 − 2222710)/2 ≈ -61355 mm" << 0;
+        QTest::newRow("a rounding written as an equation") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 = 493 mm" << 1;
+        QTest::newRow("square and quotient")
+            << "F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × 9 × (2.5/0.95 − 1)/(4 × 7.59) + 0.1 × 7.59^{2} = 247.6 N" << 0;
+        QTest::newRow("sine of degrees") << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 4 × 247.75 × sin(159.08°/2) = 1949.06 N" << 0;
+        QTest::newRow("two clauses") << "0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (100 + 280) = 266 mm，2 × (100 + 280) = 760 mm" << 0;
+        QTest::newRow("a range that holds") << "校核：266 mm ≤ a_{0} = 500 mm ≤ 760 mm，合格" << 0;
+        QTest::newRow("a false inequality") << "校核：266 mm ≤ a_{0} = 900 mm ≤ 760 mm，超出推荐范围" << 1;
+        QTest::newRow("exponent forms") << "i = n_{1}/n_{2} = 1.234568E+07/1E-04 = 1.234568E+11" << 0;
+        QTest::newRow("a value the program could not compute") << "i = n_{1}/n_{2} = 1450/0 = —" << 0;
+    }
+    void relationReader()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, falseRelations);
+        const QStringList broken = FalseRelations(line);
+        QVERIFY2(broken.size() == falseRelations, qPrintable(broken.join(QLatin1Char('\n'))));
+    }
+
+    // Ld' and a follow only a new Ld: after a0 or the diameters are changed later, the report
+    // writes them with the a0 and diameters they came from, says so, and every relation holds.
+    void lengthChainLeftBehind_data()
+    {
+        QTest::addColumn<bool>("newA0");      // a0 changed after Ld, the angle taken again
+        QTest::addColumn<QString>("newDd2");  // step 2 done again with this dd2, the angle taken again
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("a0 changed after Ld") << true << QString()
+                                              << "L_{d}'和a是按a_{0} = 600 mm计算的；第3步中的a_{0}此后改为900 mm";
+        QTest::newRow("dd2 changed after step 3") << false << "315"
+                                                  << "L_{d}'和a是按带轮基准直径d_{d1} = 100 mm、d_{d2} = 355 mm计算的";
+    }
+    void lengthChainLeftBehind()
+    {
+        QFETCH(bool, newA0);
+        QFETCH(QString, newDd2);
+        QFETCH(QString, notice);
+
+        DesignData d = NamedDesign(QStringLiteral("step_defaults"));
+        d.s2 = TypeA(QStringLiteral("355"));
+        d.s3 = {"600", "2000", true};
+        typeThroughStep3(d);
+        Forma *three = wizard->step3();
+        QCOMPARE(three->TextLd1->text(), QStringLiteral("1941.81"));
+        QCOMPARE(three->Texta->text(), QStringLiteral("629"));
+        if (newA0) {
+            EnterText(three->Texta0, QStringLiteral("900"));
+            QCOMPARE(three->Texta->text(), QStringLiteral("629"));
+        }
+        if (!newDd2.isEmpty()) {
+            Click(three->cmdBack);
+            ShowAndActivate(wizard->step2());
+            FillStep2(*wizard, TypeA(newDd2));
+            Click(wizard->step2()->cmdNext);
+            ShowAndActivate(three);
+        }
+        ModalAnswerer answer;
+        answer.button(QMessageBox::Yes);
+        Click(three->cmdα1);
+        FormF0 *five = finishFromStep3(d);
+        QVERIFY(five->cmdReport->isEnabled());
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        const QStringList broken = FalseRelations(report->report());
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+        const QString text = ReportPlainText(report->report());
+        QVERIFY2(text.contains(QStringLiteral("= 2 × 600 + π × (100 + 355)/2 + (355 − 100)²/(4 × 600) = 1941.81 mm")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("= 600 + (2000 − 1941.81)/2 ≈ 629 mm")));
+        QVERIFY2(text.contains(QString(notice).remove(QStringLiteral("_{")).remove(QLatin1Char('}'))), qPrintable(text));
+        // The list keeps what the step computed.
+        QVERIFY(report->report().list.contains(QStringLiteral("·实际中心距a=629mm")));
     }
 
     // The program's table values at the point of a look-up: a cell, the calculators' linear

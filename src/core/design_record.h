@@ -5,6 +5,14 @@
 // A pulley's recommended structure, decided by its datum diameter.
 enum class PulleyStructure : quint8 { None, Solid, Web, Spoked };
 
+// The a0 and the diameters that an Ld' was computed from.
+struct LengthBasis
+{
+    float a0 = 0;
+    float dd1 = 0;
+    float dd2 = 0;
+};
+
 // Every value of a design run. Reals are single precision, integers 16 bit; everything starts
 // false, 0 or empty. The step flags and saved segments are kept by the design session's rules.
 struct DesignRecord
@@ -36,6 +44,9 @@ struct DesignRecord
     float a0 = 0;
     float Ld = 0;
     float Ld0 = 0;
+    // What Ld0 and the centre distance shown with it came from, taken with Ld0: a later a0 or new
+    // diameters reach neither until Ld is typed again, so the report must write these.
+    LengthBasis lengthBasis;
     float alpha1 = 0;
     // The designer answered "是" to a wrap angle below the advised 120° (cleared by one at or above it).
     bool angleAcceptedOutsideRange = false;

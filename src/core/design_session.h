@@ -58,7 +58,12 @@ public:
     // Step 3.
     void setA0(float value) { m_record.a0 = value; }
     void setLd(float value) { m_record.Ld = value; }
-    void setLd0(float value) { m_record.Ld0 = value; }
+    // Ld' as shown and what it was computed from; the centre distance is computed from both.
+    void setLd0(float value, const LengthBasis &basis)
+    {
+        m_record.Ld0 = value;
+        m_record.lengthBasis = basis;
+    }
     void setA(float value) { m_record.a = value; }
     void setAlpha1(float value) { m_record.alpha1 = value; }
     // How the recorded wrap angle was accepted: at or above 120°, or by the designer below it.

@@ -32,6 +32,7 @@ public:
     void text(const QString &t) { line(Kind::Text, t); }
     void formula(const QString &t) { line(Kind::Formula, t); }
     void check(const QString &t) { line(Kind::Check, QStringLiteral("校核：") + t); }
+    void notice(const QString &t) { line(Kind::Notice, t); }
 
     // Where a value came from a table: the table and its point, the program's value there, and
     // a notice when the two differ.
@@ -91,9 +92,14 @@ void ComposePower(Composer &c, const DesignRecord &r)
     c.table(LookUpKa(r), r.KA);
     c.formula(QStringLiteral("P_{c} = K_{A} P = ") + R(r.KA) + QStringLiteral(" × ") + R(r.P) + QStringLiteral(" = ")
               + R(r.Pc) + QStringLiteral(" kW"));
-    c.check(QStringLiteral("1 ≤ K_{A} = ") + R(r.KA) + QStringLiteral(" ≤ 1.8") + Verdict(DesignLimits::KaWithinLimits(r.KA)));
-    c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" ≤ 0.02")
-            + Verdict(DesignLimits::SlipRateWithinLimit(r.epsilon)));
+    if (DesignLimits::KaWithinLimits(r.KA))
+        c.check(QStringLiteral("1 ≤ K_{A} = ") + R(r.KA) + QStringLiteral(" ≤ 1.8，合格"));
+    else
+        c.check(QStringLiteral("K_{A} = ") + R(r.KA) + QStringLiteral("，不在1～1.8之内，不合格"));
+    if (DesignLimits::SlipRateWithinLimit(r.epsilon))
+        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" ≤ 0.02，合格"));
+    else
+        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" > 0.02，不合格"));
 }
 
 void ComposeType(Composer &c, const DesignRecord &r)
@@ -109,8 +115,9 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("四、带轮基准直径与带速"));
     c.text(QStringLiteral("由带轮基准直径系列选取小带轮基准直径 d_{d1} = ") + R(r.dd1) + QStringLiteral(" mm"));
-    c.check(QStringLiteral("d_{d1} = ") + R(r.dd1) + QStringLiteral(" mm ≥ d_{dmin} = ") + IntegerText(r.ddMin)
-            + QStringLiteral(" mm") + Verdict(!DesignLimits::SmallPulleyBelowMinimum(r.dd1, r.ddMin)));
+    const bool belowMinimum = DesignLimits::SmallPulleyBelowMinimum(r.dd1, r.ddMin);
+    c.check(QStringLiteral("d_{d1} = ") + R(r.dd1) + (belowMinimum ? QStringLiteral(" mm < d_{dmin} = ") : QStringLiteral(" mm ≥ d_{dmin} = "))
+            + IntegerText(r.ddMin) + QStringLiteral(" mm") + Verdict(!belowMinimum));
     if (const std::optional<float> proposed = ProposedDd2(r.epsilon, r.dd1, r.n1, r.n2))
         c.formula(QStringLiteral("d_{d2}' = (1 − ε) d_{d1} n_{1} / n_{2} = (1 − ") + R(r.epsilon) + QStringLiteral(") × ")
                   + R(r.dd1) + QStringLiteral(" × ") + R(r.n1) + QStringLiteral(" / ") + R(r.n2) + QStringLiteral(" = ")
@@ -127,27 +134,45 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
         c.check(v + QStringLiteral("，不在一般范围5～25 m/s之内，不合格"));
 }
 
+QString Mm(float value) { return R(value) + QStringLiteral(" mm"); }
+
 void ComposeLength(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("五、中心距、基准长度与包角"));
+    // Ld' and a are those of the a0 and diameters they were computed from, which later edits in
+    // steps 2 and 3 may have left behind.
+    const LengthBasis &b = r.lengthBasis;
+    // Step 3 shows no Ld' that does not fit a real, and then takes it as 0.
+    const std::optional<double> ldPrime = InitialDatumLength(b.dd1, b.dd2, b.a0);
     const std::optional<float> upper = A0UpperBound(r.dd1, r.dd2);
     const double lower = A0LowerBound(r.dd1, r.dd2);
+    const QString upperText = upper ? R(*upper) : QStringLiteral("—");
     c.formula(QStringLiteral("0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (") + R(r.dd1) + QStringLiteral(" + ")
               + R(r.dd2) + QStringLiteral(") = ") + DoubleText(lower) + QStringLiteral(" mm，2 × (") + R(r.dd1)
-              + QStringLiteral(" + ") + R(r.dd2) + QStringLiteral(") = ") + (upper ? R(*upper) : QStringLiteral("—"))
-              + QStringLiteral(" mm"));
-    const bool within = upper && r.a0 >= lower && r.a0 <= *upper;
-    c.check(DoubleText(lower) + QStringLiteral(" mm ≤ a_{0} = ") + R(r.a0) + QStringLiteral(" mm ≤ ")
-            + (upper ? R(*upper) : QStringLiteral("—")) + QStringLiteral(" mm")
-            + (within ? QStringLiteral("，合格") : QStringLiteral("，超出推荐范围")));
-    c.formula(QStringLiteral("L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × ") + R(r.a0)
-              + QStringLiteral(" + π × (") + R(r.dd1) + QStringLiteral(" + ") + R(r.dd2) + QStringLiteral(")/2 + (")
-              + R(r.dd2) + QStringLiteral(" − ") + R(r.dd1) + QStringLiteral(")^{2}/(4 × ") + R(r.a0)
-              + QStringLiteral(") = ") + R(r.Ld0) + QStringLiteral(" mm"));
-    c.text(QStringLiteral("由基准长度系列选取基准长度 L_{d} = ") + R(r.Ld) + QStringLiteral(" mm"));
+              + QStringLiteral(" + ") + R(r.dd2) + QStringLiteral(") = ") + upperText + QStringLiteral(" mm"));
+    if (upper && b.a0 >= lower && b.a0 <= *upper)
+        c.check(DoubleText(lower) + QStringLiteral(" mm ≤ a_{0} = ") + Mm(b.a0) + QStringLiteral(" ≤ ") + upperText
+                + QStringLiteral(" mm，合格"));
+    else
+        c.check(QStringLiteral("a_{0} = ") + Mm(b.a0) + QStringLiteral("，不在推荐范围") + DoubleText(lower) + QStringLiteral("～")
+                + upperText + QStringLiteral(" mm之内，超出推荐范围"));
+    c.formula(QStringLiteral("L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × ") + R(b.a0)
+              + QStringLiteral(" + π × (") + R(b.dd1) + QStringLiteral(" + ") + R(b.dd2) + QStringLiteral(")/2 + (")
+              + R(b.dd2) + QStringLiteral(" − ") + R(b.dd1) + QStringLiteral(")^{2}/(4 × ") + R(b.a0)
+              + QStringLiteral(") = ") + (ldPrime ? Mm(r.Ld0) : QStringLiteral("—")));
+    if (!ldPrime)
+        c.notice(QStringLiteral("L_{d}'超出数值范围，无法计算；实际中心距a按L_{d}' = ") + Mm(r.Ld0) + QStringLiteral("计算"));
+    c.text(QStringLiteral("由基准长度系列选取基准长度 L_{d} = ") + Mm(r.Ld));
     c.table(LookUpLd(r), r.Ld);
-    c.formula(QStringLiteral("a ≈ a_{0} + (L_{d} − L_{d}')/2 = ") + R(r.a0) + QStringLiteral(" + (") + R(r.Ld)
-              + QStringLiteral(" − ") + R(r.Ld0) + QStringLiteral(")/2 = ") + R(r.a) + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("a ≈ a_{0} + (L_{d} − L_{d}')/2 = ") + R(b.a0) + QStringLiteral(" + (") + R(r.Ld)
+              + QStringLiteral(" − ") + R(r.Ld0) + QStringLiteral(")/2 ≈ ") + Mm(r.a));
+    if (b.dd1 != r.dd1 || b.dd2 != r.dd2)
+        c.notice(QStringLiteral("L_{d}'和a是按带轮基准直径d_{d1} = ") + Mm(b.dd1) + QStringLiteral("、d_{d2} = ") + Mm(b.dd2)
+                 + QStringLiteral("计算的，与本设计的d_{d1} = ") + Mm(r.dd1) + QStringLiteral("、d_{d2} = ") + Mm(r.dd2)
+                 + QStringLiteral("不同：修改带轮直径后未重新输入a_{0}和L_{d}，请核对"));
+    if (b.a0 != r.a0)
+        c.notice(QStringLiteral("L_{d}'和a是按a_{0} = ") + Mm(b.a0) + QStringLiteral("计算的；第3步中的a_{0}此后改为")
+                 + Mm(r.a0) + QStringLiteral("，未重新选取L_{d}，未用于计算"));
     c.formula(QStringLiteral("α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (") + R(r.dd2) + QStringLiteral(" − ")
               + R(r.dd1) + QStringLiteral(") × 57.3°/") + R(r.a) + QStringLiteral(" = ") + R(r.alpha1)
               + QStringLiteral("°"));

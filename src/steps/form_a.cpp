@@ -81,6 +81,7 @@ void Forma::Texta0_changed()
     session().setA0(static_cast<float>(LeadingValue(Texta0->text())));
     if (rec().a0 != 0) {
         const std::optional<double> ld = InitialDatumLength(rec().dd1, rec().dd2, rec().a0);
+        m_shownBasis = {rec().a0, rec().dd1, rec().dd2};
         TextLd1->setText(ld ? Format2(*ld) : QString());
         SetBoxColour(TextLd1, BoxColour::Window);
         TextLd->setEnabled(true);
@@ -89,6 +90,7 @@ void Forma::Texta0_changed()
         session().markChanged(3);
         return;
     }
+    m_shownBasis = {};
     TextLd1->setText(QString());
     SetBoxColour(TextLd1, BoxColour::ButtonFace);
     TextLd->setText(QString());
@@ -104,7 +106,7 @@ void Forma::TextLd_changed()
 {
     session().markChanged(3);
     session().setLd(static_cast<float>(LeadingValue(TextLd->text())));
-    session().setLd0(static_cast<float>(LeadingValue(TextLd1->text())));
+    session().setLd0(static_cast<float>(LeadingValue(TextLd1->text())), m_shownBasis);
     SetBoxColour(Textα1, BoxColour::ButtonFace);
     if (rec().Ld != 0) {
         SetBoxColour(Texta, BoxColour::Window);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/design_record.h"
 #include "steps/step_window.h"
 
 class QGroupBox;
@@ -30,4 +31,7 @@ private:
     void cmdα1_clicked();
     void acceptAngle();
     void cmdNext_clicked();
+
+    // What the Ld' in TextLd1 was computed from.
+    LengthBasis m_shownBasis;
 };

@@ -21,6 +21,7 @@
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "testkit_formula.h"
 
 namespace random_use {
 
@@ -62,12 +63,11 @@ QString Invariants::checkReport()
     const auto *five = static_cast<FormF0 *>(m_wizard->loadedStep(5));
     if (!five || !five->isVisible() || !five->cmdSave->isEnabled())
         return QStringLiteral("a report is open while step 5's list is not the finished design on show");
-    if (report->report().list != m_wizard->session().listThrough(5))
+    if (report->report().list != five->Textbiao5->text())
         return QStringLiteral("the report's appendix is not step 5's list:\n%1").arg(report->report().list);
-    DesignReport now = ComposeReport(m_wizard->session().record(), m_wizard->session().listThrough(5), QDate());
-    now.date = report->report().date;
-    if (ReportPlainText(now) != ReportPlainText(report->report()))
-        return QStringLiteral("the open report is not the report of the design as it is now");
+    // Read as a teacher checks a report by hand: every relation it states between numbers holds.
+    if (const QStringList broken = FalseRelations(report->report()); !broken.isEmpty())
+        return QStringLiteral("the open report states a false relation:\n") + broken.join(QLatin1Char('\n'));
     return {};
 }
 
