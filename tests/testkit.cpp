@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -87,6 +89,36 @@ void RetypeText(QLineEdit *box, const QString &text)
 }
 
 void ClickWidget(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+void OnNextPopup(std::function<void(QMenu *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(menu);
+        }
+    });
+    timer->start();
+}
+
+void RightClick(QWidget *widget, QPoint at)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, widget->mapTo(window, at));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+QAction *MenuAction(QMenu *menu, const QKeySequence &shortcut)
+{
+    // The entries carry their translated names and the shortcut after a tab.
+    for (QAction *a : menu->actions())
+        if (a->text().endsWith(QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText)))
+            return a;
+    return nullptr;
+}
 
 StrayModalGuard::StrayModalGuard()
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMessageBox>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -7,7 +8,10 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QKeySequence;
 class QLineEdit;
+class QMenu;
 class QWidget;
 
 // Answers the real modal dialogs a test provokes: each queued answer waits for the next modal
@@ -54,6 +58,13 @@ void RetypeText(QLineEdit *box, const QString &text);
 QList<QWidget *> TabStops(QWidget *window);
 // Moves the focus to a widget through a mouse click, as a user would.
 void ClickWidget(QWidget *widget);
+// Acts on the next popup menu once it is shown (a context menu runs its own event loop).
+void OnNextPopup(std::function<void(QMenu *)> action);
+// A right click through the window, which opens the widget's context menu as the window system's
+// click does; returns once the menu is closed again.
+void RightClick(QWidget *widget, QPoint at);
+// The entry of a menu that shows the given shortcut.
+QAction *MenuAction(QMenu *menu, const QKeySequence &shortcut);
 
 // A file's whole content, or nothing when it cannot be read.
 QByteArray ReadBytes(const QString &path);

@@ -52,39 +52,6 @@ void Wheel(QWidget *over, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::No
     qApp->notify(over, &event);
 }
 
-// Acts on the next popup menu once it is shown (a context menu runs its own event loop).
-void OnNextPopup(std::function<void(QMenu *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(menu);
-        }
-    });
-    timer->start();
-}
-
-// A right click through the window, which opens the widget's context menu as the window system's
-// click does; returns once the menu is closed again.
-void RightClick(QWidget *widget, QPoint at)
-{
-    QWidget *window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, widget->mapTo(window, at));
-    QTRY_VERIFY(!QApplication::activePopupWidget());
-}
-
-QAction *MenuAction(QMenu *menu, const QKeySequence &shortcut)
-{
-    // The entries carry their translated names and the shortcut after a tab.
-    for (QAction *a : menu->actions())
-        if (a->text().endsWith(QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText)))
-            return a;
-    return nullptr;
-}
-
 } // namespace
 
 // The keys and the mouse people expect: Enter presses the focused button, the wheel scrolls the

@@ -1,3 +1,4 @@
+#include <QSet>
 #include <QTest>
 #include <limits>
 #include <cfloat>
@@ -23,6 +24,9 @@ private slots:
     void readBack();
     void keyFilterDecision_data();
     void keyFilterDecision();
+    void typableNumber_data();
+    void typableNumber();
+    void typableIsWhatTypingReaches();
     void fitsReal();
     void independentOfTheLocale();
 };
@@ -185,6 +189,74 @@ void TestNumberText::keyFilterDecision()
     QFETCH(int, code);
     QFETCH(bool, readOnly);
     QCOMPARE(NumericKeyMakesReadOnly(text, char16_t(code)), readOnly);
+}
+
+void TestNumberText::typableNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("typable");
+    QTest::newRow("empty") << "" << 6 << true;
+    QTest::newRow("digits") << "1450" << 6 << true;
+    QTest::newRow("decimals") << "12.5" << 6 << true;
+    QTest::newRow("point first") << ".75" << 6 << true;
+    QTest::newRow("trailing point") << "5." << 6 << true;
+    QTest::newRow("point alone") << "." << 6 << true;
+    QTest::newRow("exactly the limit") << "123456" << 6 << true;
+    QTest::newRow("past the limit") << "1234567" << 6 << false;
+    QTest::newRow("two points") << "1.2.3" << 6 << false;
+    QTest::newRow("points together") << "1..5" << 6 << false;
+    QTest::newRow("exponent") << "1e5" << 6 << false;
+    QTest::newRow("minus") << "-1450" << 6 << false;
+    QTest::newRow("full-width digits") << QString::fromUtf8("４００") << 6 << false;
+    QTest::newRow("list text") << QString::fromUtf8("7.55·V") << 6 << false;
+    QTest::newRow("comma") << "1,5" << 6 << false;
+    QTest::newRow("blank") << "1 5" << 6 << false;
+    QTest::newRow("line break") << "15\n" << 6 << false;
+    QTest::newRow("backspace character") << "1\b5" << 6 << false;
+}
+
+void TestNumberText::typableNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+    QFETCH(bool, typable);
+    QCOMPARE(IsTypableNumber(text, maxLength), typable);
+}
+
+// The texts a person reaches in a box of 4 characters under the key filter, from the empty box:
+// each character key goes in at any caret or over any selection when the filter lets it (what
+// passes the limit is dropped), and any part can be deleted. Exactly those are typable.
+void TestNumberText::typableIsWhatTypingReaches()
+{
+    constexpr int kMax = 4;
+    const QString keys = QStringLiteral("12.-e\b");
+    QSet<QString> reached{QString()};
+    QList<QString> open{QString()};
+    while (!open.isEmpty()) {
+        const QString t = open.takeLast();
+        for (int i = 0; i <= t.size(); ++i)
+            for (int j = i; j <= t.size(); ++j) {
+                const QString kept = t.left(i) + t.mid(j);
+                QStringList next{kept};
+                for (const QChar c : keys)
+                    if (kept.size() < kMax && c != u'\b' && !NumericKeyMakesReadOnly(t, c.unicode()))
+                        next << t.left(i) + c + t.mid(j);
+                for (const QString &n : next)
+                    if (!reached.contains(n)) {
+                        reached.insert(n);
+                        open.append(n);
+                    }
+            }
+    }
+    QList<QString> texts{QString()};
+    for (int length = 1; length <= kMax + 1; ++length)
+        for (const QString &shorter : QList<QString>(texts))
+            if (shorter.size() == length - 1)
+                for (const QChar c : keys)
+                    texts << shorter + c;
+    for (const QString &text : texts)
+        QVERIFY2(IsTypableNumber(text, kMax) == reached.contains(text), qPrintable(text));
 }
 
 void TestNumberText::fitsReal()

@@ -185,3 +185,28 @@ bool NumericKeyMakesReadOnly(QStringView text, char16_t code)
         readOnly = false;
     return readOnly;
 }
+
+bool IsTypableNumber(QStringView text, qsizetype maxLength)
+{
+    if (text.size() > maxLength)
+        return false;
+    // The filter looks at the text, never at the caret, so a text is typable when its digits can
+    // be typed in order and then its points wherever they stand. Backspace passes the filter but
+    // is no character of a text; a point alone is typed over a selected digit.
+    QString typed;
+    for (const QChar c : text) {
+        if (c == u'.')
+            continue;
+        if (c.unicode() == 8 || NumericKeyMakesReadOnly(typed, c.unicode()))
+            return false;
+        typed.append(c);
+    }
+    for (const QChar c : text) {
+        if (c != u'.')
+            continue;
+        if (NumericKeyMakesReadOnly(typed.isEmpty() ? QStringLiteral("0") : typed, u'.'))
+            return false;
+        typed.append(c);
+    }
+    return true;
+}

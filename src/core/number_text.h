@@ -30,3 +30,7 @@ inline QString Format3(double value) { return FormatDecimals(value, 3); }  // "0
 // The key filter's decision: whether the box must be read-only for the character `code`
 // arriving at a box holding `text`.
 bool NumericKeyMakesReadOnly(QStringView text, char16_t code);
+
+// Whether typing under the key filter could have produced `text` in a box of `maxLength`
+// characters: the test that a pasted text must pass.
+bool IsTypableNumber(QStringView text, qsizetype maxLength);

@@ -1,8 +1,11 @@
 #include "shell/numeric_entry.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QObject>
 
 #include "core/number_text.h"
@@ -48,6 +51,21 @@ protected:
             // Dropped text would skip the filter altogether.
             event->ignore();
             return true;
+        case QEvent::ContextMenu:
+            showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            // The middle button pastes the selection at the caret the press puts under the pointer.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()
+                || m_box->isReadOnly())
+                return false;
+            const int at = event->type() == QEvent::MouseButtonPress
+                               ? m_box->cursorPositionAt(mouse->position().toPoint())
+                               : m_box->cursorPosition();
+            return !takes(QGuiApplication::clipboard()->text(QClipboard::Selection), at, at);
+        }
         default:
             break;
         }
@@ -59,11 +77,51 @@ protected:
             const bool movesFocus = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
             if (!movesFocus && !text.isEmpty() && text.at(0).unicode() != 0x7F)
                 NumericKeyFilter(m_box, text.at(0).unicode());
+            if (key->matches(QKeySequence::Paste) && !m_box->isReadOnly()) {
+                // Ctrl+Shift+Insert pastes the selection under the X11 key scheme and the clipboard
+                // under the desktops' schemes, which the toolkit does not tell: both must fit.
+                const bool selection = key->key() == Qt::Key_Insert
+                                       && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+                return !takesPaste(QClipboard::Clipboard) || (selection && !takesPaste(QClipboard::Selection));
+            }
         }
         return false;
     }
 
 private:
+    // Whether `text` in place of the characters from `from` to `to` leaves a text that typing
+    // could have produced; a paste that does not is refused whole.
+    bool takes(const QString &text, int from, int to) const
+    {
+        return IsTypableNumber(m_box->text().replace(from, to - from, text), m_box->maxLength());
+    }
+    // A paste of the clipboard over the selection, or at the caret.
+    bool takesPaste(QClipboard::Mode mode) const
+    {
+        const bool selected = m_box->hasSelectedText();
+        const int from = selected ? m_box->selectionStart() : m_box->cursorPosition();
+        return takes(QGuiApplication::clipboard()->text(mode), from, selected ? m_box->selectionEnd() : from);
+    }
+
+    // The toolkit's menu, with its Paste held to the same test when it is chosen.
+    void showContextMenu(const QPoint &at)
+    {
+        QMenu *menu = m_box->createStandardContextMenu();
+        const QString pasteCaption = QLineEdit::tr("&Paste");
+        for (QAction *action : menu->actions()) {
+            if (action->text().section(u'\t', 0, 0) != pasteCaption)
+                continue;
+            action->setEnabled(action->isEnabled() && takesPaste(QClipboard::Clipboard));
+            action->disconnect(m_box);
+            connect(action, &QAction::triggered, m_box, [this] {
+                if (takesPaste(QClipboard::Clipboard))
+                    m_box->paste();
+            });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(at);
+    }
+
     void enterCommitted(const QString &text)
     {
         for (const QChar c : text) {

@@ -8,6 +8,8 @@ class QLineEdit;
 // read-only, so only digits, Backspace and one point after the first character get in. The
 // state outlives the key press.
 void NumericKeyFilter(QLineEdit *box, char16_t code);
+// The filter on every key of the box; a paste (keys, context menu, middle button) is taken only
+// when the box's new text is one typing could have produced, and a drop never.
 void InstallNumericKeyFilter(QLineEdit *box);
 
 // Refuses the bare text "0" with "无效的参数！" (then selects it, and there is no value) and

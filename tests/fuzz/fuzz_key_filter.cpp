@@ -136,6 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Require(OnlyDigitsAndOnePoint(box.text), "only digits and at most one point get into a box",
                 [&] { return Visible(box.text) + QStringLiteral(" after input byte %1").arg(i); });
         Require(box.text.size() <= box.maxLength, "the box keeps its length limit", [&] { return Visible(box.text); });
+        // A paste is measured against the texts typing reaches, so it must own every one of them.
+        Require(IsTypableNumber(box.text, box.maxLength), "whatever typing reaches is a typable number",
+                [&] { return Visible(box.text); });
     }
     return 0;
 }
