@@ -74,12 +74,12 @@ qt_prefix=$cache/qt-win-$qt_version-$qt_key
 archives=${VBELT_QT_ARCHIVES:-$root/../shared/cache}
 
 fetch_qt_source() {
-  # Debian's own source of the host Qt's version, through a private deb-src list, so the machine's
-  # apt configuration stays as it is.
+  # Debian's own source of the host Qt's version, through a private deb-src list made from the
+  # machine's apt sources (its mirror or proxy), so the machine's apt configuration stays as it is.
   local apt=$cache/apt-src
   mkdir -p "$apt/lists/partial" "$cache/src"
   . /etc/os-release
-  echo "deb-src http://deb.debian.org/debian ${VERSION_CODENAME:-bookworm} main" >"$apt/sources.list"
+  bash "$here/deb-src-list.sh" "${VERSION_CODENAME:-bookworm}" >"$apt/sources.list"
   local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
               -o Dir::State::Lists="$apt/lists" -o APT::Sandbox::User=root)
   apt-get "${opts[@]}" update -qq
