@@ -8,6 +8,7 @@
 #include <memory>
 
 class QLineEdit;
+class QPoint;
 class QWidget;
 
 // Answers the real modal dialogs a test provokes: each queued answer waits for the next modal
@@ -54,6 +55,12 @@ void RetypeText(QLineEdit *box, const QString &text);
 QList<QWidget *> TabStops(QWidget *window);
 // Moves the focus to a widget through a mouse click, as a user would.
 void ClickWidget(QWidget *widget);
+// A click as a person makes it and the platform delivers it, to the window under the mouse: the
+// press at the middle of `widget`, about `holdMs` of events, then the release; on `releaseOn`
+// when given, the mouse moved there with the button held.
+void PersonClick(QWidget *widget, QWidget *releaseOn = nullptr, int holdMs = 100);
+// The same at a point of the screen.
+void PersonClickAt(const QPoint &global, const QPoint &releaseAt, int holdMs = 100);
 
 // A file's whole content, or nothing when it cannot be read.
 QByteArray ReadBytes(const QString &path);

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <memory>
+
 #include "core/design_record.h"
 #include "shell/window_frame.h"
 
@@ -43,8 +46,15 @@ signals:
 
 protected:
     void setNavigation(ListBox *list, QPushButton *end, QPushButton *back, QPushButton *next);
+    // Runs `check` once the focus has left `box` (several moves before it runs make one check).
+    // A window hidden by then checks nothing; while End is held down the check waits for its
+    // release, so that no check's message can stop End.
+    void checkOnFocusLoss(QWidget *box, std::function<void()> check);
 
 private:
+    struct FocusLossCheck;
+    void runFocusLossCheck(const std::shared_ptr<FocusLossCheck> &pending);
+
     DesignSession &m_session;
     int m_step;
     ListBox *m_listBox = nullptr;
