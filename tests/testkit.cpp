@@ -130,6 +130,16 @@ void PersonClickAt(const QPoint &global, const QPoint &releaseAt, int holdMs)
     GestureDone(start + holdMs);
 }
 
+void DoubleClickAt(const QPoint &global)
+{
+    const int start = GestureStart();
+    SendMouse(QEvent::MouseButtonPress, global, Qt::LeftButton, start);
+    SendMouse(QEvent::MouseButtonRelease, global, Qt::NoButton, start + 60);
+    SendMouse(QEvent::MouseButtonPress, global, Qt::LeftButton, start + 150);
+    SendMouse(QEvent::MouseButtonRelease, global, Qt::NoButton, start + 210);
+    GestureDone(start + 210);
+}
+
 StrayModalGuard::StrayModalGuard()
 {
     m_timer.setInterval(100);

@@ -61,6 +61,10 @@ void ClickWidget(QWidget *widget);
 void PersonClick(QWidget *widget, QWidget *releaseOn = nullptr, int holdMs = 100);
 // The same at a point of the screen.
 void PersonClickAt(const QPoint &global, const QPoint &releaseAt, int holdMs = 100);
+// A quick double-click at a point of the screen: press, release, press (the double-click), release,
+// the events in between processed. Each goes to the window under the mouse at that moment, so
+// after a click that replaced the window the rest goes to the new one.
+void DoubleClickAt(const QPoint &global);
 
 // A file's whole content, or nothing when it cannot be read.
 QByteArray ReadBytes(const QString &path);

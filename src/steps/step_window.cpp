@@ -1,6 +1,10 @@
 #include "steps/step_window.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleHints>
+#include <QWindow>
 
 #include "core/design_session.h"
 #include "shell/focus_events.h"
@@ -63,4 +67,25 @@ void StepWindow::runFocusLossCheck(const std::shared_ptr<FocusLossCheck> &pendin
     }
     if (isVisible())
         pending->check();
+}
+
+void StepWindow::shownInPlaceOfAnother()
+{
+    m_shownInPlace.start();
+    // Presses come to the window before any of its widgets sees them, and take no focus there.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool StepWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && m_shownInPlace.isValid()
+        && m_shownInPlace.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (qobject_cast<QAbstractButton *>(childAt(at)))
+            return true;
+    }
+    return VbWindow::eventFilter(watched, event);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,9 @@ public:
     virtual void enteredByNext() {}
     // Sent back here by a later step.
     virtual void redo(Redo) {}
+    // Shown by Next, Back or a jump-back in the place of another step window: for a double-click's
+    // time its buttons take no press, which was aimed at the window that stood here.
+    void shownInPlaceOfAnother();
 
 signals:
     void endRequested();
@@ -51,6 +55,8 @@ protected:
     // release, so that no check's message can stop End.
     void checkOnFocusLoss(QWidget *box, std::function<void()> check);
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct FocusLossCheck;
     void runFocusLossCheck(const std::shared_ptr<FocusLossCheck> &pending);
@@ -61,4 +67,5 @@ private:
     QPushButton *m_endButton = nullptr;
     QPushButton *m_backButton = nullptr;
     QPushButton *m_nextButton = nullptr;
+    QElapsedTimer m_shownInPlace;
 };
