@@ -313,6 +313,8 @@ private slots:
         QSignalSpy finished(wizard.get(), &Wizard::finished);
         ModalAnswerer none;
 
+        // End takes the windows with it.
+        const bool ends = second == to->endButton();
         QWidget *focus = to->focusWidget();
         DoubleClickAt(at);
         QCOMPARE(finished.count(), 0);
@@ -329,7 +331,7 @@ private slots:
             QTest::keyClick(to->windowHandle(), then == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
         }
         QCOMPARE(none.seen().size(), 0);
-        if (second == to->endButton()) {
+        if (ends) {
             QCOMPARE(finished.count(), 1);
             return;
         }
