@@ -27,7 +27,7 @@ private:
     // Steps 1 to 4 completed and Next pressed in steps 1 to 3, so step 4 is showing.
     void passToStep4(const Step1Data &s1 = {})
     {
-        DriveToStep(*wizard, 4, {s1});
+        DriveToStep(*wizard, 4, {s1, TypeA(), {}, {}});
         FillStep4(*wizard, Step4Data{});
     }
 
@@ -106,7 +106,7 @@ private slots:
     {
         Step1Data s1;
         s1.n2 = "100";
-        DriveToStep(*wizard, 3, {s1});
+        DriveToStep(*wizard, 3, {s1, TypeA(), {}, {}});
         FillStep3(*wizard, Step3Data{});
         wizard->session().setN2(0);  // as Next of step 1 reads an n2 of "00"
         Click(wizard->step3()->cmdNext);
@@ -351,7 +351,7 @@ private slots:
     {
         QFETCH(int, step);
         if (step == 3) {
-            DriveToStep(*wizard, 3, {{}, TypeA(QStringLiteral("1000"))});
+            DriveToStep(*wizard, 3, {{}, TypeA(QStringLiteral("1000")), {}, {}});
             FillStep3(*wizard, {QStringLiteral("573"), QStringLiteral("3227"), false});
         } else {
             DriveToStep(*wizard, 4);
