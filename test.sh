@@ -25,6 +25,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
+# VBELT_WERROR=1 (as CI sets it) makes every compiler warning an error.
+if [ "${VBELT_WERROR:-0}" = 1 ]; then
+  extra+=(-DVBELT_WERROR=ON)
+fi
 scripts/build.sh "$dir" "${extra[@]}"
 unset QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=offscreen

@@ -120,6 +120,57 @@ QAction *MenuAction(QMenu *menu, const QKeySequence &shortcut)
     return nullptr;
 }
 
+namespace {
+
+// One left-button event as the platform delivers it: to the window under the point, stamped with
+// the gesture's own time, its consequences processed.
+void SendMouse(QEvent::Type type, const QPoint &global, Qt::MouseButtons held, int time)
+{
+    QWindow *window = QGuiApplication::topLevelAt(global);
+    if (!window) {
+        QTest::qFail("no window under the mouse", __FILE__, __LINE__);
+        return;
+    }
+    qt_handleMouseEvent(window, QPointF(window->mapFromGlobal(global)), QPointF(global), held,
+                        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, Qt::NoModifier, time);
+    QCoreApplication::processEvents();
+}
+
+// A gesture's times start well after the last mouse event of QtTest's own and leave it after
+// them, so neither is taken for half of a double-click of the other.
+int GestureStart() { return QTest::lastMouseTimestamp + 1000; }
+void GestureDone(int lastTime) { QTest::lastMouseTimestamp = lastTime + 1000; }
+
+} // namespace
+
+void PersonClick(QWidget *widget, QWidget *releaseOn, int holdMs)
+{
+    QWidget *release = releaseOn ? releaseOn : widget;
+    PersonClickAt(widget->mapToGlobal(widget->rect().center()), release->mapToGlobal(release->rect().center()),
+                  holdMs);
+}
+
+void PersonClickAt(const QPoint &global, const QPoint &releaseAt, int holdMs)
+{
+    const int start = GestureStart();
+    SendMouse(QEvent::MouseButtonPress, global, Qt::LeftButton, start);
+    QTest::qWait(holdMs);
+    if (releaseAt != global)
+        SendMouse(QEvent::MouseMove, releaseAt, Qt::LeftButton, start + holdMs / 2);
+    SendMouse(QEvent::MouseButtonRelease, releaseAt, Qt::NoButton, start + holdMs);
+    GestureDone(start + holdMs);
+}
+
+void DoubleClickAt(const QPoint &global)
+{
+    const int start = GestureStart();
+    SendMouse(QEvent::MouseButtonPress, global, Qt::LeftButton, start);
+    SendMouse(QEvent::MouseButtonRelease, global, Qt::NoButton, start + 60);
+    SendMouse(QEvent::MouseButtonPress, global, Qt::LeftButton, start + 150);
+    SendMouse(QEvent::MouseButtonRelease, global, Qt::NoButton, start + 210);
+    GestureDone(start + 210);
+}
+
 StrayModalGuard::StrayModalGuard()
 {
     m_timer.setInterval(100);

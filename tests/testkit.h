@@ -12,6 +12,7 @@ class QAction;
 class QKeySequence;
 class QLineEdit;
 class QMenu;
+class QPoint;
 class QWidget;
 
 // Answers the real modal dialogs a test provokes: each queued answer waits for the next modal
@@ -65,6 +66,16 @@ void OnNextPopup(std::function<void(QMenu *)> action);
 void RightClick(QWidget *widget, QPoint at);
 // The entry of a menu that shows the given shortcut.
 QAction *MenuAction(QMenu *menu, const QKeySequence &shortcut);
+// A click as a person makes it and the platform delivers it, to the window under the mouse: the
+// press at the middle of `widget`, about `holdMs` of events, then the release; on `releaseOn`
+// when given, the mouse moved there with the button held.
+void PersonClick(QWidget *widget, QWidget *releaseOn = nullptr, int holdMs = 100);
+// The same at a point of the screen.
+void PersonClickAt(const QPoint &global, const QPoint &releaseAt, int holdMs = 100);
+// A quick double-click at a point of the screen: press, release, press (the double-click), release,
+// the events in between processed. Each goes to the window under the mouse at that moment, so
+// after a click that replaced the window the rest goes to the new one.
+void DoubleClickAt(const QPoint &global);
 
 // A file's whole content, or nothing when it cannot be read.
 QByteArray ReadBytes(const QString &path);

@@ -542,7 +542,7 @@ private slots:
         s1.n1 = QStringLiteral("1");
         Step2Data s2;
         s2.dd1 = QStringLiteral("75");
-        DriveToStep(*wizard, 5, {s1, s2});
+        DriveToStep(*wizard, 5, {s1, s2, {}, {}});
         FormF0 *w = wizard->step5();
         QCOMPARE(wizard->session().record().v, 0.0f);
         ModalAnswerer answers;

@@ -1,8 +1,10 @@
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include "app/wizard.h"
@@ -25,7 +27,7 @@ private:
     // Steps 1 to 4 completed and Next pressed in steps 1 to 3, so step 4 is showing.
     void passToStep4(const Step1Data &s1 = {})
     {
-        DriveToStep(*wizard, 4, {s1});
+        DriveToStep(*wizard, 4, {s1, TypeA(), {}, {}});
         FillStep4(*wizard, Step4Data{});
     }
 
@@ -51,6 +53,25 @@ private:
             s.enabled.append(b->isEnabled());
         return s;
     }
+
+    // Every step completed, End of step 5 enabled, then Back pressed down to step `k`: each window
+    // that Next or Back shows next is as it was left, its buttons enabled.
+    void finishAndWalkBackTo(int k)
+    {
+        passToStep4();
+        Click(wizard->step4()->cmdNext);
+        FormF0 *five = wizard->step5();
+        ShowAndActivate(five);
+        Click(five->cmdF0);
+        Click(five->cmdFQ);
+        Click(five->cmdJG);
+        for (int j = 5; j > k; --j)
+            Click(wizard->step(j)->backButton());
+        ShowAndActivate(wizard->step(k));
+        waitOutDoubleClick();  // the designer has been on step k for a while
+    }
+
+    static void waitOutDoubleClick() { QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50); }
 
 private slots:
     void init() { wizard = std::make_unique<Wizard>(); }
@@ -85,7 +106,7 @@ private slots:
     {
         Step1Data s1;
         s1.n2 = "100";
-        DriveToStep(*wizard, 3, {s1});
+        DriveToStep(*wizard, 3, {s1, TypeA(), {}, {}});
         FillStep3(*wizard, Step3Data{});
         wizard->session().setN2(0);  // as Next of step 1 reads an n2 of "00"
         Click(wizard->step3()->cmdNext);
@@ -249,6 +270,104 @@ private slots:
         QVERIFY(five->Label1->isVisible());
         QVERIFY(five->cmdSave->isEnabled());
         QVERIFY(five->cmdReport->isEnabled());
+    }
+
+    // A double-click on Next or Back: its second press lands where a button of the window that
+    // replaced the first stands, one that would act (End would end the program). It was aimed
+    // at the window that is gone, and does nothing; the designer's next click there acts, and so
+    // do keys at once.
+    void doubleClickActsOnce_data()
+    {
+        QTest::addColumn<int>("step");          // whose button is double-clicked
+        QTest::addColumn<QString>("button");    // cmdNext or cmdBack
+        QTest::addColumn<QString>("underneath"); // the button of the window shown next, at that place
+        QTest::addColumn<QString>("then");      // "click" after the interval, or "Space" or "Enter" at once
+        QTest::newRow("Next 1 onto Next 2") << 1 << "cmdNext" << "cmdNext" << "click";
+        QTest::newRow("Next 2 onto Next 3") << 2 << "cmdNext" << "cmdNext" << "click";
+        QTest::newRow("Next 3 onto Next 4") << 3 << "cmdNext" << "cmdNext" << "click";
+        QTest::newRow("Next 4 onto End 5") << 4 << "cmdNext" << "cmdEnd" << "click";
+        QTest::newRow("Back 2 onto End 1") << 2 << "cmdBack" << "cmdEnd" << "click";
+        QTest::newRow("Back 3 onto Back 2") << 3 << "cmdBack" << "cmdBack" << "click";
+        QTest::newRow("Back 4 onto Back 3") << 4 << "cmdBack" << "cmdBack" << "click";
+        QTest::newRow("Back 5 onto Back 4") << 5 << "cmdBack" << "cmdBack" << "click";
+        QTest::newRow("Next 4 onto End 5, Space") << 4 << "cmdNext" << "cmdEnd" << "Space";
+        QTest::newRow("Back 3 onto Back 2, Enter") << 3 << "cmdBack" << "cmdBack" << "Enter";
+    }
+    void doubleClickActsOnce()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, button);
+        QFETCH(QString, underneath);
+        QFETCH(QString, then);
+        const bool next = button == QLatin1String("cmdNext");
+        finishAndWalkBackTo(step);
+        StepWindow *from = wizard->step(step);
+        StepWindow *to = wizard->step(next ? step + 1 : step - 1);
+        auto *first = from->findChild<QPushButton *>(button);
+        auto *second = to->findChild<QPushButton *>(underneath);
+        QVERIFY(first && second && second->isEnabled());
+        const QRect both = first->geometry() & second->geometry();
+        QVERIFY(!both.isEmpty());
+        const QPoint at = from->mapToGlobal(both.center());
+        QCOMPARE(to->mapToGlobal(both.center()), at);
+        QSignalSpy finished(wizard.get(), &Wizard::finished);
+        ModalAnswerer none;
+
+        // End takes the windows with it.
+        const bool ends = second == to->endButton();
+        QWidget *focus = to->focusWidget();
+        DoubleClickAt(at);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(to->isVisible());
+        QCOMPARE(visibleSteps(), 1);
+        QCOMPARE(to->focusWidget(), focus);  // the press took no focus either
+
+        if (then == QLatin1String("click")) {
+            waitOutDoubleClick();
+            PersonClickAt(at, at);
+        } else {
+            QApplication::setActiveWindow(to);
+            second->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(to->windowHandle(), then == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+        }
+        QCOMPARE(none.seen().size(), 0);
+        if (ends) {
+            QCOMPARE(finished.count(), 1);
+            return;
+        }
+        QCOMPARE(visibleSteps(), 1);
+        QVERIFY(wizard->step(next ? step + 2 : step - 2)->isVisible());
+    }
+
+    // A refusal in step 3 or 4 sends the designer back to step 2 in the same place: a press there
+    // at once, aimed at the window that is gone, does nothing; one after a double-click's time acts.
+    void jumpBackTakesNoPressAtOnce_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("wrap angle refused") << 3;
+        QTest::newRow("belt number refused") << 4;
+    }
+    void jumpBackTakesNoPressAtOnce()
+    {
+        QFETCH(int, step);
+        if (step == 3) {
+            DriveToStep(*wizard, 3, {{}, TypeA(QStringLiteral("1000")), {}, {}});
+            FillStep3(*wizard, {QStringLiteral("573"), QStringLiteral("3227"), false});
+        } else {
+            DriveToStep(*wizard, 4);
+            Step4Data s4;
+            s4.countYes = false;
+            FillStep4(*wizard, s4);
+        }
+        FormDaiXing *two = wizard->step2();
+        QVERIFY(two->isVisible());
+        QSignalSpy finished(wizard.get(), &Wizard::finished);
+        PersonClick(two->cmdEnd);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(two->isVisible());
+        waitOutDoubleClick();
+        PersonClick(two->cmdEnd);
+        QCOMPARE(finished.count(), 1);
     }
 
     void endClosesEverything_data()

@@ -56,7 +56,7 @@ int ActionsFromEnvironment()
 QString Summary(const Stats &s)
 {
     return QStringLiteral("%1 actions, %2 Ends, %10 dead ends, %3 dialog answers, deepest step %4, "
-                          "completed steps 1-5: %5 %6 %7 %8 %9")
+                          "completed steps 1-5: %5 %6 %7 %8 %9, %11 reports opened, %12 exported")
         .arg(s.actions)
         .arg(s.runs)
         .arg(s.dialogs)
@@ -66,7 +66,9 @@ QString Summary(const Stats &s)
         .arg(s.completed[3])
         .arg(s.completed[4])
         .arg(s.completed[5])
-        .arg(s.deadEnds);
+        .arg(s.deadEnds)
+        .arg(s.reportsRead)
+        .arg(s.reportExports);
 }
 
 } // namespace
@@ -135,6 +137,8 @@ private slots:
             total.deepest = qMax(total.deepest, s.deepest);
             for (int k = 1; k <= 5; ++k)
                 total.completed[k] += s.completed[k];
+            total.reportsRead += s.reportsRead;
+            total.reportExports += s.reportExports;
             ++seeds;
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             ++seed;

@@ -110,7 +110,7 @@ private slots:
         wizard = std::make_unique<Wizard>();
         wizard->start();
         // dd2 as proposed: a design other than the worked example.
-        DriveToStep(*wizard, 4, {.s2 = {}});
+        DriveToStep(*wizard, 4, {{}, {}, {}, {}});
         FormZ *four = wizard->step4();
         FillStep4(*wizard, {});
         // Each calculator with a result, and one whose x box is disabled again with its text.

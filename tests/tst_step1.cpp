@@ -579,6 +579,56 @@ private slots:
         w = nullptr;
     }
 
+    // A person holds the button down for a moment, long enough for the check that the focus move
+    // starts: End still ends and asks nothing; a press on End let go elsewhere is checked then,
+    // and the click on Pc or an option is stopped with one message.
+    void personsClickFromRefusedEpsilon_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("released");  // empty: on the pressed control
+        QTest::newRow("End") << "cmdEnd" << "";
+        QTest::newRow("End let go elsewhere") << "cmdEnd" << "Textbiao1";
+        QTest::newRow("Pc button") << "cmdPc" << "";
+        QTest::newRow("an option") << "Option1" << "";
+    }
+    void personsClickFromRefusedEpsilon()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(QString, released);
+        fillDefault();
+        const QString list = w->Textbiao1->text();
+        QWidget *target = pressed == QLatin1String("Option1") ? w->Option1[2] : w->findChild<QWidget *>(pressed);
+        QWidget *releaseOn = released.isEmpty() ? nullptr : w->findChild<QWidget *>(released);
+        const bool ends = target == w->cmdEnd && !releaseOn;
+        QSignalSpy finished(wizard.get(), &Wizard::finished);
+        enter(w->Textε, "0.05");
+        QVERIFY(target->isEnabled());
+        ModalAnswerer answerer;
+        if (!ends)
+            answerer.button(QMessageBox::Ok);
+        PersonClick(target, releaseOn);
+        QCoreApplication::processEvents();
+        if (ends) {
+            QCOMPARE(finished.count(), 1);
+            QVERIFY(!wizard->loadedStep(1));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!QApplication::activeModalWidget());
+            QVERIFY2(guard->closed().isEmpty(), qPrintable(guard->closed().join(u'|')));
+            w = nullptr;
+            return;
+        }
+        QVERIFY(answerer.done());
+        QVERIFY2(allInvalid(answerer, 1), seenTexts(answerer).constData());
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(w->isVisible());
+        QVERIFY(activate(w));
+        QCOMPARE(focused(), w->Textε);
+        QCOMPARE(w->Textε->selectedText(), QStringLiteral("0.05"));
+        QCOMPARE(w->Textbiao1->text(), list);
+        QCOMPARE(rec().loadType, QStringLiteral("载荷平稳"));
+        QVERIFY(!w->Option1[2]->isChecked());
+    }
+
     void editingPAfterPcKeepsOldPc()
     {
         fillDefault();

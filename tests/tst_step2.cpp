@@ -26,7 +26,7 @@ private:
     // Step 1 done and Next pressed, as a designer reaches step 2.
     void reachStep2(const Step1Data &data = {})
     {
-        DriveToStep(*wizard, 2, {data});
+        DriveToStep(*wizard, 2, {data, TypeA(), {}, {}});
         w = wizard->step2();
     }
 

@@ -24,7 +24,7 @@ private:
 
     void reachStep3(const Step2Data &s2 = TypeA(), const Step1Data &s1 = {})
     {
-        DriveToStep(*wizard, 3, {s1, s2});
+        DriveToStep(*wizard, 3, {s1, s2, {}, {}});
         w = wizard->step3();
     }
 

@@ -86,7 +86,9 @@ private:
 
     // A step window on show other than the one left: its geometry decides where the clicks go.
     // Each step is a window of its own, and under Wine the next one takes a while to be mapped;
-    // keys typed before it is would be lost.
+    // keys typed before it is would be lost. The designer's first click there comes after a
+    // double-click's time (500 ms at most on these desktops): a press sooner is taken for the
+    // end of a double-click on the window it replaced, and does nothing.
     QByteArray m_stepWindow;
     Window nextStepWindow()
     {
@@ -102,7 +104,7 @@ private:
         m_stepWindow = w.id;
         m_left = w.x;
         m_top = w.y;
-        QTest::qWait(300);
+        QTest::qWait(700);
     }
     // A dialog on show above the step window (the dd2 entry, the question, the save dialog).
     bool dialogShown()

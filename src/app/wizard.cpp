@@ -162,8 +162,10 @@ void Wizard::switchStep(StepWindow *from, int to)
     target->show();
     target->raise();
     target->activateWindow();
-    if (from && from != target)
+    if (from && from != target) {
+        target->shownInPlaceOfAnother();
         from->hide();
+    }
 }
 
 void Wizard::back(int k)

@@ -75,20 +75,7 @@ FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStr
     connect(Textn1, &QLineEdit::textChanged, this, [this] { Textn1_changed(); });
     connect(Textn2, &QLineEdit::textChanged, this, [this] { Textn2_changed(); });
     connect(Textε, &QLineEdit::textChanged, this, [this] { Textε_changed(); });
-    OnFocusLost(Textε, [this] {
-        // Checked once the focus move is complete, so the message box does not interrupt it; moves
-        // that come faster than the check make one check, so the message comes once.
-        if (m_epsilonCheckQueued)
-            return;
-        m_epsilonCheckQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_epsilonCheckQueued = false;
-                Textε_lostFocus();
-            },
-            Qt::QueuedConnection);
-    });
+    checkOnFocusLoss(Textε, [this] { Textε_lostFocus(); });
     for (int i = 0; i < 4; ++i) {
         OnFocusReceived(Option1[i], [this, i] { Option1_focused(i); });
         connect(Option1[i], &QRadioButton::clicked, this, [this] { Option1_clicked(); });
@@ -135,10 +122,6 @@ void FormVdaiMain::Textε_changed()
 
 void FormVdaiMain::Textε_lostFocus()
 {
-    // The focus move may have been a click on End or Next: a window that is gone or hidden by
-    // then asks nothing (End destroys it under the message box otherwise).
-    if (!isVisible())
-        return;
     if (epsilonRefused()) {
         ShowInvalidParameter(this);
         Textε->setFocus(Qt::OtherFocusReason);

@@ -37,8 +37,6 @@ private:
     bool epsilonRefused() const;
     bool pcComputable() const;
     void showRecordedOption();
-
-    bool m_epsilonCheckQueued = false;
     void TextKA_changed();
     void cmdPc_clicked();
     void cmdNext_clicked();

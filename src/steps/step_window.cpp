@@ -1,10 +1,22 @@
 #include "steps/step_window.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyleHints>
+#include <QWindow>
 
 #include "core/design_session.h"
+#include "shell/focus_events.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
+
+struct StepWindow::FocusLossCheck
+{
+    std::function<void()> check;
+    bool queued = false;
+    QMetaObject::Connection afterEnd;
+};
 
 StepWindow::StepWindow(DesignSession &session, int step, const QString &objectName)
     : VbWindow(objectName, AppTitle(), kStepWindowWidth, kStepWindowHeight), m_session(session), m_step(step)
@@ -26,4 +38,54 @@ void StepWindow::setNavigation(ListBox *list, QPushButton *end, QPushButton *bac
         if (changed == m_step)
             m_listBox->setText(m_session.listThrough(m_step));
     });
+}
+
+void StepWindow::checkOnFocusLoss(QWidget *box, std::function<void()> check)
+{
+    auto pending = std::make_shared<FocusLossCheck>();
+    pending->check = std::move(check);
+    OnFocusLost(box, [this, pending] {
+        // Checked once the focus move is complete, so the message box does not interrupt it.
+        if (pending->queued)
+            return;
+        pending->queued = true;
+        disconnect(pending->afterEnd);
+        QMetaObject::invokeMethod(this, [this, pending] { runFocusLossCheck(pending); }, Qt::QueuedConnection);
+    });
+}
+
+void StepWindow::runFocusLossCheck(const std::shared_ptr<FocusLossCheck> &pending)
+{
+    pending->queued = false;
+    // The focus went to End with its press: a message now would take the mouse and End would
+    // never see its release. A click on End ends all; a press let go elsewhere is checked then.
+    if (m_endButton->isDown()) {
+        pending->afterEnd = connect(m_endButton, &QPushButton::released, this,
+                                    [this, pending] { runFocusLossCheck(pending); },
+                                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
+    if (isVisible())
+        pending->check();
+}
+
+void StepWindow::shownInPlaceOfAnother()
+{
+    m_shownInPlace.start();
+    // Presses come to the window before any of its widgets sees them, and take no focus there.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool StepWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && m_shownInPlace.isValid()
+        && m_shownInPlace.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (qobject_cast<QAbstractButton *>(childAt(at)))
+            return true;
+    }
+    return VbWindow::eventFilter(watched, event);
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include <QElapsedTimer>
+#include <functional>
+#include <memory>
+
 #include "core/design_record.h"
 #include "shell/window_frame.h"
 
@@ -34,6 +38,9 @@ public:
     virtual void enteredByNext() {}
     // Sent back here by a later step.
     virtual void redo(Redo) {}
+    // Shown by Next, Back or a jump-back in the place of another step window: for a double-click's
+    // time its buttons take no press, which was aimed at the window that stood here.
+    void shownInPlaceOfAnother();
 
 signals:
     void endRequested();
@@ -43,12 +50,22 @@ signals:
 
 protected:
     void setNavigation(ListBox *list, QPushButton *end, QPushButton *back, QPushButton *next);
+    // Runs `check` once the focus has left `box` (several moves before it runs make one check).
+    // A window hidden by then checks nothing; while End is held down the check waits for its
+    // release, so that no check's message can stop End.
+    void checkOnFocusLoss(QWidget *box, std::function<void()> check);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct FocusLossCheck;
+    void runFocusLossCheck(const std::shared_ptr<FocusLossCheck> &pending);
+
     DesignSession &m_session;
     int m_step;
     ListBox *m_listBox = nullptr;
     QPushButton *m_endButton = nullptr;
     QPushButton *m_backButton = nullptr;
     QPushButton *m_nextButton = nullptr;
+    QElapsedTimer m_shownInPlace;
 };

@@ -539,8 +539,14 @@ void RandomUser::clickButton(const QList<QWidget *> &windows, bool onward)
     QPushButton *button = m_dice.among(buttons);
     describe(QStringLiteral("click %1").arg(NameOf(button)));
     Activate(button->window());
+    // End may take the button with its window.
+    const QString name = button->objectName();
     QTest::mouseClick(button, Qt::LeftButton);
     m_stats.deepest = qMax(m_stats.deepest, deepestVisible());
+    if (name == QLatin1String("cmdPdf") || name == QLatin1String("cmdOdt"))
+        ++m_stats.reportExports;
+    if (name == QLatin1String("cmdReport") && m_wizard && m_wizard->openReport() && m_wizard->openReport()->isVisible())
+        ++m_stats.reportsRead;
 }
 
 int RandomUser::deepestVisible() const

@@ -39,6 +39,8 @@ struct Stats
     int dialogs = 0;
     int deepest = 1;
     int completed[6] = {};
+    int reportsRead = 0;     // reports shown and read by the invariants
+    int reportExports = 0;   // clicks on 导出PDF and 导出ODT
 };
 
 // A seeded random user: from a fresh wizard, the given number of actions, each one a user could

@@ -205,15 +205,11 @@ QString Invariants::checkRecord()
         {"KA", r.KA},         {"Pc", r.Pc},         {"dd1", r.dd1}, {"dd2", r.dd2},
         {"v", r.v},           {"a", r.a},           {"a0", r.a0},   {"Ld", r.Ld},
         {"Ld0", r.Ld0},       {"alpha1", r.alpha1}, {"P1", r.P1},   {"deltaP1", r.deltaP1},
-        {"Kalpha", r.Kalpha}, {"KL", r.KL},         {"z", r.z},     {"q", r.q}};
+        {"Kalpha", r.Kalpha}, {"KL", r.KL},         {"z", r.z},     {"q", r.q},
+        {"F0", r.F0},         {"FQ", r.FQ}};
     for (const auto &[name, value] : fields)
         if (!std::isfinite(value))
             return QStringLiteral("the record field %1 holds %2").arg(QLatin1String(name)).arg(value);
-    if (StepWindow *w = m_wizard->loadedStep(5)) {
-        const auto *f = static_cast<FormF0 *>(w);
-        if (!std::isfinite(m_wizard->session().record().F0) || !std::isfinite(m_wizard->session().record().FQ))
-            return QStringLiteral("F0 or FQ is not finite");
-    }
     if (StepWindow *w = m_wizard->loadedStep(2); w && !std::isfinite(static_cast<FormDaiXing *>(w)->dd2Computed))
         return QStringLiteral("the computed dd2 is not finite");
     return {};
