@@ -18,6 +18,7 @@
 #include "shell/messages.h"
 #include "shell/single_instance.h"
 #include "testkit.h"
+#include "testkit_display.h"
 
 namespace {
 
@@ -347,17 +348,14 @@ private slots:
     // copy starts normally.
     void secondCopyOfTheProgram()
     {
-        const QString xvfb = Tool(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty() || Tool(QStringLiteral("xdotool")).isEmpty())
+        if (Tool(QStringLiteral("Xvfb")).isEmpty() || Tool(QStringLiteral("xdotool")).isEmpty())
             QSKIP("needs Xvfb and xdotool");
         QTemporaryDir runtime;
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QString display = QStringLiteral(":%1").arg(90 + QCoreApplication::applicationPid() % 100);
-        QProcess server;
-        server.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QVERIFY(server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1)), 10000);
+        PrivateDisplay x;
+        QString why;
+        QVERIFY2(x.start(&why), qPrintable(why));
+        const QString display = x.display();
 
         qputenv("DISPLAY", display.toLatin1());  // for xdotool
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -421,8 +419,6 @@ private slots:
         QVERIFY(!third.waitForFinished(500));
         third.kill();
         third.waitForFinished();
-        server.terminate();
-        server.waitForFinished();
     }
 };
 

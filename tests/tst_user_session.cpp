@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "shell/twips.h"
+#include "testkit_display.h"
 
 // The real program on a real X display without a window manager, used as a designer uses it:
 // clicks at the windows' positions, keys typed, dialogs answered with the keyboard, and the
@@ -19,8 +20,7 @@ class TestUserSession : public QObject
 {
     Q_OBJECT
 private:
-    QString m_display;
-    QProcess m_server;
+    PrivateDisplay m_x;
     QProcess m_program;
     QTemporaryDir m_home;
     int m_left = 0, m_top = 0;  // of the step windows' client area on the screen
@@ -33,7 +33,7 @@ private:
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("DISPLAY"), m_x.display());
         p.setProcessEnvironment(env);
         p.start(Tool(QStringLiteral("xdotool")), args);
         p.waitForFinished(10000);
@@ -118,20 +118,15 @@ private slots:
     {
         if (Tool(QStringLiteral("Xvfb")).isEmpty() || Tool(QStringLiteral("xdotool")).isEmpty())
             QSKIP("needs Xvfb and xdotool");
-        m_display = QStringLiteral(":%1").arg(200 + QCoreApplication::applicationPid() % 100);
-        m_server.start(Tool(QStringLiteral("Xvfb")), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                                      QStringLiteral("tcp")});
-        QVERIFY(m_server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + m_display.mid(1)), 10000);
+        QString why;
+        QVERIFY2(m_x.start(&why), qPrintable(why));
     }
 
     void cleanupTestCase()
     {
         m_program.kill();
         m_program.waitForFinished();
-        m_server.terminate();
-        m_server.waitForFinished();
+        m_x.stop();
     }
 
     void wholeDesignSaved()
@@ -140,7 +135,7 @@ private slots:
         QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("DISPLAY"), m_x.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));

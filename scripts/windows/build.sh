@@ -8,7 +8,8 @@
 #   scripts/windows/build.sh --qt-cached   (exit status 0 when the Qt for Windows is in the cache; builds nothing)
 #
 # Environment: VBELT_QT_CACHE (cache folder, default /var/cache/vbelt, or ~/.cache/vbelt when that is
-# not writable), JOBS (parallel jobs, default 8), VBELT_WIN_BUILD (build folder, default build-win).
+# not writable), VBELT_QT_ARCHIVES (folder of prebuilt Qt archives, default ../shared/cache beside the
+# clone), JOBS (parallel jobs, default 8), VBELT_WIN_BUILD (build folder, default build-win).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -69,14 +70,16 @@ if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
   mkdir -p "$cache"
 fi
 qt_prefix=$cache/qt-win-$qt_version-$qt_key
+# Prebuilt Qt archives shared beside the clone (read-only), named like the cache folder they fill.
+archives=${VBELT_QT_ARCHIVES:-$root/../shared/cache}
 
 fetch_qt_source() {
-  # Debian's own source of the host Qt's version, through a private deb-src list, so the machine's
-  # apt configuration stays as it is.
+  # Debian's own source of the host Qt's version, through a private deb-src list made from the
+  # machine's apt sources (its mirror or proxy), so the machine's apt configuration stays as it is.
   local apt=$cache/apt-src
   mkdir -p "$apt/lists/partial" "$cache/src"
   . /etc/os-release
-  echo "deb-src http://deb.debian.org/debian ${VERSION_CODENAME:-bookworm} main" >"$apt/sources.list"
+  bash "$here/deb-src-list.sh" "${VERSION_CODENAME:-bookworm}" >"$apt/sources.list"
   local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
               -o Dir::State::Lists="$apt/lists" -o APT::Sandbox::User=root)
   apt-get "${opts[@]}" update -qq
@@ -114,13 +117,47 @@ build_qt() {
   log "Qt built in $(cat "$qt_prefix/.vbelt-build-seconds") s"
 }
 
+# A Qt built elsewhere with this very key, as an archive of the cache folder: its qt.conf and CMake files
+# name the folder it was built in, so it serves only when unpacked into that same cache folder, and
+# only when its checksum is the one recorded beside this script.
+unpack_qt() {
+  local archive=$archives/${qt_prefix##*/}.tar.xz name expected actual unpack
+  name=${archive##*/}
+  [ -f "$archive" ] || return 1
+  if [ "$cache" != /var/cache/vbelt ]; then
+    log "not using $archive: it serves only in /var/cache/vbelt, the cache here is $cache"
+    return 1
+  fi
+  expected=$(awk -v n="$name" '$2 == n { print $1 }' "$here/qt-archives.sha256")
+  if [ -z "$expected" ]; then
+    log "not using $archive: no checksum for it in $here/qt-archives.sha256"
+    return 1
+  fi
+  actual=$(sha256sum "$archive" | cut -d' ' -f1)
+  if [ "$actual" != "$expected" ]; then
+    log "not using $archive: its sha256 is $actual, expected $expected"
+    return 1
+  fi
+  unpack=$(mktemp -d "$cache/.unpack.XXXXXX")
+  tar -xJf "$archive" -C "$unpack"
+  if [ ! -f "$unpack/${qt_prefix##*/}/.vbelt-complete" ]; then
+    rm -rf "$unpack"
+    log "not using $archive: it holds no complete ${qt_prefix##*/}"
+    return 1
+  fi
+  rm -rf "$qt_prefix"
+  mv "$unpack/${qt_prefix##*/}" "$qt_prefix"
+  rm -rf "$unpack"
+  log "Qt for Windows unpacked from $archive into $qt_prefix"
+}
+
 if [ "$query" -eq 1 ]; then
   [ -f "$qt_prefix/.vbelt-complete" ] && echo "$qt_prefix"
   exit $?
 fi
 if [ -f "$qt_prefix/.vbelt-complete" ]; then
   log "Qt for Windows from the cache: $qt_prefix"
-else
+elif ! unpack_qt; then
   build_qt
 fi
 [ "$qt_only" -eq 1 ] && exit 0
