@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <QSize>
 
-// The six reference images, drawn by the program from data compiled into it.
+// The seven reference images, drawn by the program from data compiled into it.
 enum class Picture {
     KaTable,        // step 1, 400 × 210
     BeltTypeChart,  // step 2, 472 × 401
