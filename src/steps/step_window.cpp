@@ -3,12 +3,14 @@
 #include <QPushButton>
 
 #include "core/design_session.h"
+#include "shell/guide_window.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
 
 StepWindow::StepWindow(DesignSession &session, int step, const QString &objectName)
     : VbWindow(objectName, AppTitle(), kStepWindowWidth, kStepWindowHeight), m_session(session), m_step(step)
 {
+    SetGuideSection(this, StepGuideHeading(step));
 }
 
 const DesignRecord &StepWindow::rec() const { return m_session.record(); }
