@@ -84,9 +84,19 @@ else
   skipped+=(desktop-file-validate)
 fi
 
+# The release notes, the changelog and the manual page name the report and the F1 guide.
+grep -q 'calculation report' "$metainfo" && grep -q 'F1' "$metainfo" || fail "metainfo: no report or F1 guide"
+changelog=$(ls "$prefix"/share/doc/vbelt/changelog* 2>/dev/null | head -1)
+if [ -n "$changelog" ]; then
+  zcat -f "$changelog" | grep -q 'report' && zcat -f "$changelog" | grep -q 'F1' || fail "changelog: no report or F1 guide"
+fi
+zcat "$prefix/share/man/man1/vbelt.1.gz" | grep -q 'report' && zcat "$prefix/share/man/man1/vbelt.1.gz" | grep -q 'F1' \
+  || fail "manual page: no report or F1 guide"
+
 if command -v appstreamcli >/dev/null 2>&1; then
   # validate-tree also checks that the launcher the metainfo names is installed beside it.
-  if out=$(appstreamcli validate --no-net "$metainfo" 2>&1) \
+  # Plain validation also fetches every address the metainfo names: none may be a placeholder.
+  if out=$(appstreamcli validate "$metainfo" 2>&1) \
      && out2=$(appstreamcli validate-tree --no-net "$prefix" 2>&1); then
     pass "appstreamcli validate and validate-tree"
   else

@@ -582,6 +582,37 @@ private slots:
         }
     }
 
+    // What the guide tells about the keys is what they do: a power below 1 kW typed as it says,
+    // and the dd2 picture's caption names the numbers the picture shows.
+    void guideTellsTheKeys()
+    {
+        QTextBrowser *guide = ShowUserGuide();
+        const QString text = guide->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("先输入“75”，按 Home 键把光标移到开头，再输入“.”")));
+        FormVdaiMain *one = wizard->step1();
+        ModalAnswerer answer;  // no message may come
+        one->TextP->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(one->TextP, "75");
+        QTest::keyClick(one->TextP, Qt::Key_Home);
+        QTest::keyClicks(one->TextP, ".");
+        QCOMPARE(one->TextP->text(), QStringLiteral(".75"));
+        QCOMPARE(wizard->session().record().P, 0.75f);
+        QVERIFY(answer.seen().isEmpty());
+
+        QStringList captions;
+        for (QTextBlock block = guide->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (const QTextCharFormat f = it.fragment().charFormat();
+                    f.isImageFormat() && f.toImageFormat().name().endsWith(QLatin1String("dd2_dialog.png")))
+                    captions << f.toolTip() + f.property(QTextFormat::ImageAltText).toString();
+        QVERIFY(!captions.isEmpty());
+        for (const QString &caption : captions) {
+            QVERIFY2(caption.contains(QStringLiteral("323.77mm")) && caption.contains(QStringLiteral("315")),
+                     qPrintable(caption));
+            QVERIFY2(!caption.contains(QStringLiteral("285.12")), qPrintable(caption));
+        }
+    }
+
     // The guide compiled in is whole: every picture it names is there, and every link of its
     // table of contents finds its heading.
     void guideIsWhole()
