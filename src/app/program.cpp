@@ -37,9 +37,11 @@ int RunProgram(QApplication &app)
     }
     if (!instance.isFirst()) {
         ShowError(nullptr, QStringLiteral("程序正在运行，不能重复加载！"));
+        instance.showRunningCopy();
         return 1;
     }
     Wizard wizard;
+    instance.listenForShowRequests([&wizard] { wizard.bringToFront(); });
     QObject::connect(&wizard, &Wizard::finished, &app, &QApplication::quit, Qt::QueuedConnection);
     wizard.start();
     return app.exec();
