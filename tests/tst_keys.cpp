@@ -471,7 +471,9 @@ private slots:
             QTest::keyClick(focus, Qt::Key_F1);
             QTextBrowser *guide = OpenUserGuide();
             seen = guide && guide->isVisible();
-            atSection = seen && ShowsSectionAtTop(guide, heading);
+            // Windows without a printer says so in a message box instead of the print dialog.
+            const bool box = qobject_cast<QMessageBox *>(modal);
+            atSection = seen && ShowsSectionAtTop(guide, box ? QStringLiteral("消息及处理方法") : heading);
             if (auto *box = qobject_cast<QMessageBox *>(modal))
                 box->button(QMessageBox::Ok)->click();
             else if (auto *d = qobject_cast<QDialog *>(modal))
