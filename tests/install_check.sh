@@ -38,16 +38,17 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 for f in "$prefix/bin/vbelt" "$desktop" "$metainfo" "$icon" "$prefix/share/man/man1/vbelt.1.gz" \
-         "$prefix/share/doc/vbelt/copyright" "$prefix/share/doc/vbelt/guide.md"; do
+         "$prefix/share/doc/vbelt/copyright" "$prefix/share/doc/vbelt/guide.md" "$prefix/share/doc/vbelt/guide.html"; do
   [ -s "$f" ] || fail "missing or empty: ${f#"$prefix"/}"
 done
 [ -x "$prefix/bin/vbelt" ] || fail "bin/vbelt is not executable"
-# Every picture the guide shows is installed with it.
-if [ -f "$prefix/share/doc/vbelt/guide.md" ]; then
-  for picture in $(grep -o 'images/[A-Za-z0-9_.-]*\.png' "$prefix/share/doc/vbelt/guide.md" | sort -u); do
+# Every picture the guide shows is installed with it, in either form.
+for guide in "$prefix/share/doc/vbelt/guide.md" "$prefix/share/doc/vbelt/guide.html"; do
+  [ -f "$guide" ] || continue
+  for picture in $(grep -o 'images/[A-Za-z0-9_.-]*\.png' "$guide" | sort -u); do
     [ -s "$prefix/share/doc/vbelt/$picture" ] || fail "the guide shows $picture, which is not installed"
   done
-fi
+done
 
 # The launcher starts the installed program and shows the installed icon; the metainfo names
 # the installed launcher and the program.

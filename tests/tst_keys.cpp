@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -613,6 +614,24 @@ private slots:
                      qPrintable(caption));
             QVERIFY2(!caption.contains(QStringLiteral("285.12")), qPrintable(caption));
         }
+    }
+
+    // The packages carry the guide as HTML: the text F1 shows, current with the guide, its
+    // pictures beside it, and how to install on Windows as well as on Debian.
+    void guideHtmlIsCurrent()
+    {
+        QFile file(QStringLiteral(VBELT_TEST_DATA "/../../docs/guide.html"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), "docs/guide.html is missing: build vbelt_guide_html and run it");
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY2(html == UserGuideHtml(), "docs/guide.html is out of date: build vbelt_guide_html and run it");
+        QTextDocument shipped;
+        shipped.setHtml(html);
+        QCOMPARE(shipped.toPlainText(), ShowUserGuide()->toPlainText());
+        for (const char *part : {"vbelt-1.0.0-win64.zip", "只为当前用户安装", "为所有用户安装", "“开始”菜单", "uninstall.exe",
+                                 "sudo apt-get install"})
+            QVERIFY2(html.contains(QString::fromUtf8(part)), part);
+        QVERIFY(html.contains(QStringLiteral("<img src=\"images/step1.png\"")));
+        QVERIFY(html.contains(QStringLiteral("<a name=\"插入法计算器\">")));
     }
 
     // The guide compiled in is whole: every picture it names is there, and every link of its

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -120,6 +121,23 @@ QString HeadingAnchor(const QString &heading)
 }
 
 QTextBrowser *OpenUserGuide() { return Guide().data(); }
+
+QString UserGuideHtml()
+{
+    InitGuideResources();
+    QFile source(QStringLiteral(":/guide/guide.md"));
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument document;
+    // A fixed face and size, so the file is the same whichever fonts the building machine has.
+    QFont font(QStringLiteral("serif"));
+    font.setPointSize(11);
+    document.setDefaultFont(font);
+    document.setMarkdown(QString::fromUtf8(source.readAll()));
+    document.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("普通V带传动设计计算使用说明"));
+    AnchorHeadings(&document);
+    return document.toHtml();
+}
 
 QTextBrowser *ShowUserGuide(const QString &heading)
 {

@@ -25,3 +25,7 @@ void SetGuideSection(QWidget *window, const QString &heading);
 // F1 anywhere in the program, dialogs and message boxes included, opens the guide at the section
 // of the window it was pressed in. Installed once on the application; later calls do nothing.
 void InstallHelpKey();
+
+// The guide as HTML, the same text and anchors F1 shows, its pictures under images/ beside it:
+// what the packages carry.
+QString UserGuideHtml();
