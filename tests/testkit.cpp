@@ -14,10 +14,6 @@
 #include <unistd.h>
 #endif
 
-// The tests answer Qt's own file dialogs; the program shows the system's on Windows, which no
-// test inside the process can reach.
-static const bool kQtFileDialogs = (QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs), true);
-
 ModalAnswerer::ModalAnswerer()
 {
     m_timer.setInterval(5);

@@ -176,23 +176,19 @@ private slots:
     }
 
     // Windows: a save dialog never starts in the program's folder (the current one when started
-    // from the Start menu) but in Documents, or where the last save went; it is the system's dialog.
-    // Linux keeps Qt's dialog in the current folder.
+    // from the Start menu) but in Documents, or where the last save went. Linux keeps the current folder.
     void saveDialogStart()
     {
         const QString name = QStringLiteral("普通V带传动设计计算参数表.Txt");
         QVERIFY(QDir::setCurrent(m_root.path()));
         const QString last = m_root.filePath(QStringLiteral("上次/设计.Txt"));
         QCOMPARE(SaveDialogStart(last, name), last);
-        OutputSaveDialog dialog(nullptr);
 #ifdef Q_OS_WIN
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY(!documents.isEmpty());
         QCOMPARE(SaveDialogStart(QString(), name), QDir(documents).filePath(name));
-        QVERIFY(!dialog.testOption(QFileDialog::DontUseNativeDialog));
 #else
         QCOMPARE(SaveDialogStart(QString(), name), name);
-        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
 #endif
     }
 

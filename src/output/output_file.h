@@ -14,7 +14,7 @@ bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reas
 // lies in the user's Documents folder.
 QString SaveDialogStart(const QString &remembered, const QString &proposedName);
 
-// The save dialog of the program's outputs (on Windows the system's own), treating a name with a wildcard as the system's
+// The save dialog of the program's outputs, treating a name with a wildcard as the system's
 // dialog does: as a filter for the view, never as the name of a file; and choosing a filter
 // whose extension is a wildcard keeps the name's own.
 class OutputSaveDialog : public QFileDialog

@@ -190,9 +190,7 @@ QString SaveDialogStart(const QString &remembered, const QString &proposedName)
 
 OutputSaveDialog::OutputSaveDialog(QWidget *parent) : QFileDialog(parent)
 {
-#ifndef Q_OS_WIN
     setOption(QFileDialog::DontUseNativeDialog);
-#endif
     m_name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     m_model = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
     if (m_name)
