@@ -47,16 +47,13 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
     {
-        if (element == PE_FrameFocusRect) {
-            QStyleOption shown = *option;
-            shown.state |= State_KeyboardFocusChange;
+        if (element == PE_FrameFocusRect)
             if (const auto *frame = qstyleoption_cast<const QStyleOptionFocusRect *>(option)) {
-                QStyleOptionFocusRect shownFrame = *frame;
-                shownFrame.state = shown.state;
-                QProxyStyle::drawPrimitive(element, &shownFrame, painter, widget);
+                QStyleOptionFocusRect shown = *frame;
+                shown.state |= State_KeyboardFocusChange;
+                QProxyStyle::drawPrimitive(element, &shown, painter, widget);
                 return;
             }
-        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };
