@@ -38,16 +38,17 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 for f in "$prefix/bin/vbelt" "$desktop" "$metainfo" "$icon" "$prefix/share/man/man1/vbelt.1.gz" \
-         "$prefix/share/doc/vbelt/copyright" "$prefix/share/doc/vbelt/guide.md"; do
+         "$prefix/share/doc/vbelt/copyright" "$prefix/share/doc/vbelt/guide.md" "$prefix/share/doc/vbelt/guide.html"; do
   [ -s "$f" ] || fail "missing or empty: ${f#"$prefix"/}"
 done
 [ -x "$prefix/bin/vbelt" ] || fail "bin/vbelt is not executable"
-# Every picture the guide shows is installed with it.
-if [ -f "$prefix/share/doc/vbelt/guide.md" ]; then
-  for picture in $(grep -o 'images/[A-Za-z0-9_.-]*\.png' "$prefix/share/doc/vbelt/guide.md" | sort -u); do
+# Every picture the guide shows is installed with it, in either form.
+for guide in "$prefix/share/doc/vbelt/guide.md" "$prefix/share/doc/vbelt/guide.html"; do
+  [ -f "$guide" ] || continue
+  for picture in $(grep -o 'images/[A-Za-z0-9_.-]*\.png' "$guide" | sort -u); do
     [ -s "$prefix/share/doc/vbelt/$picture" ] || fail "the guide shows $picture, which is not installed"
   done
-fi
+done
 
 # The launcher starts the installed program and shows the installed icon; the metainfo names
 # the installed launcher and the program.
@@ -84,9 +85,19 @@ else
   skipped+=(desktop-file-validate)
 fi
 
+# The release notes, the changelog and the manual page name the report and the F1 guide.
+grep -q 'calculation report' "$metainfo" && grep -q 'F1' "$metainfo" || fail "metainfo: no report or F1 guide"
+changelog=$(ls "$prefix"/share/doc/vbelt/changelog* 2>/dev/null | head -1)
+if [ -n "$changelog" ]; then
+  zcat -f "$changelog" | grep -q 'report' && zcat -f "$changelog" | grep -q 'F1' || fail "changelog: no report or F1 guide"
+fi
+zcat "$prefix/share/man/man1/vbelt.1.gz" | grep -q 'report' && zcat "$prefix/share/man/man1/vbelt.1.gz" | grep -q 'F1' \
+  || fail "manual page: no report or F1 guide"
+
 if command -v appstreamcli >/dev/null 2>&1; then
   # validate-tree also checks that the launcher the metainfo names is installed beside it.
-  if out=$(appstreamcli validate --no-net "$metainfo" 2>&1) \
+  # Plain validation also fetches every address the metainfo names: none may be a placeholder.
+  if out=$(appstreamcli validate "$metainfo" 2>&1) \
      && out2=$(appstreamcli validate-tree --no-net "$prefix" 2>&1); then
     pass "appstreamcli validate and validate-tree"
   else

@@ -3,18 +3,25 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "app/program.h"
 #include "app/wizard.h"
 #include "output/gbk_codec.h"
 #include "output/list_output.h"
+#include "output/output_file.h"
 #include "output/print_job.h"
+#include "shell/colours.h"
 #include "shell/single_instance.h"
+#include "steps/form_vdai_main.h"
 #include "testkit.h"
 #include "testkit_output.h"
 
@@ -151,14 +158,75 @@ private slots:
         ListOutput output;
         QString proposed;
         ModalAnswerer answers;
+        const QString expected = QDir(folder).filePath(QStringLiteral("普通V带传动设计计算参数表.Txt"));
+#ifdef Q_OS_WIN
+        // The dialog starts in Documents, whatever the current folder: the folder is typed.
+        const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(QStringLiteral("普通V带传动设计计算参数表.Txt"));
+        answers.then(SaveAs(expected, &proposed));
+#else
+        const QString start = expected;
         answers.then(SaveAs(QString(), &proposed));
+#endif
         QVERIFY(output.save(nullptr, FixtureList()));
         QVERIFY(answers.done());
-        const QString expected = QDir(folder).filePath(QStringLiteral("普通V带传动设计计算参数表.Txt"));
-        QCOMPARE(QFileInfo(proposed).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
+        QCOMPARE(QFileInfo(proposed).absoluteFilePath(), QFileInfo(start).absoluteFilePath());
         QCOMPARE(ReadBytes(expected), FixtureSaved());
         QCOMPARE(QFileInfo(output.fileName()).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
     }
+
+    // Windows: a save dialog never starts in the program's folder (the current one when started
+    // from the Start menu) but in Documents, or where the last save went. Linux keeps the current folder.
+    void saveDialogStart()
+    {
+        const QString name = QStringLiteral("普通V带传动设计计算参数表.Txt");
+        QVERIFY(QDir::setCurrent(m_root.path()));
+        const QString last = m_root.filePath(QStringLiteral("上次/设计.Txt"));
+        QCOMPARE(SaveDialogStart(last, name), last);
+#ifdef Q_OS_WIN
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(!documents.isEmpty());
+        QCOMPARE(SaveDialogStart(QString(), name), QDir(documents).filePath(name));
+#else
+        QCOMPARE(SaveDialogStart(QString(), name), name);
+#endif
+    }
+
+    // A disabled button's caption is drawn in the same grey on both systems, far lighter than an
+    // enabled one; the disabled result boxes keep their own darker grey.
+    void disabledButtonText()
+    {
+        Wizard wizard;
+        wizard.start();
+        QPushButton *pc = wizard.step1()->findChild<QPushButton *>(QStringLiteral("cmdPc"));
+        QVERIFY(pc && !pc->isEnabled());
+        QCOMPARE(pc->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(0xBE, 0xBE, 0xBE));
+        QCOMPARE(pc->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
+        auto *result = wizard.step1()->findChild<QLineEdit *>(QStringLiteral("TextPc"));
+        QVERIFY(result && !result->isEnabled());
+        QCOMPARE(result->palette().color(QPalette::Disabled, QPalette::Text),
+                 DisabledTextColour(result->palette().color(QPalette::Disabled, QPalette::Base)));
+    }
+
+#ifdef Q_OS_WIN
+    // vbelt.exe carries its application manifest: Windows 10 and 11, per-monitor DPI awareness of
+    // version 2, the common controls of version 6, no elevation.
+    void applicationManifest()
+    {
+        const std::wstring path = QDir::toNativeSeparators(QStringLiteral(VBELT_BINARY)).toStdWString();
+        HMODULE exe = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        QVERIFY(exe);
+        HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+        QVERIFY(found);
+        HGLOBAL loaded = LoadResource(exe, found);
+        const QByteArray manifest(static_cast<const char *>(LockResource(loaded)), int(SizeofResource(exe, found)));
+        FreeLibrary(exe);
+        for (const char *part : {"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", ">PerMonitorV2<", ">true/pm<",
+                                 "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+                                 "level=\"asInvoker\""})
+            QVERIFY2(manifest.contains(part), part);
+    }
+#endif
 
     // The message names the path as the system writes it, then the system's reason.
     void saveFailureNamesNativePath()

@@ -11,7 +11,10 @@
 #include "reference/reference_data.h"
 #include "reference/renderers.h"
 #include "shell/fonts.h"
+#include "steps/form_a.h"
+#include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "testkit_drive.h"
 
 Q_DECLARE_METATYPE(Picture)
 
@@ -21,6 +24,8 @@ class TestReferencePictures : public QObject
 {
     Q_OBJECT
 private slots:
+    void designCellsTinted_data();
+    void designCellsTinted();
     void sizes_data();
     void sizes();
     void renderedAtRatio_data();
@@ -1025,6 +1030,63 @@ void TestReferencePictures::selectionChart()
     }
     QCOMPARE(labels, Split("dd=50~71 dd=80~100 dd=80~100 dd=112~140 dd=125~140 dd=160~200 dd=200~315 dd=355~400 "
                            "dd=450~500"));
+}
+
+void TestReferencePictures::designCellsTinted_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("cells");
+    // The guide's design: A, dd1 = 112 between the rows 100 and 125, n1 = 1460 a column, i = 2.92 in
+    // the row ≥2, α1 = 154.38° between 150° and 160°, Ld = 1600 a row of the KL table.
+    QTest::newRow("step 4, the factor tables") << 4 << 2 + 1 + 1 + 1 + 2 + 1;
+    QTest::newRow("step 3, the length series") << 3 << 1;
+}
+
+// Once the design's values are known, the cells they are read at carry a light tint behind the
+// drawing: only pixels inside those cells change, and none of the lines or numbers.
+void TestReferencePictures::designCellsTinted()
+{
+    QFETCH(int, step);
+    QFETCH(int, cells);
+    Wizard wizard;
+    wizard.start();
+    ShowAndActivate(wizard.step1());
+    StepWindow *window = DriveToStep(wizard, step, NamedDesign(QStringLiteral("guide_example")));
+    PictureBox *box = step == 4 ? static_cast<FormZ *>(window)->picMap : static_cast<Forma *>(window)->Picture1;
+    const QList<QRect> marked = ReadingCells(box->picture(), DesignReading(wizard.session().record()));
+    QCOMPARE(marked.size(), cells);
+    if (step == 4) {
+        // Each of the four tables has its mark, within the table.
+        for (int band = 0; band < 4; ++band) {
+            const QRect table = refdraw::FactorLayout().bands[band].tableRect;
+            QVERIFY2(std::any_of(marked.begin(), marked.end(), [&](const QRect &r) { return table.contains(r); }),
+                     qPrintable(refdraw::FactorLayout().bands[band].name));
+        }
+    }
+
+    const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage plain = ReferencePixmap(box->picture(), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+    QVector<int> tinted(marked.size());
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            const QRgb before = plain.pixel(x, y);
+            const QRgb after = shown.pixel(x + 2, y + 2);
+            if (before == after)
+                continue;
+            int in = -1;
+            for (int i = 0; i < marked.size() && in < 0; ++i)
+                if (marked[i].contains(x, y))
+                    in = i;
+            QVERIFY2(in >= 0, qPrintable(QStringLiteral("changed outside the marks at %1,%2").arg(x).arg(y)));
+            // Only the white ground takes the tint; what is drawn keeps its colour.
+            QVERIFY2(qGray(before) > 0xE0, qPrintable(QStringLiteral("a drawn pixel changed at %1,%2").arg(x).arg(y)));
+            ++tinted[in];
+        }
+    for (int i = 0; i < marked.size(); ++i)
+        QVERIFY(tinted[i] > marked[i].width() * marked[i].height() / 3);
+
+    // A design that does not know its belt type marks nothing.
+    QVERIFY(ReadingCells(box->picture(), TableReading{}).isEmpty());
 }
 
 QTEST_MAIN(TestReferencePictures)

@@ -344,7 +344,7 @@ private slots:
     }
 
     // Two real copies of the program on a real X display: the second shows its message, ends
-    // with status 1 after OK and leaves the first running; after kill -9 of the first the next
+    // with status 1 after OK and leaves the first running, its window brought to the front; after kill -9 of the first the next
     // copy starts normally.
     void secondCopyOfTheProgram()
     {
@@ -404,6 +404,12 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 1);
         QCOMPARE(first.state(), QProcess::Running);
+        // The refused start has brought the running copy's window to the front: it has the focus.
+        const QList<QByteArray> firstWindows = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--pid"), QString::number(first.processId())})
+                                                   .split('\n');
+        QVERIFY(!firstWindows.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(firstWindows.contains(Run({QStringLiteral("getwindowfocus")})), 5000);
 
         first.kill();  // SIGKILL: the lock file stays behind
         first.waitForFinished();

@@ -36,7 +36,7 @@ run "$setup" /S /CurrentUser
 user_programs=$(find "$drive_c/users" -maxdepth 5 -type d -path '*/AppData/Local/Programs' | head -1)
 [ -n "$user_programs" ] || fail "no per-user program folder"
 inst=$user_programs/vbelt
-for f in vbelt.exe uninstall.exe LICENCE.txt guide.md; do
+for f in vbelt.exe uninstall.exe LICENCE.txt guide.html; do
   [ -f "$inst/$f" ] || fail "$f not installed in $inst"
 done
 link=$(find "$drive_c/users" -path '*/Start Menu/Programs/普通V带传动设计计算.lnk' | head -1)

@@ -18,7 +18,7 @@ rm -rf "$out"
 mkdir -p "$stage/images"
 x86_64-w64-mingw32-strip -o "$stage/vbelt.exe" "$build/vbelt.exe"
 cp "$build/vbelt.ico" "$stage/"
-cp "$root/docs/guide.md" "$stage/"
+cp "$root/docs/guide.html" "$stage/"
 cp "$root/docs/images/"*.png "$stage/images/"
 
 # The program's own terms, then those of the Qt libraries linked into vbelt.exe.

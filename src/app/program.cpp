@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/wizard.h"
+#include "shell/colours.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
 #include "shell/single_instance.h"
@@ -17,6 +18,7 @@ void PrepareApplication(QApplication &app)
     // Lets the desktop match the windows to the installed launcher entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vbelt.VBelt"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    UseStyleDisabledButtonText();
     QApplication::setFont(RegularFont());
     auto *translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -37,9 +39,11 @@ int RunProgram(QApplication &app)
     }
     if (!instance.isFirst()) {
         ShowError(nullptr, QStringLiteral("程序正在运行，不能重复加载！"));
+        instance.showRunningCopy();
         return 1;
     }
     Wizard wizard;
+    instance.listenForShowRequests([&wizard] { wizard.bringToFront(); });
     QObject::connect(&wizard, &Wizard::finished, &app, &QApplication::quit, Qt::QueuedConnection);
     wizard.start();
     return app.exec();

@@ -130,6 +130,17 @@ void Wizard::start()
     first->activateWindow();
 }
 
+void Wizard::bringToFront()
+{
+    for (const auto &s : m_steps)
+        if (s && s->isVisible()) {
+            s->setWindowState(s->windowState() & ~Qt::WindowMinimized);
+            s->raise();
+            s->activateWindow();
+            return;
+        }
+}
+
 void Wizard::carry(int k)
 {
     if (!m_session.isChanged(k))

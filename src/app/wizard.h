@@ -46,6 +46,8 @@ public:
 
     // Shows the first window.
     void start();
+    // Brings the designer's step window to the front, restored if minimised (another start was refused).
+    void bringToFront();
 
     // Next of step k (1 to 4): a changed list is carried into step k + 1 (see DesignSession::carry),
     // whose lead-on buttons are then disabled (for step 5 the report of the finished design closes);

@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <iterator>
 
 #include "core/design_math.h"
 #include "core/number_text.h"
 #include "shell/colours.h"
+#include "shell/guide_window.h"
 #include "shell/messages.h"
 #include "shell/numeric_entry.h"
 
@@ -107,6 +109,10 @@ FormCha::FormCha(int index)
     connect(cmdJS, &QPushButton::clicked, this, [this] { cmdJS_clicked(); });
     connect(cmdCle, &QPushButton::clicked, this, [this] { cmdCle_clicked(); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_clicked(); });
+    // Escape closes the calculator as "关闭" does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { cmdEnd_clicked(); });
+    SetGuideSection(this, CalculatorGuideHeading());
     TextFx->setFocus();
 }
 

@@ -11,6 +11,10 @@ class QLineEdit;
 // says why.
 bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reason);
 
+// Where a save dialog starts: at the path used last; else at the proposed name, which on Windows
+// lies in the user's Documents folder.
+QString SaveDialogStart(const QString &remembered, const QString &proposedName);
+
 // The save dialog of the program's outputs, treating a name with a wildcard as the system's
 // dialog does: as a filter for the view, never as the name of a file; and choosing a filter
 // whose extension is a wildcard keeps the name's own.

@@ -108,7 +108,7 @@ bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bo
     dialog.setNameFilters({QStringLiteral("All Files (*.*)"), filter});
     dialog.selectNameFilter(filter);
     dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("odt"));
-    dialog.selectFile(remembered.isEmpty() ? (pdf ? ProposedReportPdfName() : ProposedReportOdtName()) : remembered);
+    dialog.selectFile(SaveDialogStart(remembered, pdf ? ProposedReportPdfName() : ProposedReportOdtName()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
 

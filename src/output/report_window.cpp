@@ -28,7 +28,7 @@ ReportWindow::ReportWindow(ReportOutput &output)
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setFont(BoldFont());
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
         return b;
     };
     cmdPdf = button(QStringLiteral("cmdPdf"), QStringLiteral("导出PDF"));
@@ -51,9 +51,11 @@ ReportWindow::ReportWindow(ReportOutput &output)
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_clicked(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    // F1 opens the user guide here as in every other window of the program.
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ShowUserGuide(); });
+    // Enter presses the focused button, Escape closes the window, F1 opens the guide at the report.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    SetGuideSection(this, ReportGuideHeading());
+    InstallHelpKey();
 }
 
 ReportWindow::~ReportWindow() = default;

@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <filesystem>
 
@@ -184,6 +185,20 @@ static bool HasWildcard(const QString &name)
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
+QString SaveDialogStart(const QString &remembered, const QString &proposedName)
+{
+    if (!remembered.isEmpty())
+        return remembered;
+#ifdef Q_OS_WIN
+    // Started from the Start menu the current folder is the program's own, where a standard user
+    // cannot write and where a per-user install would leave the file behind at uninstall.
+    if (const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        !documents.isEmpty())
+        return QDir(documents).filePath(proposedName);
+#endif
+    return proposedName;
+}
+
 OutputSaveDialog::OutputSaveDialog(QWidget *parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);
@@ -233,7 +248,7 @@ bool ListOutput::save(QWidget *parent, const QString &listText)
     dialog.setNameFilters({QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")});
     dialog.selectNameFilter(textFilter);
     dialog.setDefaultSuffix(QStringLiteral("Txt"));
-    dialog.selectFile(m_fileName.isEmpty() ? ProposedListFileName() : m_fileName);
+    dialog.selectFile(SaveDialogStart(m_fileName, ProposedListFileName()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
 

@@ -93,4 +93,17 @@ void PictureBox::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.drawPixmap(2, 2, ReferencePixmap(m_picture, devicePixelRatioF()));
+    if (!m_markedCells)
+        return;
+    // A light tint behind the cells: darkening keeps every pixel of the drawing that is already
+    // darker than the tint, so lines and numbers stay as drawn.
+    painter.setCompositionMode(QPainter::CompositionMode_Darken);
+    for (const QRect &cell : m_markedCells())
+        painter.fillRect(cell.translated(2, 2), QColor(0xFF, 0xEE, 0xA0));
+}
+
+void PictureBox::setMarkedCells(std::function<QList<QRect>()> cells)
+{
+    m_markedCells = std::move(cells);
+    update();
 }

@@ -1,6 +1,7 @@
 #include <QFontMetricsF>
 #include <optional>
 
+#include "core/design_record.h"
 #include "reference/draw_kit.h"
 #include "reference/reference_data.h"
 #include "reference/renderers.h"
@@ -94,6 +95,30 @@ void DrawKaTable(QPainter &painter)
               left, right, noteTop, lineHeight);
 }
 
+// The length series' grid; the drawing and the marks both read it.
+struct DatumGrid
+{
+    int count, columnWidth, left, lengthsLeft, right, top, headBottom, barHeight, bottom;
+};
+
+DatumGrid MakeDatumGrid()
+{
+    const refdata::ReferenceData &data = refdata::Data();
+    constexpr int labelWidth = 50;
+    constexpr int columnWidth = 10;
+    DatumGrid g{};
+    g.count = int(data.datumLengths.size());
+    g.columnWidth = columnWidth;
+    g.left = (460 - labelWidth - g.count * columnWidth) / 2;
+    g.lengthsLeft = g.left + labelWidth;
+    g.right = g.lengthsLeft + g.count * columnWidth;
+    g.top = 26;
+    g.headBottom = g.top + 36;
+    g.barHeight = 29;
+    g.bottom = g.headBottom + int(data.lengthBars.size()) * g.barHeight;
+    return g;
+}
+
 void DrawDatumLengths(QPainter &painter)
 {
     const refdata::ReferenceData &data = refdata::Data();
@@ -101,16 +126,17 @@ void DrawDatumLengths(QPainter &painter)
     painter.setFont(PixelFont(14, true));
     Text(painter, QRectF(0, 4, 460, 18), Qt::AlignHCenter, QStringLiteral("普通V带基准长度系列"));
 
-    const int labelWidth = 50;
-    const int columnWidth = 10;
-    const int count = int(data.datumLengths.size());
-    const int left = (460 - labelWidth - count * columnWidth) / 2;
-    const int lengthsLeft = left + labelWidth;
-    const int right = lengthsLeft + count * columnWidth;
-    const int top = 26;
-    const int headBottom = top + 36;
-    const int barHeight = 29;
-    const int bottom = headBottom + int(data.lengthBars.size()) * barHeight;
+    const DatumGrid grid = MakeDatumGrid();
+    const int labelWidth = grid.lengthsLeft - grid.left;
+    const int columnWidth = grid.columnWidth;
+    const int count = grid.count;
+    const int left = grid.left;
+    const int lengthsLeft = grid.lengthsLeft;
+    const int right = grid.right;
+    const int top = grid.top;
+    const int headBottom = grid.headBottom;
+    const int barHeight = grid.barHeight;
+    const int bottom = grid.bottom;
     auto column = [&](int i) { return lengthsLeft + i * columnWidth; };
 
     HRule(painter, left, right, top);
@@ -430,3 +456,141 @@ void DrawFactorTables(QPainter &painter)
 }
 
 } // namespace refdraw
+
+namespace {
+
+using namespace refdraw;
+
+bool Same(double a, double b) { return qAbs(a - b) <= 1e-6 * qMax(qAbs(a), qAbs(b)); }
+
+// The entries a value is read at: the one equal to it, else the two it lies between.
+QList<int> ReadAt(const QList<double> &keys, double value)
+{
+    if (value <= 0)
+        return {};
+    for (int i = 0; i < keys.size(); ++i)
+        if (Same(keys[i], value))
+            return {i};
+    for (int i = 0; i + 1 < keys.size(); ++i)
+        if ((keys[i] < value && value < keys[i + 1]) || (keys[i] > value && value > keys[i + 1]))
+            return {i, i + 1};
+    return {};
+}
+
+// A ratio row of the ΔP1 table: "1.35～1.51" or "≥2".
+bool RatioInRow(const QString &key, double ratio)
+{
+    if (ratio <= 0)
+        return false;
+    if (key.startsWith(QChar(u'≥')))
+        return ratio >= key.mid(1).toDouble();
+    const QStringList ends = key.split(QChar(u'～'));
+    return ends.size() == 2 && ratio >= ends[0].toDouble() && ratio <= ends[1].toDouble();
+}
+
+// The marks in one half of the P1 or ΔP1 table, laid out as DrawSpeedTable draws it.
+void MarkSpeedTable(QList<QRect> &cells, const refdata::SpeedTable &table, int top, int keyWidth, int speedWidth,
+                    const TableReading &reading, bool byRatio)
+{
+    QList<int> typeRows;
+    for (int i = 0; i < table.rows.size(); ++i)
+        if (table.rows[i].type == reading.type)
+            typeRows << i;
+    if (typeRows.isEmpty())
+        return;
+    const int typeRight = kLeft + kTypeWidth;
+    const int keyRight = typeRight + keyWidth;
+    const int right = keyRight + int(table.speeds.size()) * speedWidth;
+    const int headBottom = top + 2 * kRowHeight;
+    const int bottom = headBottom + int(table.rows.size()) * kRowHeight;
+    const auto row = [&](int i) {
+        return QRect(typeRight + 1, headBottom + i * kRowHeight + 1, right - typeRight - 1, kRowHeight - 1);
+    };
+    if (byRatio) {
+        for (int i : typeRows)
+            if (RatioInRow(table.rows[i].key, reading.ratio))
+                cells << row(i);
+    } else {
+        QList<double> diameters;
+        for (int i : typeRows)
+            diameters << table.rows[i].key.toDouble();
+        for (int k : ReadAt(diameters, reading.dd1))
+            cells << row(typeRows[k]);
+    }
+    QList<double> speeds;
+    for (const QString &speed : table.speeds)
+        speeds << speed.toDouble();
+    for (int c : ReadAt(speeds, reading.n1))
+        cells << QRect(keyRight + c * speedWidth + 1, top + kRowHeight + 1, speedWidth - 1, bottom - top - kRowHeight - 1);
+}
+
+QList<QRect> FactorCells(const TableReading &reading)
+{
+    const refdata::ReferenceData &data = refdata::Data();
+    const FactorTablesLayout &layout = FactorLayout();
+    QList<QRect> cells;
+    const int p1Top = layout.bands[0].tableRect.top();
+    MarkSpeedTable(cells, data.p1[0], p1Top, kP1KeyWidth, kP1SpeedWidth, reading, false);
+    MarkSpeedTable(cells, data.p1[1], p1Top + SpeedTableHeight(data.p1[0]) + kHalfGap, kP1KeyWidth, kP1SpeedWidth,
+                   reading, false);
+    const int deltaTop = layout.bands[1].tableRect.top();
+    MarkSpeedTable(cells, data.deltaP1[0], deltaTop, kDeltaKeyWidth, kDeltaSpeedWidth, reading, true);
+    MarkSpeedTable(cells, data.deltaP1[1], deltaTop + SpeedTableHeight(data.deltaP1[0]) + kHalfGap, kDeltaKeyWidth,
+                   kDeltaSpeedWidth, reading, true);
+
+    QList<double> angles;
+    for (const refdata::KalphaColumn &column : data.kalpha)
+        angles << column.angle.toDouble();
+    const int kTop = layout.bands[2].tableRect.top();
+    for (int i : ReadAt(angles, reading.alpha1))
+        cells << QRect(kLeft + kKalphaHeadWidth + i * kKalphaWidth + 1, kTop + 1, kKalphaWidth - 1, 2 * kRowHeight - 1);
+
+    const QRect &kl = layout.bands[3].tableRect;
+    int x = kl.left();
+    for (const refdata::KlBlock &block : data.kl) {
+        const int type = int(block.types.indexOf(reading.type));
+        const int lengthRight = x + kKlLengthWidth;
+        for (int r = 0; type >= 0 && reading.Ld > 0 && r < block.rows.size(); ++r)
+            if (Same(block.rows[r].length.toDouble(), reading.Ld))
+                cells << QRect(lengthRight + type * kKlTypeWidth + 1, kl.top() + 2 * kKlHeadRow + r * kKlRowHeight + 1,
+                               kKlTypeWidth - 1, kKlRowHeight - 1);
+        x += kKlLengthWidth + int(block.types.size()) * kKlTypeWidth + kKlBlockGap;
+    }
+    return cells;
+}
+
+QList<QRect> DatumCells(const TableReading &reading)
+{
+    const DatumGrid grid = MakeDatumGrid();
+    const QList<refdata::LengthBar> &bars = refdata::Data().lengthBars;
+    for (int i = 0; i < bars.size(); ++i)
+        if (bars[i].type == reading.type)
+            return {QRect(grid.left + 1, grid.headBottom + i * grid.barHeight + 1, grid.right - grid.left - 1,
+                          grid.barHeight - 1)};
+    return {};
+}
+
+} // namespace
+
+TableReading DesignReading(const DesignRecord &record)
+{
+    TableReading reading;
+    reading.type = QString(record.beltTypeName).remove(QChar(u'型'));
+    reading.dd1 = record.dd1;
+    reading.n1 = record.n1;
+    reading.ratio = record.n2 > 0 ? double(record.n1) / record.n2 : 0;
+    reading.alpha1 = record.alpha1;
+    reading.Ld = record.Ld;
+    return reading;
+}
+
+QList<QRect> ReadingCells(Picture picture, const TableReading &reading)
+{
+    if (reading.type.isEmpty())
+        return {};
+    switch (picture) {
+    case Picture::FactorTables: return FactorCells(reading);
+    case Picture::DatumLength: return DatumCells(reading);
+    default: return {};
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <cmath>
 
 QColor StateColour(BoxColour colour)
@@ -63,4 +64,12 @@ BoxColour CurrentBoxColour(const QWidget *box)
 {
     const QVariant v = box->property("vbeltBoxColour");
     return v.isValid() ? static_cast<BoxColour>(v.toInt()) : BoxColour::Window;
+}
+
+void UseStyleDisabledButtonText()
+{
+    QPalette palette = QApplication::palette();
+    const QColor grey = QApplication::style()->standardPalette().color(QPalette::Disabled, QPalette::ButtonText);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, grey);
+    QApplication::setPalette(palette);
 }

@@ -17,3 +17,7 @@ double ContrastRatio(const QColor &a, const QColor &b);
 // The text colour of a disabled box on the given background: the system grey text, darker
 // where that would not read at 4.5:1.
 QColor DisabledTextColour(const QColor &background);
+
+// Disabled button captions in the style's own grey on every system: the Windows palette draws
+// them nearly as dark as enabled ones. Set once the application's style is chosen.
+void UseStyleDisabledButtonText();

@@ -85,7 +85,8 @@ QString SingleInstance::DefaultLockPath()
     return QDir(folder).filePath(QStringLiteral("vbelt.lock"));
 }
 
-SingleInstance::SingleInstance(const QString &lockPath) : m_lock(std::make_unique<QLockFile>(lockPath))
+SingleInstance::SingleInstance(const QString &lockPath)
+    : m_path(lockPath), m_lock(std::make_unique<QLockFile>(lockPath))
 {
     // A live holder never goes stale by age; only a holder that no longer runs does.
     m_lock->setStaleLockTime(0);

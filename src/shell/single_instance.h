@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLockFile;
+class QObject;
 
 // Detects another running copy through a lock file in the user's runtime folder. A lock left
 // by a copy that died is stale and taken over, also one that names this very process.
@@ -17,7 +19,14 @@ public:
     QString guardOffReason() const { return m_guardOff; }
     static QString DefaultLockPath();
 
+    // In the copy that holds the lock: `show` runs whenever a refused start asks for the window.
+    void listenForShowRequests(std::function<void()> show);
+    // In a refused copy: brings the window of the copy that holds the lock to the front.
+    void showRunningCopy() const;
+
 private:
+    QString m_path;
+    std::unique_ptr<QObject> m_listener;
     std::unique_ptr<QLockFile> m_lock;
     bool m_first = false;
     QString m_guardOff;

@@ -1,12 +1,14 @@
 #include "shell/window_frame.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
-#include <QShortcut>
+#include <QStyleOptionComboBox>
 
 #include "shell/guide_window.h"
 #include "shell/list_box.h"
@@ -20,10 +22,43 @@ VbWindow::VbWindow(const QString &objectName, const QString &title, int clientWi
     setWindowIcon(QIcon());
     setFixedSize(TwipsSize(clientWidthTwips, clientHeightTwips));
     setFont(RegularFont());
-    // F1 in any window of the program opens the user guide.
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { ShowUserGuide(); });
+    InstallHelpKey();
 }
+
+namespace {
+
+// The application's style, with a focused list drawn as after a key press.
+class FocusShownStyle : public QProxyStyle
+{
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        if (control == CC_ComboBox && (option->state & State_HasFocus))
+            if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option)) {
+                QStyleOptionComboBox shown = *combo;
+                shown.state |= State_KeyboardFocusChange;
+                QProxyStyle::drawComplexControl(control, &shown, painter, widget);
+                return;
+            }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameFocusRect)
+            if (const auto *frame = qstyleoption_cast<const QStyleOptionFocusRect *>(option)) {
+                QStyleOptionFocusRect shown = *frame;
+                shown.state |= State_KeyboardFocusChange;
+                QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+                return;
+            }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
 
 void VbWindow::unloadByProgram()
 {
@@ -97,6 +132,13 @@ ListBox *VbWindow::addListBox(QWidget *parent, const QString &name, const QStrin
     box->setAccessibleName(accessibleName);
     box->setGeometry(TwipsRect(left, top, width, height));
     return box;
+}
+
+void ShowFocusAlways(QComboBox *list)
+{
+    auto *style = new FocusShownStyle;
+    style->setParent(list);
+    list->setStyle(style);
 }
 
 void SetCaption(QLabel *label, const QString &caption)

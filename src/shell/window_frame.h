@@ -3,6 +3,7 @@
 
 #include "shell/fonts.h"
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -51,6 +52,10 @@ private:
 
 // Sets a label's caption and sizes the label to its text.
 void SetCaption(QLabel *label, const QString &caption);
+
+// The style frames a focused list only once a key has moved the focus; a list that a window
+// opens with the focus in must show it from the start, as the system's list does.
+void ShowFocusAlways(QComboBox *list);
 
 // A display-only result box: disabled, never a tab stop.
 void MakeDisplayBox(QLineEdit *box);

@@ -38,6 +38,7 @@ Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Fo
     SetBoxColour(Texta, BoxColour::ScrollBar);
 
     Picture1 = new PictureBox(Picture::DatumLength, this);
+    Picture1->setMarkedCells([this] { return ReadingCells(Picture::DatumLength, DesignReading(rec())); });
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->move(TwipsPoint(420, 3555));
 

@@ -32,6 +32,7 @@ FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStrin
     ComboDaiXing->setAccessibleName(Label2->text());
     ComboDaiXing->setFont(SmallBoldFont());
     ComboDaiXing->setGeometry(TwipsRect(6240, 6525, 1065, 300));
+    ShowFocusAlways(ComboDaiXing);
     ComboDaiXing->addItem(QStringLiteral("V带型号"));
     for (int i = 0; i < kBeltTypeCount; ++i)
         ComboDaiXing->addItem(QString::fromUtf8(BeltTypeAt(i).name));

@@ -104,6 +104,8 @@ FormZ::FormZ(DesignSession &session) : StepWindow(session, 4, QStringLiteral("Fo
                       kViewportWidth, kViewportHeight);
     picMap = new PictureBox(Picture::FactorTables, Frame1);
     picMap->setObjectName(QStringLiteral("picMap"));
+    // The cells the design's values are read at, tinted as a teaching aid.
+    picMap->setMarkedCells([this] { return ReadingCells(Picture::FactorTables, DesignReading(rec())); });
     vsbMap = AddMapBar(this, QStringLiteral("vsbMap"), Qt::Vertical, Twips(picMap->height()) - kViewportHeight,
                        TwipsRect(7515, 2010, 300, kViewportHeight));
     hsbMap = AddMapBar(this, QStringLiteral("hsbMap"), Qt::Horizontal, Twips(picMap->width()) - kViewportWidth,

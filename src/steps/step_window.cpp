@@ -8,6 +8,7 @@
 
 #include "core/design_session.h"
 #include "shell/focus_events.h"
+#include "shell/guide_window.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
 
@@ -21,6 +22,7 @@ struct StepWindow::FocusLossCheck
 StepWindow::StepWindow(DesignSession &session, int step, const QString &objectName)
     : VbWindow(objectName, AppTitle(), kStepWindowWidth, kStepWindowHeight), m_session(session), m_step(step)
 {
+    SetGuideSection(this, StepGuideHeading(step));
 }
 
 const DesignRecord &StepWindow::rec() const { return m_session.record(); }

@@ -1,6 +1,6 @@
 # What the Windows program carries that the Linux one takes from the system: Qt's plugins linked in
 # statically, Qt's Chinese translation compiled in (found through an embedded qt.conf), and in
-# vbelt.exe the version resource and the icon.
+# vbelt.exe the version resource, the icon and the application manifest.
 
 find_file(VBELT_QTBASE_ZH_CN qtbase_zh_CN.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT VBELT_QTBASE_ZH_CN)
@@ -39,8 +39,10 @@ add_custom_command(OUTPUT ${VBELT_WIN_ICON}
   COMMAND ${VBELT_ICOTOOL} -c -o ${VBELT_WIN_ICON} ${vbelt_icon_pngs}
   DEPENDS ${vbelt_svg} VERBATIM)
 
+set(VBELT_WIN_MANIFEST ${CMAKE_BINARY_DIR}/vbelt.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vbelt.manifest.in ${VBELT_WIN_MANIFEST} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vbelt.rc.in ${CMAKE_BINARY_DIR}/vbelt.rc @ONLY)
-set_source_files_properties(${CMAKE_BINARY_DIR}/vbelt.rc PROPERTIES OBJECT_DEPENDS ${VBELT_WIN_ICON})
+set_source_files_properties(${CMAKE_BINARY_DIR}/vbelt.rc PROPERTIES OBJECT_DEPENDS "${VBELT_WIN_ICON};${VBELT_WIN_MANIFEST}")
 target_sources(vbelt PRIVATE ${CMAKE_BINARY_DIR}/vbelt.rc)
 set_target_properties(vbelt PROPERTIES WIN32_EXECUTABLE ON)
 vbelt_windows_program(vbelt)
