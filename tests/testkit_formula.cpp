@@ -92,7 +92,9 @@ private:
         std::optional<double> v = primary();
         if (!v)
             return v;
-        take(QStringLiteral("°"));  // degrees are the unit of every angle written
+        // Degrees are the unit of every angle written; a percentage is written and read in per cent.
+        if (!take(QStringLiteral("°")))
+            take(QStringLiteral("%"));
         if (take(QStringLiteral("^{"))) {
             const std::optional<double> exponent = number();
             if (!exponent || !take(QStringLiteral("}")))

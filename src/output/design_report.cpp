@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "output/report_tables.h"
+#include "reference/reference_data.h"
 #include "shell/fonts.h"
 
 namespace {
@@ -45,16 +46,14 @@ public:
             value = R(*lookup.value) + lookup.unit;
         line(Kind::Table, QStringLiteral("查") + lookup.table + QStringLiteral("（") + lookup.point + QStringLiteral("）：")
                               + (lookup.value ? QStringLiteral("本程序表中数据为") + value
-                                              : QStringLiteral("本程序表中该处没有数值")));
-        if (!DiffersFromTable(lookup, taken))
+                                              : QStringLiteral("本程序表中无此处数值，未核对")));
+        if (!lookup.value || !DiffersFromTable(lookup, taken))
             return;
         if (lookup.value && lookup.upper && *lookup.upper != *lookup.value)
             line(Kind::Notice, QStringLiteral("查表值为") + R(*lookup.value) + QStringLiteral("～") + R(*lookup.upper)
                                    + QStringLiteral("，请核对所取数值"));
-        else if (lookup.value)
-            line(Kind::Notice, QStringLiteral("查表值约为") + R(*lookup.value) + QStringLiteral("，请核对所取数值"));
         else
-            line(Kind::Notice, QStringLiteral("表中查不到该处的数值，请核对所取数值"));
+            line(Kind::Notice, QStringLiteral("查表值约为") + R(*lookup.value) + QStringLiteral("，请核对所取数值"));
     }
 
 private:
@@ -75,6 +74,21 @@ QString StructureCondition(const QString &name, float d, PulleyStructure structu
     return value;
 }
 
+// An operand inside a formula: a negative one in brackets, so that its sign is not read as a
+// subtraction.
+QString Op(float value) { return value < 0 ? QStringLiteral("(") + R(value) + QStringLiteral(")") : R(value); }
+
+QString Mm(float value) { return R(value) + QStringLiteral(" mm"); }
+QString Maybe(const std::optional<float> &value) { return value ? R(*value) : QStringLiteral("—"); }
+
+// Pulley 1 drives; in a speed-up drive it is the large one.
+QString PulleyName(const DesignRecord &r, int pulley)
+{
+    if (IsSpeedUp(r))
+        return pulley == 1 ? QStringLiteral("主动轮（大带轮）") : QStringLiteral("从动轮（小带轮）");
+    return pulley == 1 ? QStringLiteral("小带轮") : QStringLiteral("大带轮");
+}
+
 void ComposeConditions(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("一、设计条件"));
@@ -83,6 +97,8 @@ void ComposeConditions(Composer &c, const DesignRecord &r)
     c.text(QStringLiteral("从动轮转速 n_{2} = ") + R(r.n2) + QStringLiteral(" r/min"));
     c.text(QStringLiteral("V带传动的滑动率 ε = ") + R(r.epsilon));
     c.text(QStringLiteral("工作机载荷性质：") + r.loadType);
+    if (IsSpeedUp(r))
+        c.text(QStringLiteral("n_{2} > n_{1}，为增速传动：主动轮（带轮1）为大带轮，从动轮（带轮2）为小带轮"));
 }
 
 void ComposePower(Composer &c, const DesignRecord &r)
@@ -90,7 +106,7 @@ void ComposePower(Composer &c, const DesignRecord &r)
     c.section(QStringLiteral("二、计算功率"));
     c.text(QStringLiteral("工况系数 K_{A} = ") + R(r.KA));
     c.table(LookUpKa(r), r.KA);
-    c.formula(QStringLiteral("P_{c} = K_{A} P = ") + R(r.KA) + QStringLiteral(" × ") + R(r.P) + QStringLiteral(" = ")
+    c.formula(QStringLiteral("P_{c} = K_{A} P = ") + Op(r.KA) + QStringLiteral(" × ") + Op(r.P) + QStringLiteral(" = ")
               + R(r.Pc) + QStringLiteral(" kW"));
     if (DesignLimits::KaWithinLimits(r.KA))
         c.check(QStringLiteral("1 ≤ K_{A} = ") + R(r.KA) + QStringLiteral(" ≤ 1.8，合格"));
@@ -109,21 +125,89 @@ void ComposeType(Composer &c, const DesignRecord &r)
            + QStringLiteral(" r/min，由普通V带选型图选定") + r.beltTypeName);
     c.text(r.beltTypeName + QStringLiteral("小带轮的最小基准直径 d_{dmin} = ") + IntegerText(r.ddMin)
            + QStringLiteral(" mm，V带每米长度的质量 q = ") + R(r.q) + QStringLiteral(" kg/m"));
+    // The chart is read at the small pulley's speed.
+    const bool speedUp = IsSpeedUp(r);
+    const float n = speedUp ? r.n2 : r.n1;
+    const QString point = QStringLiteral("按本程序的选型图（近似图），P_{c} = ") + R(r.Pc) + QStringLiteral(" kW、")
+                          + (speedUp ? QStringLiteral("小带轮转速n_{2} = ") : QStringLiteral("n_{1} = ")) + R(n)
+                          + QStringLiteral(" r/min");
+    const std::optional<QString> region = ChartTypeAt(r.Pc, n);
+    bool charted = false;
+    for (const refdata::ChartMark &mark : refdata::Data().regions)
+        charted = charted || mark.text == TypeLetter(r);
+    if (!charted)
+        c.check(QStringLiteral("本程序的选型图中没有") + r.beltTypeName + QStringLiteral("区域，未核对"));
+    else if (!region)
+        c.check(point + QStringLiteral("不在选型图范围之内，未核对"));
+    else if (*region + QStringLiteral("型") == r.beltTypeName)
+        c.check(point + QStringLiteral("的点位于") + *region + QStringLiteral("型区域，合格"));
+    else
+        c.notice(point + QStringLiteral("的点位于") + *region + QStringLiteral("型区域，与所选") + r.beltTypeName
+                 + QStringLiteral("不同；本程序的选型图是近似图，点靠近分界线时请按标准的选型图核对"));
+}
+
+// Whether a diameter is one of the series, with its neighbours when it is not.
+void DiameterSeriesCheck(Composer &c, const QString &name, float dd)
+{
+    const SeriesPlace place = PlaceInDiameterSeries(dd);
+    if (place.member) {
+        c.check(name + QStringLiteral(" = ") + Mm(dd) + QStringLiteral("，为带轮基准直径系列中的数值，合格"));
+        return;
+    }
+    QString neighbours;
+    if (place.below && place.above)
+        neighbours = QStringLiteral("相邻的系列值为") + Mm(*place.below) + QStringLiteral("和") + Mm(*place.above);
+    else if (place.below || place.above)
+        neighbours = QStringLiteral("系列中最接近的为") + Mm(place.below ? *place.below : *place.above);
+    c.check(name + QStringLiteral(" = ") + Mm(dd) + QStringLiteral("，不是带轮基准直径系列中的数值")
+            + (neighbours.isEmpty() ? QString() : QStringLiteral("（") + neighbours + QStringLiteral("）"))
+            + QStringLiteral("，不合格"));
 }
 
 void ComposeDiameters(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("四、带轮基准直径与带速"));
-    c.text(QStringLiteral("由带轮基准直径系列选取小带轮基准直径 d_{d1} = ") + R(r.dd1) + QStringLiteral(" mm"));
-    const bool belowMinimum = DesignLimits::SmallPulleyBelowMinimum(r.dd1, r.ddMin);
-    c.check(QStringLiteral("d_{d1} = ") + R(r.dd1) + (belowMinimum ? QStringLiteral(" mm < d_{dmin} = ") : QStringLiteral(" mm ≥ d_{dmin} = "))
-            + IntegerText(r.ddMin) + QStringLiteral(" mm") + Verdict(!belowMinimum));
+    const bool speedUp = IsSpeedUp(r);
+    const bool dd1InSeries = PlaceInDiameterSeries(r.dd1).member;
+    c.text((dd1InSeries ? QStringLiteral("由带轮基准直径系列选取") : QStringLiteral("取"))
+           + (speedUp ? QStringLiteral("主动轮（大带轮）") : QStringLiteral("小带轮")) + QStringLiteral("基准直径 d_{d1} = ")
+           + Mm(r.dd1));
+    DiameterSeriesCheck(c, QStringLiteral("d_{d1}"), r.dd1);
+    // The smallest diameter applies to the small pulley, which is pulley 2 in a speed-up drive.
+    const auto minimumCheck = [&](const QString &name, float dd) {
+        const bool belowMinimum = DesignLimits::SmallPulleyBelowMinimum(dd, r.ddMin);
+        c.check(name + QStringLiteral(" = ") + R(dd) + (belowMinimum ? QStringLiteral(" mm < d_{dmin} = ") : QStringLiteral(" mm ≥ d_{dmin} = "))
+                + IntegerText(r.ddMin) + QStringLiteral(" mm") + Verdict(!belowMinimum));
+    };
+    if (!speedUp)
+        minimumCheck(QStringLiteral("d_{d1}"), r.dd1);
     if (const std::optional<float> proposed = ProposedDd2(r.epsilon, r.dd1, r.n1, r.n2))
-        c.formula(QStringLiteral("d_{d2}' = (1 − ε) d_{d1} n_{1} / n_{2} = (1 − ") + R(r.epsilon) + QStringLiteral(") × ")
-                  + R(r.dd1) + QStringLiteral(" × ") + R(r.n1) + QStringLiteral(" / ") + R(r.n2) + QStringLiteral(" = ")
+        c.formula(QStringLiteral("d_{d2}' = (1 − ε) d_{d1} n_{1} / n_{2} = (1 − ") + Op(r.epsilon) + QStringLiteral(") × ")
+                  + Op(r.dd1) + QStringLiteral(" × ") + Op(r.n1) + QStringLiteral(" / ") + Op(r.n2) + QStringLiteral(" = ")
                   + R(*proposed) + QStringLiteral(" mm"));
-    c.text(QStringLiteral("按带轮基准直径系列圆整，取大带轮基准直径 d_{d2} = ") + R(r.dd2) + QStringLiteral(" mm"));
-    c.formula(QStringLiteral("v = π d_{d1} n_{1} / (60 × 1000) = π × ") + R(r.dd1) + QStringLiteral(" × ") + R(r.n1)
+    const bool dd2InSeries = PlaceInDiameterSeries(r.dd2).member;
+    c.text((dd2InSeries ? QStringLiteral("按带轮基准直径系列圆整，取") : QStringLiteral("取"))
+           + (speedUp ? QStringLiteral("从动轮（小带轮）") : QStringLiteral("大带轮")) + QStringLiteral("基准直径 d_{d2} = ")
+           + Mm(r.dd2));
+    DiameterSeriesCheck(c, QStringLiteral("d_{d2}"), r.dd2);
+    if (speedUp)
+        minimumCheck(QStringLiteral("小带轮 d_{d2}"), r.dd2);
+    const std::optional<float> n2Actual = DrivenSpeed(r.n1, r.dd1, r.epsilon, r.dd2);
+    c.formula(QStringLiteral("从动轮实际转速 n_{2}' = n_{1} d_{d1} (1 − ε)/d_{d2} = ") + Op(r.n1) + QStringLiteral(" × ")
+              + Op(r.dd1) + QStringLiteral(" × (1 − ") + Op(r.epsilon) + QStringLiteral(")/") + Op(r.dd2) + QStringLiteral(" = ")
+              + Maybe(n2Actual) + QStringLiteral(" r/min"));
+    if (const std::optional<float> deviation = n2Actual ? SpeedDeviation(*n2Actual, r.n2) : std::nullopt) {
+        c.formula(QStringLiteral("转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (") + Op(*n2Actual) + QStringLiteral(" − ")
+                  + Op(r.n2) + QStringLiteral(")/") + Op(r.n2) + QStringLiteral(" × 100% = ") + R(*deviation) + QStringLiteral("%"));
+        const QString limit = RealText(float(kSpeedDeviationLimit));
+        if (std::fabs(*deviation) <= kSpeedDeviationLimit)
+            c.check(RealText(float(-kSpeedDeviationLimit)) + QStringLiteral("% ≤ Δn_{2} = ") + R(*deviation) + QStringLiteral("% ≤ ")
+                    + limit + QStringLiteral("%，合格"));
+        else
+            c.check(QStringLiteral("Δn_{2} = ") + R(*deviation) + QStringLiteral("%，超出一般允许的±") + limit
+                    + QStringLiteral("%，不合格"));
+    }
+    c.formula(QStringLiteral("v = π d_{d1} n_{1} / (60 × 1000) = π × ") + Op(r.dd1) + QStringLiteral(" × ") + Op(r.n1)
               + QStringLiteral(" / 60000 = ") + R(r.v) + QStringLiteral(" m/s"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
     if (DesignLimits::SpeedWithinAdvisedRange(r.v))
@@ -134,7 +218,20 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
         c.check(v + QStringLiteral("，不在一般范围5～25 m/s之内，不合格"));
 }
 
-QString Mm(float value) { return R(value) + QStringLiteral(" mm"); }
+// The wrap-angle check of the angle that decides it: α1, or the small pulley's α2 of a speed-up drive.
+void WrapAngleCheck(Composer &c, const DesignRecord &r, const QString &name, float angle)
+{
+    const QString alpha = name + QStringLiteral(" = ") + R(angle) + QStringLiteral("°");
+    switch (DesignLimits::WrapAngleVerdict(angle)) {
+    case DesignLimits::AngleVerdict::Accepted: c.check(alpha + QStringLiteral(" ≥ 120°，合格")); break;
+    case DesignLimits::AngleVerdict::Ask:
+        c.check(QStringLiteral("90° ≤ ") + alpha
+                + (r.angleAcceptedOutsideRange && !IsSpeedUp(r) ? QStringLiteral(" < 120°，经设计者确认接受（超出推荐范围）")
+                                                                : QStringLiteral(" < 120°，不合格")));
+        break;
+    case DesignLimits::AngleVerdict::Refused: c.check(alpha + QStringLiteral(" < 90°，不合格")); break;
+    }
+}
 
 void ComposeLength(Composer &c, const DesignRecord &r)
 {
@@ -145,23 +242,45 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     const std::optional<float> upper = A0UpperBound(r.dd1, r.dd2);
     const double lower = A0LowerBound(r.dd1, r.dd2);
     const QString upperText = upper ? R(*upper) : QStringLiteral("—");
-    c.formula(QStringLiteral("0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (") + R(r.dd1) + QStringLiteral(" + ")
-              + R(r.dd2) + QStringLiteral(") = ") + DoubleText(lower) + QStringLiteral(" mm，2 × (") + R(r.dd1)
-              + QStringLiteral(" + ") + R(r.dd2) + QStringLiteral(") = ") + upperText + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (") + Op(r.dd1) + QStringLiteral(" + ")
+              + Op(r.dd2) + QStringLiteral(") = ") + DoubleText(lower) + QStringLiteral(" mm，2 × (") + Op(r.dd1)
+              + QStringLiteral(" + ") + Op(r.dd2) + QStringLiteral(") = ") + upperText + QStringLiteral(" mm"));
     if (upper && b.a0 >= lower && b.a0 <= *upper)
         c.check(DoubleText(lower) + QStringLiteral(" mm ≤ a_{0} = ") + Mm(b.a0) + QStringLiteral(" ≤ ") + upperText
                 + QStringLiteral(" mm，合格"));
     else
         c.check(QStringLiteral("a_{0} = ") + Mm(b.a0) + QStringLiteral("，不在推荐范围") + DoubleText(lower) + QStringLiteral("～")
                 + upperText + QStringLiteral(" mm之内，超出推荐范围"));
-    c.formula(QStringLiteral("L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × ") + R(b.a0)
-              + QStringLiteral(" + π × (") + R(b.dd1) + QStringLiteral(" + ") + R(b.dd2) + QStringLiteral(")/2 + (")
-              + R(b.dd2) + QStringLiteral(" − ") + R(b.dd1) + QStringLiteral(")^{2}/(4 × ") + R(b.a0)
+    c.formula(QStringLiteral("L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × ") + Op(b.a0)
+              + QStringLiteral(" + π × (") + Op(b.dd1) + QStringLiteral(" + ") + Op(b.dd2) + QStringLiteral(")/2 + (")
+              + Op(b.dd2) + QStringLiteral(" − ") + Op(b.dd1) + QStringLiteral(")^{2}/(4 × ") + Op(b.a0)
               + QStringLiteral(") = ") + Mm(r.Ld0));
-    c.text(QStringLiteral("由基准长度系列选取基准长度 L_{d} = ") + Mm(r.Ld));
-    c.table(LookUpLd(r), r.Ld);
-    c.formula(QStringLiteral("a ≈ a_{0} + (L_{d} − L_{d}')/2 = ") + R(b.a0) + QStringLiteral(" + (") + R(r.Ld)
-              + QStringLiteral(" − ") + R(r.Ld0) + QStringLiteral(")/2 ≈ ") + Mm(r.a));
+    const QString type = TypeLetter(r);
+    const SeriesPlace length = PlaceInLengthSeries(r, r.Ld);
+    const SeriesPlace around = PlaceInLengthSeries(r, r.Ld0);
+    const bool neighbour = length.member && (r.Ld == around.below || r.Ld == around.above);
+    c.text((length.member ? QStringLiteral("由基准长度系列选取基准长度 L_{d} = ") : QStringLiteral("取基准长度 L_{d} = ")) + Mm(r.Ld));
+    QString bracket;
+    if (around.below && around.above)
+        bracket = Mm(*around.below) + QStringLiteral(" ≤ L_{d}' = ") + Mm(r.Ld0) + QStringLiteral(" ≤ ") + Mm(*around.above);
+    else if (around.above)
+        bracket = QStringLiteral("L_{d}' = ") + Mm(r.Ld0) + QStringLiteral(" < ") + Mm(*around.above)
+                  + QStringLiteral("，为系列中最小的");
+    else if (around.below)
+        bracket = QStringLiteral("L_{d}' = ") + Mm(r.Ld0) + QStringLiteral(" > ") + Mm(*around.below)
+                  + QStringLiteral("，为系列中最大的");
+    const QString series = type + QStringLiteral("型带的基准长度系列：") + bracket;
+    if (!length.member)
+        c.check(series + QStringLiteral("；L_{d} = ") + Mm(r.Ld) + QStringLiteral("不是") + type
+                + QStringLiteral("型带的基准长度系列中的数值，不合格"));
+    else if (neighbour)
+        c.check(series + QStringLiteral("；所取L_{d}为与L_{d}'相邻的系列值，合格"));
+    else {
+        c.check(series + QStringLiteral("；L_{d}为") + type + QStringLiteral("型带的基准长度系列中的数值，合格"));
+        c.notice(QStringLiteral("所取L_{d}不是与L_{d}'相邻的系列值，实际中心距a与a_{0}相差较大，请核对所取数值"));
+    }
+    c.formula(QStringLiteral("a ≈ a_{0} + (L_{d} − L_{d}')/2 = ") + Op(b.a0) + QStringLiteral(" + (") + Op(r.Ld)
+              + QStringLiteral(" − ") + Op(r.Ld0) + QStringLiteral(")/2 ≈ ") + Mm(r.a));
     if (b.dd1 != r.dd1 || b.dd2 != r.dd2)
         c.notice(QStringLiteral("L_{d}'和a是按带轮基准直径d_{d1} = ") + Mm(b.dd1) + QStringLiteral("、d_{d2} = ") + Mm(b.dd2)
                  + QStringLiteral("计算的，与本设计的d_{d1} = ") + Mm(r.dd1) + QStringLiteral("、d_{d2} = ") + Mm(r.dd2)
@@ -169,26 +288,31 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     if (b.a0 != r.a0)
         c.notice(QStringLiteral("L_{d}'和a是按a_{0} = ") + Mm(b.a0) + QStringLiteral("计算的；第3步中的a_{0}此后改为")
                  + Mm(r.a0) + QStringLiteral("，未重新选取L_{d}，未用于计算"));
-    c.formula(QStringLiteral("α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (") + R(r.dd2) + QStringLiteral(" − ")
-              + R(r.dd1) + QStringLiteral(") × 57.3°/") + R(r.a) + QStringLiteral(" = ") + R(r.alpha1)
+    // The travel for fitting the belt and for taking up its stretch.
+    c.formula(QStringLiteral("a_{min} = a − 0.015L_{d} = ") + Op(r.a) + QStringLiteral(" − 0.015 × ") + Op(r.Ld)
+              + QStringLiteral(" = ") + Maybe(CentreDistanceMin(r.a, r.Ld)) + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("a_{max} = a + 0.03L_{d} = ") + Op(r.a) + QStringLiteral(" + 0.03 × ") + Op(r.Ld)
+              + QStringLiteral(" = ") + Maybe(CentreDistanceMax(r.a, r.Ld)) + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (") + Op(r.dd2) + QStringLiteral(" − ")
+              + Op(r.dd1) + QStringLiteral(") × 57.3°/") + Op(r.a) + QStringLiteral(" = ") + R(r.alpha1)
               + QStringLiteral("°"));
-    const QString alpha = QStringLiteral("α_{1} = ") + R(r.alpha1) + QStringLiteral("°");
-    switch (DesignLimits::WrapAngleVerdict(r.alpha1)) {
-    case DesignLimits::AngleVerdict::Accepted: c.check(alpha + QStringLiteral(" ≥ 120°，合格")); break;
-    case DesignLimits::AngleVerdict::Ask:
-        c.check(QStringLiteral("90° ≤ ") + alpha
-                + (r.angleAcceptedOutsideRange ? QStringLiteral(" < 120°，经设计者确认接受（超出推荐范围）")
-                                               : QStringLiteral(" < 120°，不合格")));
-        break;
-    case DesignLimits::AngleVerdict::Refused: c.check(alpha + QStringLiteral(" < 90°，不合格")); break;
+    if (!IsSpeedUp(r)) {
+        WrapAngleCheck(c, r, QStringLiteral("α_{1}"), r.alpha1);
+        return;
     }
+    const std::optional<float> alpha2 = SmallWrapAngle(r);
+    c.formula(QStringLiteral("小带轮（从动轮）包角 α_{2} = 180° − (d_{d1} − d_{d2}) × 57.3°/a = 180° − (") + Op(r.dd1)
+              + QStringLiteral(" − ") + Op(r.dd2) + QStringLiteral(") × 57.3°/") + Op(r.a) + QStringLiteral(" = ")
+              + Maybe(alpha2) + QStringLiteral("°"));
+    if (alpha2)
+        WrapAngleCheck(c, r, QStringLiteral("α_{2}"), *alpha2);
 }
 
 void ComposeCount(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("六、V带根数"));
     const std::optional<float> ratio = TransmissionRatio(r.n1, r.n2);
-    c.formula(QStringLiteral("i = n_{1}/n_{2} = ") + R(r.n1) + QStringLiteral("/") + R(r.n2) + QStringLiteral(" = ")
+    c.formula(QStringLiteral("i = n_{1}/n_{2} = ") + Op(r.n1) + QStringLiteral("/") + Op(r.n2) + QStringLiteral(" = ")
               + (ratio ? Rounded(*ratio) : QStringLiteral("—")));
     c.text(QStringLiteral("单根V带的基本额定功率 P_{1} = ") + R(r.P1) + QStringLiteral(" kW"));
     c.table(LookUpP1(r), r.P1);
@@ -201,24 +325,34 @@ void ComposeCount(Composer &c, const DesignRecord &r)
     const double sum = double(r.P1) + double(r.deltaP1);
     const bool computable = sum != 0 && r.Kalpha != 0 && r.KL != 0;
     const QString quotient = computable ? Rounded(double(r.Pc) / sum / double(r.Kalpha) / double(r.KL)) : QStringLiteral("—");
-    c.formula(QStringLiteral("z ≥ P_{c} / ((P_{1} + ΔP_{1}) K_{α} K_{L}) = ") + R(r.Pc) + QStringLiteral(" / ((") + R(r.P1)
-              + QStringLiteral(" + ") + R(r.deltaP1) + QStringLiteral(") × ") + R(r.Kalpha) + QStringLiteral(" × ")
-              + R(r.KL) + QStringLiteral(") = ") + quotient + QStringLiteral("，取 z = ") + R(r.z) + QStringLiteral(" 根"));
+    c.formula(QStringLiteral("z ≥ P_{c} / ((P_{1} + ΔP_{1}) K_{α} K_{L}) = ") + Op(r.Pc) + QStringLiteral(" / ((") + Op(r.P1)
+              + QStringLiteral(" + ") + Op(r.deltaP1) + QStringLiteral(") × ") + Op(r.Kalpha) + QStringLiteral(" × ")
+              + Op(r.KL) + QStringLiteral(") = ") + quotient + QStringLiteral("，取 z = ") + R(r.z) + QStringLiteral(" 根"));
     const QString z = QStringLiteral("z = ") + R(r.z) + QStringLiteral(" 根");
     if (r.z < 8)
         c.check(z + QStringLiteral(" < 8 根，合格"));
     else
         c.check(z + QStringLiteral("，V带根数通常应小于8～10根，经设计者确认接受"));
+    c.text(QStringLiteral("选用V带：") + BeltDesignation(r) + QStringLiteral("，共") + R(r.z) + QStringLiteral("根"));
 }
 
 void ComposeTension(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("七、张紧力与轴上载荷"));
-    c.formula(QStringLiteral("F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × ") + R(r.Pc) + QStringLiteral(" × (2.5/")
-              + R(r.Kalpha) + QStringLiteral(" − 1)/(") + R(r.z) + QStringLiteral(" × ") + R(r.v) + QStringLiteral(") + ")
-              + R(r.q) + QStringLiteral(" × ") + R(r.v) + QStringLiteral("^{2} = ") + R(r.F0) + QStringLiteral(" N"));
-    c.formula(QStringLiteral("F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × ") + R(r.z) + QStringLiteral(" × ") + R(r.F0)
-              + QStringLiteral(" × sin(") + R(r.alpha1) + QStringLiteral("°/2) = ") + R(r.FQ) + QStringLiteral(" N"));
+    c.formula(QStringLiteral("F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × ") + Op(r.Pc) + QStringLiteral(" × (2.5/")
+              + Op(r.Kalpha) + QStringLiteral(" − 1)/(") + Op(r.z) + QStringLiteral(" × ") + Op(r.v) + QStringLiteral(") + ")
+              + Op(r.q) + QStringLiteral(" × ") + Op(r.v) + QStringLiteral("^{2} = ") + R(r.F0) + QStringLiteral(" N"));
+    c.formula(QStringLiteral("F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × ") + Op(r.z) + QStringLiteral(" × ") + Op(r.F0)
+              + QStringLiteral(" × sin(") + Op(r.alpha1) + QStringLiteral("°/2) = ") + R(r.FQ) + QStringLiteral(" N"));
+    if (r.F0 > 0) {
+        c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N > 0，合格"));
+        return;
+    }
+    // 2.5/Kα − 1 turns negative above Kα = 2.5: the belt would have to push, not pull.
+    QString reason = QStringLiteral("张紧力须为正值，V带才能传递载荷");
+    if (r.Kalpha > 2.5f)
+        reason = QStringLiteral("K_{α} = ") + R(r.Kalpha) + QStringLiteral(" > 2.5，使2.5/K_{α} − 1为负；包角修正系数K_{α}不大于1，请核对所取数值");
+    c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N ≤ 0，不合格：") + reason);
 }
 
 void ComposeStructure(Composer &c, const DesignRecord &r)
@@ -231,6 +365,100 @@ void ComposeStructure(Composer &c, const DesignRecord &r)
     };
     pulley(QStringLiteral("d_{d1}"), r.dd1, r.smallPulleyStructure, SmallPulleyCaption(r), SmallSpokeCaption(r));
     pulley(QStringLiteral("d_{d2}"), r.dd2, r.largePulleyStructure, LargePulleyCaption(r), LargeSpokeCaption(r));
+}
+
+QString MaterialText(float v)
+{
+    return v <= 25 ? QStringLiteral("灰铸铁HT150或HT200") : QStringLiteral("铸钢");
+}
+
+QString StructureResult(PulleyStructure structure, qint16 spokes)
+{
+    QString text = StructureText(structure);
+    if (structure == PulleyStructure::Spoked)
+        text += QStringLiteral("，轮辐数") + IntegerText(spokes);
+    return text;
+}
+
+void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inputs)
+{
+    c.section(QStringLiteral("九、带轮设计"));
+    const QString type = TypeLetter(r);
+    const refdata::Groove *groove = refdata::FindGroove(type);
+    if (!groove) {
+        c.line(Kind::Table, QStringLiteral("查V带轮的轮槽尺寸表（") + r.beltTypeName + QStringLiteral("）：本程序表中无此处数值，未核对"));
+        return;
+    }
+    const auto mm = [](double value) { return DoubleText(value) + QStringLiteral(" mm"); };
+    c.line(Kind::Table, QStringLiteral("查V带轮的轮槽尺寸表（") + type + QStringLiteral("型）：b_{d} = ") + mm(groove->bd)
+                            + QStringLiteral("，h_{amin} = ") + mm(groove->haMin) + QStringLiteral("，h_{fmin} = ")
+                            + mm(groove->hfMin) + QStringLiteral("，e = ") + DoubleText(groove->e) + QStringLiteral(" ± ")
+                            + mm(groove->eTolerance) + QStringLiteral("，f_{min} = ") + mm(groove->fMin)
+                            + QStringLiteral("，f = ") + DoubleText(groove->fNominal) + QStringLiteral("（")
+                            + QString(groove->fTolerance).replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral("）mm，δ_{min} = ")
+                            + mm(groove->deltaMin));
+    const float ha = float(groove->haMin), e = float(groove->e), f = float(groove->fNominal);
+    c.text(QStringLiteral("取 h_{a} = h_{amin} = ") + mm(groove->haMin) + QStringLiteral("；带轮宽度按教材取f的公称值 f = ")
+           + mm(groove->fNominal) + QStringLiteral("（GB/T 10412-2002规定f ≥ f_{min}）"));
+    const std::optional<float> width = RimWidth(r.z, e, f);
+    c.formula(QStringLiteral("B = (z − 1)e + 2f = (") + Op(r.z) + QStringLiteral(" − 1) × ") + Op(e) + QStringLiteral(" + 2 × ")
+              + Op(f) + QStringLiteral(" = ") + Maybe(width) + QStringLiteral(" mm"));
+    const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
+    c.text(QStringLiteral("带轮材料：") + v + (r.v <= 25 ? QStringLiteral(" ≤ 25 m/s，") : QStringLiteral(" > 25 m/s，"))
+           + QStringLiteral("选用") + MaterialText(r.v));
+    const auto pulley = [&](int i, float dd, PulleyStructure structure, qint16 spokes, const std::optional<float> &ds) {
+        const QString n = QString::number(i);
+        const QString ddName = QStringLiteral("d_{d") + n + QStringLiteral("}");
+        c.text(PulleyName(r, i) + QStringLiteral("：") + StructureResult(structure, spokes));
+        const bool small = dd <= groove->ddMaxSmall;
+        c.formula(ddName + QStringLiteral(" = ") + Mm(dd) + (small ? QStringLiteral(" ≤ ") : QStringLiteral(" > "))
+                  + mm(groove->ddMaxSmall) + QStringLiteral("，轮槽角 φ_{") + n + QStringLiteral("} = ")
+                  + DoubleText(small ? groove->phiSmall : groove->phiLarge) + QStringLiteral("°"));
+        c.formula(QStringLiteral("d_{a") + n + QStringLiteral("} = ") + ddName + QStringLiteral(" + 2h_{a} = ") + Op(dd)
+                  + QStringLiteral(" + 2 × ") + Op(ha) + QStringLiteral(" = ") + Maybe(OuterDiameter(dd, ha)) + QStringLiteral(" mm"));
+        const QString hub = QStringLiteral("轮毂外径 d_{1} = (1.8～2)d_{s}，轮毂长度 L = (1.5～2)d_{s}");
+        if (!ds) {
+            c.text(hub + QStringLiteral("，d_{s}为轴的直径"));
+            return;
+        }
+        const auto range = [&](double low, double high) {
+            return Rounded(low * double(*ds)) + QStringLiteral("～") + Rounded(high * double(*ds)) + QStringLiteral(" mm");
+        };
+        c.text(QStringLiteral("轴的直径 d_{s} = ") + Mm(*ds) + QStringLiteral("：轮毂外径 d_{1} = (1.8～2)d_{s} = ") + range(1.8, 2)
+               + QStringLiteral("，轮毂长度 L = (1.5～2)d_{s} = ") + range(1.5, 2));
+    };
+    pulley(1, r.dd1, r.smallPulleyStructure, r.Za1, inputs.ds1);
+    pulley(2, r.dd2, r.largePulleyStructure, r.Za2, inputs.ds2);
+}
+
+void ComposeResults(Composer &c, const DesignRecord &r)
+{
+    c.section(QStringLiteral("十、主要设计结论"));
+    const auto row = [&](const QString &name, const QString &value) { c.line(Kind::Result, name + QStringLiteral("：") + value); };
+    row(QStringLiteral("V带"), BeltDesignation(r) + QStringLiteral("，") + R(r.z) + QStringLiteral("根"));
+    row(PulleyName(r, 1) + QStringLiteral("基准直径 d_{d1}"), Mm(r.dd1));
+    row(PulleyName(r, 2) + QStringLiteral("基准直径 d_{d2}"), Mm(r.dd2));
+    const refdata::Groove *groove = refdata::FindGroove(TypeLetter(r));
+    const float ha = groove ? float(groove->haMin) : 0;
+    if (groove) {
+        row(PulleyName(r, 1) + QStringLiteral("外径 d_{a1}"), Maybe(OuterDiameter(r.dd1, ha)) + QStringLiteral(" mm"));
+        row(PulleyName(r, 2) + QStringLiteral("外径 d_{a2}"), Maybe(OuterDiameter(r.dd2, ha)) + QStringLiteral(" mm"));
+    }
+    row(QStringLiteral("基准长度 L_{d}"), Mm(r.Ld));
+    row(QStringLiteral("中心距 a"), Mm(r.a) + QStringLiteral("（调整范围") + Maybe(CentreDistanceMin(r.a, r.Ld)) + QStringLiteral("～")
+                                       + Maybe(CentreDistanceMax(r.a, r.Ld)) + QStringLiteral(" mm）"));
+    if (IsSpeedUp(r))
+        row(QStringLiteral("小带轮包角 α_{2}"), Maybe(SmallWrapAngle(r)) + QStringLiteral("°"));
+    else
+        row(QStringLiteral("小带轮包角 α_{1}"), R(r.alpha1) + QStringLiteral("°"));
+    row(QStringLiteral("V带根数 z"), R(r.z) + QStringLiteral("根"));
+    row(QStringLiteral("张紧力 F_{0}"), R(r.F0) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
+    row(QStringLiteral("轴上载荷 F_{Q}"), R(r.FQ) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
+    row(PulleyName(r, 1) + QStringLiteral("结构"), StructureResult(r.smallPulleyStructure, r.Za1));
+    row(PulleyName(r, 2) + QStringLiteral("结构"), StructureResult(r.largePulleyStructure, r.Za2));
+    if (groove)
+        row(QStringLiteral("带轮宽度 B"), Maybe(RimWidth(r.z, float(groove->e), float(groove->fNominal))) + QStringLiteral(" mm"));
+    row(QStringLiteral("带轮材料"), MaterialText(r.v));
 }
 
 // The markup of a line as plain text or as HTML.
@@ -271,7 +499,7 @@ QStringList ListLines(const QString &list)
 
 QString ReportTitle() { return QStringLiteral("普通V带传动设计计算说明书"); }
 
-DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDate &date)
+DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDate &date, const ReportInputs &inputs)
 {
     DesignReport report;
     report.title = ReportTitle();
@@ -285,10 +513,14 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
     ComposeCount(c, r);
     ComposeTension(c, r);
     ComposeStructure(c, r);
+    ComposePulleys(c, r, inputs);
+    ComposeResults(c, r);
     report.appendixHeading = QStringLiteral("附录  参数列表");
     report.list = list;
     return report;
 }
+
+QString PlainLine(const QString &markup) { return Plain(markup); }
 
 QString ReportPlainText(const DesignReport &report)
 {
@@ -313,8 +545,18 @@ QString ReportHtml(const DesignReport &report)
                 .arg(report.title.toHtmlEscaped(), report.date.toHtmlEscaped());
     for (const ReportSection &section : report.sections) {
         html += QStringLiteral("<h2>%1</h2>").arg(section.heading.toHtmlEscaped());
+        bool inTable = false;
         for (const ReportLine &line : section.lines) {
+            if (inTable != (line.kind == Kind::Result)) {
+                html += inTable ? QStringLiteral("</table>")
+                                : QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">");
+                inTable = !inTable;
+            }
             switch (line.kind) {
+            case Kind::Result:
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                            .arg(Html(line.text.section(QStringLiteral("："), 0, 0)), Html(line.text.section(QStringLiteral("："), 1)));
+                break;
             case Kind::Notice:
                 html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:24px; color:#b00000; font-weight:bold\">！%1</p>")
                             .arg(Html(line.text));
@@ -325,6 +567,8 @@ QString ReportHtml(const DesignReport &report)
             default: html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:12px\">%1</p>").arg(Html(line.text)); break;
             }
         }
+        if (inTable)
+            html += QStringLiteral("</table>");
     }
     html += QStringLiteral("<h2>%1</h2><p>").arg(report.appendixHeading.toHtmlEscaped());
     QStringList lines = ListLines(report.list);

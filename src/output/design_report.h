@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 struct DesignRecord;
 class QTextDocument;
@@ -13,7 +14,7 @@ class QTextDocument;
 // subscript, ^{…} a superscript.
 struct ReportLine
 {
-    enum class Kind { Text, Formula, Check, Table, Notice };
+    enum class Kind { Text, Formula, Check, Table, Notice, Result };  // a Result is "name：value", a row of the results table
     Kind kind = Kind::Text;
     QString text;
 };
@@ -35,11 +36,21 @@ struct DesignReport
 
 QString ReportTitle();  // "普通V带传动设计计算说明书"
 
-DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDate &date);
+// What the designer adds in the report window: the shaft diameters that turn the hub
+// proportions into numbers.
+struct ReportInputs
+{
+    std::optional<float> ds1;
+    std::optional<float> ds2;
+};
+
+DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDate &date, const ReportInputs &inputs = {});
 
 // The report as plain text: one line per line of the report, ending in LF, the formulas with
 // subscripts written on the line and the square as "²".
 QString ReportPlainText(const DesignReport &report);
+// One line's markup as the plain text writes it.
+QString PlainLine(const QString &markup);
 // The report as HTML in the Song face, with sub- and superscripts.
 QString ReportHtml(const DesignReport &report);
 // A document of ReportHtml, in the Song face, for the window, the exports and printing.
