@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QComboBox>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QPushButton>
@@ -174,6 +175,9 @@ private:
     }
 
 private slots:
+    // The title block is remembered in the test mode's settings, never in the designer's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/report.ini")); }
     void cleanup() { wizard.reset(); }
 
     void golden_data()
@@ -519,6 +523,83 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("V带：") + TypeLetter(wizard->session().record()) + QLatin1Char('-') + entries[6]));
         QVERIFY(!text.contains(QStringLiteral("表中查不到")));
         QVERIFY(wizard->session().record().z < 8);
+    }
+
+    // The title block typed in the window heads the report and is there again in the next run's
+    // window; the report of a design typed later shows it too.
+    void titleBlockRemembered()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        QVERIFY(report->txtDesigner->text().isEmpty());
+        EnterText(report->txtDesigner, QStringLiteral("张三"));
+        EnterText(report->txtClass, QStringLiteral("机械1班"));
+        EnterText(report->txtDate, QStringLiteral("2026年6月1日"));
+        const QString expected = QStringLiteral("设计者：张三    班级：机械1班    日期：2026年6月1日");
+        QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1), expected);
+        QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 1, 1), expected);
+        report->close();
+        wizard.reset();
+
+        five = typeDesign(NamedDesign(QStringLiteral("web_pulley")));
+        report = openReport(five);
+        QVERIFY(report);
+        QCOMPARE(report->txtDesigner->text(), QStringLiteral("张三"));
+        QCOMPARE(report->txtTeacher->text(), QString());
+        QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1), expected);
+        QVERIFY(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                                  + QStringLiteral("/report.ini")));
+        for (QLineEdit *box : {report->txtDesigner, report->txtClass, report->txtDate}) {
+            ClickWidget(box);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+        }
+        QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1), QStringLiteral("日期：") + report->report().date);
+    }
+
+    // A shaft diameter typed for a pulley turns its hub proportions into numbers; the other
+    // pulley keeps the formulas; cleared, the formulas come back. Keys that no diameter has are
+    // not taken.
+    void shaftDiameters()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        const QString formulas = QStringLiteral("轮毂外径 d1 = (1.8～2)ds，轮毂长度 L = (1.5～2)ds，ds为轴的直径");
+        QCOMPARE(ReportPlainText(report->report()).count(formulas), 2);
+        EnterText(report->txtDs1, QStringLiteral("28.5x-"));
+        QCOMPARE(report->txtDs1->text(), QStringLiteral("28.5"));
+        const QString text = ReportPlainText(report->report());
+        QVERIFY2(text.contains(QStringLiteral("轴的直径 ds = 28.5 mm：轮毂外径 d1 = (1.8～2)ds = 51.3～57 mm，轮毂长度 L = (1.5～2)ds = 42.75～57 mm")),
+                 qPrintable(text));
+        QCOMPARE(text.count(formulas), 1);
+        QVERIFY(report->Text->toPlainText().contains(QStringLiteral("51.3～57 mm")));
+        const QStringList broken = FalseRelations(report->report());
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+        EnterText(report->txtDs1, QString());
+        QCOMPARE(ReportPlainText(report->report()).count(formulas), 2);
+    }
+
+    // 打印预览 shows the report's pages in the print preview dialog, which closes again.
+    void printPreview()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("spoked_pulley")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        int pages = 0;
+        QString title;
+        ModalAnswerer answers;
+        answers.then([&](QWidget *w) {
+            if (auto *preview = w->findChild<QPrintPreviewWidget *>())
+                pages = preview->pageCount();
+            title = w->windowTitle();
+            w->close();
+        });
+        Click(report->cmdPreview);
+        QVERIFY(WaitDone(answers));
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        QCOMPARE(title, QStringLiteral("打印预览 - 普通V带传动设计计算说明书"));
     }
 
     // KA is read from a row that spans the starts and the hours a day: a value in the row's range,

@@ -1,6 +1,7 @@
 #include "output/design_report.h"
 
 #include <QRegularExpression>
+#include <utility>
 #include <QTextDocument>
 #include <cmath>
 
@@ -503,7 +504,18 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
 {
     DesignReport report;
     report.title = ReportTitle();
-    report.date = QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+    report.date = inputs.title.date.trimmed().isEmpty()
+                      ? QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day())
+                      : inputs.title.date.trimmed();
+    QStringList block;
+    const std::pair<const char16_t *, QString> fields[] = {{u"设计者", inputs.title.designer},
+                                                           {u"班级", inputs.title.className},
+                                                           {u"学号", inputs.title.number},
+                                                           {u"指导教师", inputs.title.teacher}};
+    for (const auto &[name, value] : fields)
+        if (!value.trimmed().isEmpty())
+            block << QString::fromUtf16(name) + QStringLiteral("：") + value.trimmed();
+    report.titleBlock = block.join(QStringLiteral("    "));
     Composer c(report);
     ComposeConditions(c, r);
     ComposePower(c, r);
@@ -522,9 +534,16 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
 
 QString PlainLine(const QString &markup) { return Plain(markup); }
 
+// The title block and the date on the line under the title.
+QString ReportDateLine(const DesignReport &report)
+{
+    const QString date = QStringLiteral("日期：") + report.date;
+    return report.titleBlock.isEmpty() ? date : report.titleBlock + QStringLiteral("    ") + date;
+}
+
 QString ReportPlainText(const DesignReport &report)
 {
-    QString text = report.title + QLatin1Char('\n') + QStringLiteral("日期：") + report.date + QLatin1Char('\n');
+    QString text = report.title + QLatin1Char('\n') + ReportDateLine(report) + QLatin1Char('\n');
     for (const ReportSection &section : report.sections) {
         text += QLatin1Char('\n') + section.heading + QLatin1Char('\n');
         for (const ReportLine &line : section.lines)
@@ -541,8 +560,8 @@ QString ReportHtml(const DesignReport &report)
 {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
                        .arg(report.title.toHtmlEscaped());
-    html += QStringLiteral("<h1 align=\"center\">%1</h1><p align=\"center\">日期：%2</p>")
-                .arg(report.title.toHtmlEscaped(), report.date.toHtmlEscaped());
+    html += QStringLiteral("<h1 align=\"center\">%1</h1><p align=\"center\">%2</p>")
+                .arg(report.title.toHtmlEscaped(), ReportDateLine(report).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
     for (const ReportSection &section : report.sections) {
         html += QStringLiteral("<h2>%1</h2>").arg(section.heading.toHtmlEscaped());
         bool inTable = false;

@@ -29,6 +29,7 @@ struct DesignReport
 {
     QString title;
     QString date;
+    QString titleBlock;  // "设计者：…　班级：…" of the fields typed, empty when none
     QList<ReportSection> sections;
     QString appendixHeading;
     QString list;  // as the list box shows it, lines ending in CR LF
@@ -36,10 +37,21 @@ struct DesignReport
 
 QString ReportTitle();  // "普通V带传动设计计算说明书"
 
-// What the designer adds in the report window: the shaft diameters that turn the hub
-// proportions into numbers.
+// The title block of the report, as the designer typed it (empty by default).
+struct TitleBlock
+{
+    QString designer;  // 设计者
+    QString className; // 班级
+    QString number;    // 学号
+    QString teacher;   // 指导教师
+    QString date;      // 日期; the report's own date when empty
+};
+
+// What the designer adds in the report window: the title block, and the shaft diameters that
+// turn the hub proportions into numbers.
 struct ReportInputs
 {
+    TitleBlock title;
     std::optional<float> ds1;
     std::optional<float> ds2;
 };
@@ -49,6 +61,8 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
 // The report as plain text: one line per line of the report, ending in LF, the formulas with
 // subscripts written on the line and the square as "²".
 QString ReportPlainText(const DesignReport &report);
+// The line under the title: the title block's fields typed and the date.
+QString ReportDateLine(const DesignReport &report);
 // One line's markup as the plain text writes it.
 QString PlainLine(const QString &markup);
 // The report as HTML in the Song face, with sub- and superscripts.
