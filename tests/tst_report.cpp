@@ -20,7 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <memory>
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
@@ -207,7 +210,8 @@ private slots:
         const QString today = ReportPlainText(report->report());
         const QString text = reportText();
         QCOMPARE(today.section(QLatin1Char('\n'), 2), text.section(QLatin1Char('\n'), 2));
-        QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 2, 2), QStringLiteral("一、设计条件"));
+        // The two-column form: its head, then the sections.
+        QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 2, 4), QStringLiteral("设计计算及说明\n结果\n一、设计条件"));
 
         const QString path = GoldenPath(design);
         if (qEnvironmentVariableIntValue("VBELT_UPDATE_GOLDEN")) {
@@ -602,6 +606,48 @@ private slots:
         QCOMPARE(title, QStringLiteral("打印预览 - 普通V带传动设计计算说明书"));
     }
 
+    // The two-column form: each line's result in the right-hand column, as the textbooks print it;
+    // the window's document has the form as a table of two columns.
+    void twoColumnForm_data()
+    {
+        QTest::addColumn<QString>("linePrefix");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("input") << "传递功率 P = " << "P = 5.5 kW";
+        QTest::newRow("formula") << "P_{c} = K_{A} P = " << "P_{c} = 6.05 kW";
+        QTest::newRow("chosen type") << "根据 P_{c} = " << "A型";
+        QTest::newRow("two values in a text") << "A型小带轮的最小基准直径" << "d_{dmin} = 75 mm\nq = 0.1 kg/m";
+        QTest::newRow("check") << "校核：d_{d1} = 112 mm ≥" << "合格";
+        QTest::newRow("primed symbol") << "d_{d2}' = (1 − ε)" << "d_{d2}' = 323.77 mm";
+        QTest::newRow("approximate") << "a ≈ a_{0} + " << "a ≈ 454 mm";
+        QTest::newRow("count chosen") << "z ≥ P_{c}" << "z = 4 根";
+        QTest::newRow("range rule, no result") << "0.7(d_{d1} + d_{d2})" << "";
+        QTest::newRow("structure") << "d_{d2} = 315 mm > 300 mm：" << "轮辐式结构";
+        QTest::newRow("groove angle") << "d_{d1} = 112 mm ≤ 118 mm" << "φ_{1} = 34°";
+        QTest::newRow("table look-up") << "查包角修正系数" << "";
+    }
+    void twoColumnForm()
+    {
+        QFETCH(QString, linePrefix);
+        QFETCH(QString, result);
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        const ReportLine *found = nullptr;
+        for (const ReportSection &section : report->report().sections)
+            for (const ReportLine &line : section.lines)
+                if (!found && line.text.startsWith(linePrefix))
+                    found = &line;
+        QVERIFY(found);
+        QCOMPARE(found->result, result);
+        QTextCursor cursor(const_cast<QTextDocument *>(&report->document()));
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, 3);
+        QTextTable *form = cursor.currentTable();
+        QVERIFY(form);
+        QCOMPARE(form->columns(), 2);
+        QCOMPARE(form->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("设计计算及说明"));
+        QVERIFY(form->rows() > 60);
+    }
+
     // KA is read from a row that spans the starts and the hours a day: a value in the row's range,
     // or within 5 % of it, is not flagged.
     void kaRange_data()
@@ -796,7 +842,8 @@ private slots:
         QVERIFY(QFileInfo::exists(path));
 
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        // In the order the text is drawn, so the lines of a cell that wraps are not read across the row.
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString extracted = Squeezed(QString::fromUtf8(text.readAllStandardOutput()));
         // Every line of the report; the PDF sets the square as a raised 2.

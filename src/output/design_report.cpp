@@ -1,6 +1,7 @@
 #include "output/design_report.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 #include <QTextDocument>
 #include <cmath>
@@ -30,8 +31,11 @@ public:
     explicit Composer(DesignReport &report) : m_report(report) {}
 
     void section(const QString &heading) { m_report.sections.append({heading, {}}); }
-    void line(Kind kind, const QString &text) { m_report.sections.last().lines.append({kind, text}); }
-    void text(const QString &t) { line(Kind::Text, t); }
+    void line(Kind kind, const QString &text, const QString &result = {})
+    {
+        m_report.sections.last().lines.append({kind, text, result});
+    }
+    void text(const QString &t, const QString &result = {}) { line(Kind::Text, t, result); }
     void formula(const QString &t) { line(Kind::Formula, t); }
     void check(const QString &t) { line(Kind::Check, QStringLiteral("校核：") + t); }
     void notice(const QString &t) { line(Kind::Notice, t); }
@@ -123,7 +127,8 @@ void ComposeType(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("三、V带型号"));
     c.text(QStringLiteral("根据 P_{c} = ") + R(r.Pc) + QStringLiteral(" kW 和 n_{1} = ") + R(r.n1)
-           + QStringLiteral(" r/min，由普通V带选型图选定") + r.beltTypeName);
+           + QStringLiteral(" r/min，由普通V带选型图选定") + r.beltTypeName,
+           r.beltTypeName);
     c.text(r.beltTypeName + QStringLiteral("小带轮的最小基准直径 d_{dmin} = ") + IntegerText(r.ddMin)
            + QStringLiteral(" mm，V带每米长度的质量 q = ") + R(r.q) + QStringLiteral(" kg/m"));
     // The chart is read at the small pulley's speed.
@@ -334,7 +339,8 @@ void ComposeCount(Composer &c, const DesignRecord &r)
         c.check(z + QStringLiteral(" < 8 根，合格"));
     else
         c.check(z + QStringLiteral("，V带根数通常应小于8～10根，经设计者确认接受"));
-    c.text(QStringLiteral("选用V带：") + BeltDesignation(r) + QStringLiteral("，共") + R(r.z) + QStringLiteral("根"));
+    c.text(QStringLiteral("选用V带：") + BeltDesignation(r) + QStringLiteral("，共") + R(r.z) + QStringLiteral("根"),
+           BeltDesignation(r) + QStringLiteral("，") + R(r.z) + QStringLiteral("根"));
 }
 
 void ComposeTension(Composer &c, const DesignRecord &r)
@@ -362,7 +368,8 @@ void ComposeStructure(Composer &c, const DesignRecord &r)
     const auto pulley = [&](const QString &name, float d, PulleyStructure structure, const QString &caption,
                             const QString &spokes) {
         c.text(StructureCondition(name, d, structure) + QStringLiteral("：") + caption
-               + (spokes.isEmpty() ? QString() : QStringLiteral("，") + spokes));
+                   + (spokes.isEmpty() ? QString() : QStringLiteral("，") + spokes),
+               StructureText(structure));
     };
     pulley(QStringLiteral("d_{d1}"), r.dd1, r.smallPulleyStructure, SmallPulleyCaption(r), SmallSpokeCaption(r));
     pulley(QStringLiteral("d_{d2}"), r.dd2, r.largePulleyStructure, LargePulleyCaption(r), LargeSpokeCaption(r));
@@ -406,11 +413,12 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
               + Op(f) + QStringLiteral(" = ") + Maybe(width) + QStringLiteral(" mm"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
     c.text(QStringLiteral("带轮材料：") + v + (r.v <= 25 ? QStringLiteral(" ≤ 25 m/s，") : QStringLiteral(" > 25 m/s，"))
-           + QStringLiteral("选用") + MaterialText(r.v));
+           + QStringLiteral("选用") + MaterialText(r.v),
+           MaterialText(r.v));
     const auto pulley = [&](int i, float dd, PulleyStructure structure, qint16 spokes, const std::optional<float> &ds) {
         const QString n = QString::number(i);
         const QString ddName = QStringLiteral("d_{d") + n + QStringLiteral("}");
-        c.text(PulleyName(r, i) + QStringLiteral("：") + StructureResult(structure, spokes));
+        c.text(PulleyName(r, i) + QStringLiteral("：") + StructureResult(structure, spokes), StructureText(structure));
         const bool small = dd <= groove->ddMaxSmall;
         c.formula(ddName + QStringLiteral(" = ") + Mm(dd) + (small ? QStringLiteral(" ≤ ") : QStringLiteral(" > "))
                   + mm(groove->ddMaxSmall) + QStringLiteral("，轮槽角 φ_{") + n + QStringLiteral("} = ")
@@ -460,6 +468,63 @@ void ComposeResults(Composer &c, const DesignRecord &r)
     if (groove)
         row(QStringLiteral("带轮宽度 B"), Maybe(RimWidth(r.z, float(groove->e), float(groove->fNominal))) + QStringLiteral(" mm"));
     row(QStringLiteral("带轮材料"), MaterialText(r.v));
+}
+
+// The result column of a line that names none: a check's verdict, and for a formula its last
+// "symbol = value" (for a text every one), the symbol being the word before the clause's first
+// relation and the value what follows its last "=" or "≈" up to a bracket or inequality.
+QString CheckVerdict(const QString &check)
+{
+    if (check.contains(QStringLiteral("不合格")))
+        return QStringLiteral("不合格");
+    if (check.contains(QStringLiteral("确认接受")))
+        return QStringLiteral("经确认接受");
+    if (check.contains(QStringLiteral("未核对")))
+        return QStringLiteral("未核对");
+    if (check.contains(QStringLiteral("超出推荐范围")))
+        return QStringLiteral("超出推荐范围");
+    return check.contains(QStringLiteral("合格")) ? QStringLiteral("合格") : QString();
+}
+
+QString ClauseResult(const QString &clause)
+{
+    static const QRegularExpression relation(QStringLiteral("[=≈≤≥<>]"));
+    static const QRegularExpression equals(QStringLiteral(" [=≈] "));
+    static const QRegularExpression symbol(QStringLiteral("[A-Za-zΔαεφ]"));
+    const qsizetype first = clause.indexOf(relation);
+    const qsizetype last = clause.lastIndexOf(equals);
+    if (first < 0 || last < 0)
+        return {};
+    const QString name = clause.left(first).trimmed().section(QLatin1Char(' '), -1);
+    if (!name.contains(symbol) || name.front().isDigit() || name.front() == QLatin1Char('('))
+        return {};
+    QString value = clause.mid(last + 3);
+    const qsizetype end = value.indexOf(QRegularExpression(QStringLiteral("[（≤≥<>]")));
+    if (end >= 0)
+        value = value.left(end);
+    value = value.trimmed();
+    if (value.isEmpty() || value == QStringLiteral("—"))
+        return {};
+    return name + QLatin1Char(' ') + clause.at(last + 1) + QLatin1Char(' ') + value;
+}
+
+QString DerivedResult(const ReportLine &line)
+{
+    static const QRegularExpression clauses(QStringLiteral("[：，；]"));
+    switch (line.kind) {
+    case Kind::Check: return CheckVerdict(line.text);
+    case Kind::Formula:
+    case Kind::Text: {
+        QStringList results;
+        for (const QString &clause : line.text.split(clauses))
+            if (const QString result = ClauseResult(clause); !result.isEmpty())
+                results << result;
+        if (line.kind == Kind::Formula && results.size() > 1)
+            results = results.mid(results.size() - 1);
+        return results.join(QLatin1Char('\n'));
+    }
+    default: return {};
+    }
 }
 
 // The markup of a line as plain text or as HTML.
@@ -527,6 +592,10 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
     ComposeStructure(c, r);
     ComposePulleys(c, r, inputs);
     ComposeResults(c, r);
+    for (ReportSection &section : report.sections)
+        for (ReportLine &line : section.lines)
+            if (line.result.isEmpty())
+                line.result = DerivedResult(line);
     report.appendixHeading = QStringLiteral("附录  参数列表");
     report.list = list;
     return report;
@@ -562,33 +631,49 @@ QString ReportHtml(const DesignReport &report)
                        .arg(report.title.toHtmlEscaped());
     html += QStringLiteral("<h1 align=\"center\">%1</h1><p align=\"center\">%2</p>")
                 .arg(report.title.toHtmlEscaped(), ReportDateLine(report).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    // The classic two-column form: the calculation and reasoning on the left, its result on the
+    // right; the results table of the conclusions keeps its own two columns.
+    const QString form = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse\">");
+    html += form + QStringLiteral("<thead><tr><th width=\"76%\">设计计算及说明</th><th width=\"24%\">结果</th></tr></thead>");
+    bool inForm = true;
     for (const ReportSection &section : report.sections) {
-        html += QStringLiteral("<h2>%1</h2>").arg(section.heading.toHtmlEscaped());
-        bool inTable = false;
-        for (const ReportLine &line : section.lines) {
-            if (inTable != (line.kind == Kind::Result)) {
-                html += inTable ? QStringLiteral("</table>")
-                                : QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">");
-                inTable = !inTable;
-            }
-            switch (line.kind) {
-            case Kind::Result:
+        const bool results = std::all_of(section.lines.cbegin(), section.lines.cend(),
+                                         [](const ReportLine &line) { return line.kind == Kind::Result; });
+        if (results) {
+            if (inForm)
+                html += QStringLiteral("</table>");
+            inForm = false;
+            html += QStringLiteral("<h2>%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">")
+                        .arg(section.heading.toHtmlEscaped());
+            for (const ReportLine &line : section.lines)
                 html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
                             .arg(Html(line.text.section(QStringLiteral("："), 0, 0)), Html(line.text.section(QStringLiteral("："), 1)));
-                break;
+            html += QStringLiteral("</table>");
+            continue;
+        }
+        if (!inForm)
+            html += form;
+        inForm = true;
+        html += QStringLiteral("<tr><td colspan=\"2\"><h2>%1</h2></td></tr>").arg(section.heading.toHtmlEscaped());
+        for (const ReportLine &line : section.lines) {
+            QString left;
+            switch (line.kind) {
             case Kind::Notice:
-                html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:24px; color:#b00000; font-weight:bold\">！%1</p>")
-                            .arg(Html(line.text));
+                left = QStringLiteral("<p style=\"margin-left:12px; color:#b00000; font-weight:bold\">！%1</p>").arg(Html(line.text));
                 break;
             case Kind::Table:
-                html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:24px; color:#404040\">%1</p>").arg(Html(line.text));
+                left = QStringLiteral("<p style=\"margin-left:12px; color:#404040\">%1</p>").arg(Html(line.text));
                 break;
-            default: html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:12px\">%1</p>").arg(Html(line.text)); break;
+            default: left = QStringLiteral("<p>%1</p>").arg(Html(line.text)); break;
             }
+            QStringList result = line.result.split(QLatin1Char('\n'));
+            for (QString &part : result)
+                part = Html(part);
+            html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(left, result.join(QStringLiteral("<br>")));
         }
-        if (inTable)
-            html += QStringLiteral("</table>");
     }
+    if (inForm)
+        html += QStringLiteral("</table>");
     html += QStringLiteral("<h2>%1</h2><p>").arg(report.appendixHeading.toHtmlEscaped());
     QStringList lines = ListLines(report.list);
     for (QString &line : lines)

@@ -17,6 +17,7 @@ struct ReportLine
     enum class Kind { Text, Formula, Check, Table, Notice, Result };  // a Result is "name：value", a row of the results table
     Kind kind = Kind::Text;
     QString text;
+    QString result;  // the right-hand column of the two-column form ("P_{c} = 6.05 kW", "合格"), may be empty
 };
 
 struct ReportSection
