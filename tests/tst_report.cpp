@@ -35,6 +35,7 @@
 #include "output/design_report.h"
 #include "output/report_output.h"
 #include "output/report_tables.h"
+#include "output/report_sketches.h"
 #include "output/report_window.h"
 #include "reference/reference_data.h"
 #include "shell/list_box.h"
@@ -606,6 +607,40 @@ private slots:
         QCOMPARE(title, QStringLiteral("打印预览 - 普通V带传动设计计算说明书"));
     }
 
+    // The sketches are drawn where their geometry exists, and every export carries them: three
+    // pictures in the HTML (so in the copied rich text), the PDF and the ODT.
+    void sketches()
+    {
+        QVERIFY(!DrawDrive({112, 315, 454, QStringLiteral("α_{1} = 154.38°")}, QSize(600, 250)).isNull());
+        QVERIFY(!DrawDrive({315, 106, 458, QStringLiteral("α_{2} = 153.85°")}, QSize(600, 250)).isNull());
+        QVERIFY(DrawDrive({112, 315, 100, QString()}, QSize(600, 250)).isNull());  // a within the radii' difference
+        QVERIFY(DrawDrive({112, 315, 0, QString()}, QSize(600, 250)).isNull());
+        QVERIFY(DrawGroove({11, 2.75, 8.7, 15, 10, 34, 6, 0, {}, {}}, QSize(600, 200)).isNull());
+        QVERIFY(!DrawGroove({11, 2.75, 8.7, 15, 10, 34, 6, 4, {}, {}}, QSize(600, 200)).isNull());
+
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("web_pulley")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        QCOMPARE(report->report().sketches.size(), 3);
+        QCOMPARE(ReportHtml(report->report()).count(QStringLiteral("<img src=\"data:image/png;base64,")), 3);
+        QVERIFY(ReportPlainText(report->report()).contains(QStringLiteral("  图1  传动示意图（按比例绘制）\n")));
+        QString error;
+        const QByteArray pdf = ReportPdf(report->document(), &error);
+        QCOMPARE(pdf.count("/Subtype /Image"), 3);
+        QTemporaryDir dir;
+        const QString odt = dir.filePath(QStringLiteral("r.odt"));
+        QFile file(odt);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ReportOdt(report->document(), &error));
+        file.close();
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QProcess list;
+        list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), odt});
+        QVERIFY(list.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(list.readAllStandardOutput()).count(QStringLiteral("Pictures/")), 3);
+    }
+
     // The two-column form: each line's result in the right-hand column, as the textbooks print it;
     // the window's document has the form as a table of two columns.
     void twoColumnForm_data()
@@ -693,7 +728,9 @@ private slots:
         const QString text = ReportPlainText(ComposeReport(r, QString(), kDate));
         QVERIFY(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
         QVERIFY(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
-        QVERIFY(!ReportHtml(ComposeReport(r, QString(), kDate)).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        // The sketches' pictures are embedded as base64, whose letters may spell anything.
+        static const QRegularExpression picture(QStringLiteral("data:image/png;base64,[^\"]*"));
+        QVERIFY(!ReportHtml(ComposeReport(r, QString(), kDate)).remove(picture).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     }
 
     // Every value of the parameter list appears in the report with the list's own digits, and

@@ -1,5 +1,8 @@
 #include "output/design_report.h"
 
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
 #include <utility>
@@ -33,7 +36,12 @@ public:
     void section(const QString &heading) { m_report.sections.append({heading, {}}); }
     void line(Kind kind, const QString &text, const QString &result = {})
     {
-        m_report.sections.last().lines.append({kind, text, result});
+        m_report.sections.last().lines.append({kind, text, result, -1});
+    }
+    void sketch(const QString &caption, const std::variant<DriveSketch, GrooveSketch> &drawing)
+    {
+        m_report.sections.last().lines.append({Kind::Sketch, caption, QString(), int(m_report.sketches.size())});
+        m_report.sketches.append(drawing);
     }
     void text(const QString &t, const QString &result = {}) { line(Kind::Text, t, result); }
     void formula(const QString &t) { line(Kind::Formula, t); }
@@ -302,16 +310,19 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     c.formula(QStringLiteral("α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (") + Op(r.dd2) + QStringLiteral(" − ")
               + Op(r.dd1) + QStringLiteral(") × 57.3°/") + Op(r.a) + QStringLiteral(" = ") + R(r.alpha1)
               + QStringLiteral("°"));
+    const std::optional<float> small = SmallWrapAngle(r);
+    const QString wrapName = IsSpeedUp(r) ? QStringLiteral("α_{2}") : QStringLiteral("α_{1}");
     if (!IsSpeedUp(r)) {
-        WrapAngleCheck(c, r, QStringLiteral("α_{1}"), r.alpha1);
-        return;
+        WrapAngleCheck(c, r, wrapName, r.alpha1);
+    } else {
+        c.formula(QStringLiteral("小带轮（从动轮）包角 α_{2} = 180° − (d_{d1} − d_{d2}) × 57.3°/a = 180° − (") + Op(r.dd1)
+                  + QStringLiteral(" − ") + Op(r.dd2) + QStringLiteral(") × 57.3°/") + Op(r.a) + QStringLiteral(" = ")
+                  + Maybe(small) + QStringLiteral("°"));
+        if (small)
+            WrapAngleCheck(c, r, wrapName, *small);
     }
-    const std::optional<float> alpha2 = SmallWrapAngle(r);
-    c.formula(QStringLiteral("小带轮（从动轮）包角 α_{2} = 180° − (d_{d1} − d_{d2}) × 57.3°/a = 180° − (") + Op(r.dd1)
-              + QStringLiteral(" − ") + Op(r.dd2) + QStringLiteral(") × 57.3°/") + Op(r.a) + QStringLiteral(" = ")
-              + Maybe(alpha2) + QStringLiteral("°"));
-    if (alpha2)
-        WrapAngleCheck(c, r, QStringLiteral("α_{2}"), *alpha2);
+    c.sketch(QStringLiteral("图1  传动示意图（按比例绘制）"),
+             DriveSketch{r.dd1, r.dd2, r.a, wrapName + QStringLiteral(" = ") + Maybe(small) + QStringLiteral("°")});
 }
 
 void ComposeCount(Composer &c, const DesignRecord &r)
@@ -425,6 +436,13 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
                   + DoubleText(small ? groove->phiSmall : groove->phiLarge) + QStringLiteral("°"));
         c.formula(QStringLiteral("d_{a") + n + QStringLiteral("} = ") + ddName + QStringLiteral(" + 2h_{a} = ") + Op(dd)
                   + QStringLiteral(" + 2 × ") + Op(ha) + QStringLiteral(" = ") + Maybe(OuterDiameter(dd, ha)) + QStringLiteral(" mm"));
+        c.sketch(QStringLiteral("图") + QString::number(i + 1) + QStringLiteral("  ") + PulleyName(r, i)
+                     + QStringLiteral("轮缘与轮槽示意图（按比例绘制）"),
+                 GrooveSketch{groove->bd, groove->haMin, groove->hfMin, groove->e, groove->fNominal,
+                              small ? groove->phiSmall : groove->phiLarge, groove->deltaMin, int(std::min(r.z, 1000.f)),
+                              QStringLiteral("d_{a") + n + QStringLiteral("} = ") + Maybe(OuterDiameter(dd, ha))
+                                  + QStringLiteral(" mm，") + ddName + QStringLiteral(" = ") + Mm(dd),
+                              QStringLiteral("B = ") + Maybe(width) + QStringLiteral(" mm")});
         const QString hub = QStringLiteral("轮毂外径 d_{1} = (1.8～2)d_{s}，轮毂长度 L = (1.5～2)d_{s}");
         if (!ds) {
             c.text(hub + QStringLiteral("，d_{s}为轴的直径"));
@@ -625,6 +643,51 @@ QString ReportPlainText(const DesignReport &report)
     return text;
 }
 
+namespace {
+
+QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch);
+
+QString SketchKey(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    if (const auto *d = std::get_if<DriveSketch>(&sketch))
+        return QStringLiteral("d %1 %2 %3 ").arg(d->dd1).arg(d->dd2).arg(d->a) + d->wrapLabel;
+    const auto &g = std::get<GrooveSketch>(sketch);
+    return QStringLiteral("g %1 %2 %3 %4 %5 %6 %7 %8 ").arg(g.bd).arg(g.ha).arg(g.hf).arg(g.e).arg(g.f).arg(g.phi).arg(g.delta).arg(g.z)
+           + g.daLabel + QLatin1Char(' ') + g.bLabel;
+}
+
+// A sketch as an image inside the HTML itself, so that the copied rich text carries it too. The
+// pictures of the last reports are kept, so typing a shaft diameter does not draw them again.
+QString SketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    thread_local QHash<QString, QString> drawn;
+    const QString key = SketchKey(sketch);
+    if (const auto it = drawn.constFind(key); it != drawn.cend())
+        return *it;
+    if (drawn.size() > 16)
+        drawn.clear();
+    return drawn[key] = DrawnSketchHtml(sketch);
+}
+
+QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    const bool drive = std::holds_alternative<DriveSketch>(sketch);
+    const QSize size = drive ? QSize(1440, 608) : QSize(1440, 500);
+    const QImage image = drive ? DrawDrive(std::get<DriveSketch>(sketch), size) : DrawGroove(std::get<GrooveSketch>(sketch), size);
+    if (image.isNull())
+        return QStringLiteral("<p align=\"center\">（本图无法按这些数值绘制）</p>");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 60);
+    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\">")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(480)
+        .arg(480 * size.height() / size.width());
+}
+
+} // namespace
+
 QString ReportHtml(const DesignReport &report)
 {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
@@ -656,6 +719,11 @@ QString ReportHtml(const DesignReport &report)
         inForm = true;
         html += QStringLiteral("<tr><td colspan=\"2\"><h2>%1</h2></td></tr>").arg(section.heading.toHtmlEscaped());
         for (const ReportLine &line : section.lines) {
+            if (line.kind == Kind::Sketch) {
+                html += QStringLiteral("<tr><td colspan=\"2\" align=\"center\">%1<p align=\"center\">%2</p></td></tr>")
+                            .arg(SketchHtml(report.sketches.value(line.sketch)), Html(line.text));
+                continue;
+            }
             QString left;
             switch (line.kind) {
             case Kind::Notice:

@@ -4,6 +4,9 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <variant>
+
+#include "output/report_sketches.h"
 
 struct DesignRecord;
 class QTextDocument;
@@ -14,10 +17,12 @@ class QTextDocument;
 // subscript, ^{…} a superscript.
 struct ReportLine
 {
-    enum class Kind { Text, Formula, Check, Table, Notice, Result };  // a Result is "name：value", a row of the results table
+    // A Result is "name：value", a row of the results table; a Sketch is a drawing with its caption.
+    enum class Kind { Text, Formula, Check, Table, Notice, Result, Sketch };
     Kind kind = Kind::Text;
     QString text;
     QString result;  // the right-hand column of the two-column form ("P_{c} = 6.05 kW", "合格"), may be empty
+    int sketch = -1;  // a Sketch's index in DesignReport::sketches
 };
 
 struct ReportSection
@@ -32,6 +37,7 @@ struct DesignReport
     QString date;
     QString titleBlock;  // "设计者：…　班级：…" of the fields typed, empty when none
     QList<ReportSection> sections;
+    QList<std::variant<DriveSketch, GrooveSketch>> sketches;
     QString appendixHeading;
     QString list;  // as the list box shows it, lines ending in CR LF
 };
