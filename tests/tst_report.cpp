@@ -97,7 +97,7 @@ bool WaitDone(const ModalAnswerer &answers)
 // The report's text without the spaces and line ends that a PDF's text extraction moves.
 QString Squeezed(QString text)
 {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression space(QStringLiteral("[\\s\\x{00A0}]+"));
     return text.remove(space);
 }
 
@@ -639,6 +639,28 @@ private slots:
         list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), odt});
         QVERIFY(list.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(list.readAllStandardOutput()).count(QStringLiteral("Pictures/")), 3);
+    }
+
+    // A notice shares the cell of the value it is about, so no page parts them; a formula's
+    // spaces break only before a new term.
+    void rowsKeepTogether()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("step_defaults")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        const QTextDocument &document = report->document();
+        const QTextCursor notice = document.find(QStringLiteral("查表值约为1.313"));
+        QVERIFY(!notice.isNull());
+        QTextTable *form = notice.currentTable();
+        QVERIFY(form);
+        const QTextTableCell cell = form->cellAt(notice);
+        QTextCursor inCell = cell.firstCursorPosition();
+        inCell.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        QVERIFY2(inCell.selectedText().startsWith(QStringLiteral("单根V带的基本额定功率")), qPrintable(inCell.selectedText()));
+        const QString html = ReportHtml(report->report());
+        const QString nb(QChar::Nbsp);
+        QVERIFY(html.contains(QStringLiteral("π") + nb + QStringLiteral("×") + nb + QStringLiteral("100") + nb + QStringLiteral("×")));
+        QVERIFY(html.contains(QStringLiteral("(100 +") + nb + QStringLiteral("280)")));  // breakable before the term
     }
 
     // The two-column form: each line's result in the right-hand column, as the textbooks print it;

@@ -647,6 +647,18 @@ namespace {
 
 QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch);
 
+// A formula breaks across lines only between its terms: a space stays breakable only before
+// "=", "≈", "+", "−" and the inequalities, and after "，" a clause begins anyway.
+QString UnbrokenTerms(const QString &formula)
+{
+    static const QString breaks = QStringLiteral("=≈+−≤≥<>");
+    QString text = formula;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QLatin1Char(' ') && !breaks.contains(text[i + 1]))
+            text[i] = QChar::Nbsp;
+    return text;
+}
+
 QString SketchKey(const std::variant<DriveSketch, GrooveSketch> &sketch)
 {
     if (const auto *d = std::get_if<DriveSketch>(&sketch))
@@ -718,27 +730,46 @@ QString ReportHtml(const DesignReport &report)
             html += form;
         inForm = true;
         html += QStringLiteral("<tr><td colspan=\"2\"><h2>%1</h2></td></tr>").arg(section.heading.toHtmlEscaped());
+        // A table look-up and a notice join the row of the value they belong to, so that a page
+        // never parts them from it.
+        QString left, right;
+        const auto endRow = [&] {
+            if (!left.isEmpty())
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(left, right);
+            left.clear();
+            right.clear();
+        };
         for (const ReportLine &line : section.lines) {
             if (line.kind == Kind::Sketch) {
+                endRow();
                 html += QStringLiteral("<tr><td colspan=\"2\" align=\"center\">%1<p align=\"center\">%2</p></td></tr>")
                             .arg(SketchHtml(report.sketches.value(line.sketch)), Html(line.text));
                 continue;
             }
-            QString left;
             switch (line.kind) {
             case Kind::Notice:
-                left = QStringLiteral("<p style=\"margin-left:12px; color:#b00000; font-weight:bold\">！%1</p>").arg(Html(line.text));
+                left += QStringLiteral("<p style=\"margin-left:12px; color:#b00000; font-weight:bold\">！%1</p>").arg(Html(line.text));
                 break;
             case Kind::Table:
-                left = QStringLiteral("<p style=\"margin-left:12px; color:#404040\">%1</p>").arg(Html(line.text));
+                left += QStringLiteral("<p style=\"margin-left:12px; color:#404040\">%1</p>").arg(Html(line.text));
                 break;
-            default: left = QStringLiteral("<p>%1</p>").arg(Html(line.text)); break;
+            case Kind::Formula:
+                endRow();
+                left = QStringLiteral("<p>%1</p>").arg(Html(UnbrokenTerms(line.text)));
+                break;
+            default:
+                endRow();
+                left = QStringLiteral("<p>%1</p>").arg(Html(line.text));
+                break;
             }
-            QStringList result = line.result.split(QLatin1Char('\n'));
-            for (QString &part : result)
-                part = Html(part);
-            html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(left, result.join(QStringLiteral("<br>")));
+            if (line.kind != Kind::Notice && line.kind != Kind::Table) {
+                QStringList result = line.result.split(QLatin1Char('\n'));
+                for (QString &part : result)
+                    part = Html(part);
+                right = result.join(QStringLiteral("<br>"));
+            }
         }
+        endRow();
     }
     if (inForm)
         html += QStringLiteral("</table>");
