@@ -958,6 +958,10 @@ private slots:
         QCOMPARE(unzip.exitCode(), 0);
         // The text of the paragraphs, without the markup: every line of the report is there.
         QString content = QString::fromUtf8(unzip.readAllStandardOutput());
+        // The title's and the headings' sizes are written out, as the PDF sets them.
+        QVERIFY(content.contains(QStringLiteral("fo:font-size=\"18pt\"")));
+        QVERIFY(content.contains(QStringLiteral("fo:font-size=\"14pt\"")));
+        QVERIFY(content.contains(QStringLiteral("fo:font-size=\"10.5pt\"")));
         content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
         content.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         content.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <utility>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
 
@@ -704,7 +706,7 @@ QString ReportHtml(const DesignReport &report)
 {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
                        .arg(report.title.toHtmlEscaped());
-    html += QStringLiteral("<h1 align=\"center\">%1</h1><p align=\"center\">%2</p>")
+    html += QStringLiteral("<h1 align=\"center\" style=\"font-size:18pt\">%1</h1><p align=\"center\">%2</p>")
                 .arg(report.title.toHtmlEscaped(), ReportDateLine(report).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
     // The classic two-column form: the calculation and reasoning on the left, its result on the
     // right; the results table of the conclusions keeps its own two columns.
@@ -718,7 +720,7 @@ QString ReportHtml(const DesignReport &report)
             if (inForm)
                 html += QStringLiteral("</table>");
             inForm = false;
-            html += QStringLiteral("<h2>%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">")
+            html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">")
                         .arg(section.heading.toHtmlEscaped());
             for (const ReportLine &line : section.lines)
                 html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
@@ -729,7 +731,7 @@ QString ReportHtml(const DesignReport &report)
         if (!inForm)
             html += form;
         inForm = true;
-        html += QStringLiteral("<tr><td colspan=\"2\"><h2>%1</h2></td></tr>").arg(section.heading.toHtmlEscaped());
+        html += QStringLiteral("<tr><td colspan=\"2\"><h2 style=\"font-size:14pt\">%1</h2></td></tr>").arg(section.heading.toHtmlEscaped());
         // A table look-up and a notice join the row of the value they belong to, so that a page
         // never parts them from it.
         QString left, right;
@@ -773,7 +775,7 @@ QString ReportHtml(const DesignReport &report)
     }
     if (inForm)
         html += QStringLiteral("</table>");
-    html += QStringLiteral("<h2>%1</h2><p>").arg(report.appendixHeading.toHtmlEscaped());
+    html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2><p>").arg(report.appendixHeading.toHtmlEscaped());
     QStringList lines = ListLines(report.list);
     for (QString &line : lines)
         line = line.toHtmlEscaped();
@@ -789,5 +791,22 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
     document->setDefaultFont(font);
     document->setMetaInformation(QTextDocument::DocumentTitle, report.title);
     document->setHtml(ReportHtml(report));
+    // Every fragment gets its face and its size written out (the headings' sizes as the layout
+    // draws them), so that an export which leaves the default font behind, as the ODT writer
+    // does, keeps the Song face and the headings' sizes.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            QTextCharFormat explicitFace;
+            explicitFace.setFontFamilies({SongFamily()});
+            if (!format.hasProperty(QTextFormat::FontPointSize))
+                explicitFace.setFontPointSize(format.font().resolve(document->defaultFont()).pointSizeF());
+            QTextCursor cursor(document.get());
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(explicitFace);
+        }
+    }
     return document;
 }
