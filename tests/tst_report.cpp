@@ -38,6 +38,7 @@
 #include "output/report_sketches.h"
 #include "output/report_window.h"
 #include "reference/reference_data.h"
+#include "shell/fonts.h"
 #include "shell/list_box.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
@@ -962,6 +963,7 @@ private slots:
         QVERIFY(content.contains(QStringLiteral("fo:font-size=\"18pt\"")));
         QVERIFY(content.contains(QStringLiteral("fo:font-size=\"14pt\"")));
         QVERIFY(content.contains(QStringLiteral("fo:font-size=\"10.5pt\"")));
+        QVERIFY(content.count(QStringLiteral("fo:font-family=\"") + SongFamily() + QLatin1Char('"')) >= 10);
         content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
         content.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         content.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));

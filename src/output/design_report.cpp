@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <cmath>
 
 #include "core/design_math.h"
@@ -794,19 +795,41 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
     // Every fragment gets its face and its size written out (the headings' sizes as the layout
     // draws them), so that an export which leaves the default font behind, as the ODT writer
     // does, keeps the Song face and the headings' sizes.
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QTextCharFormat format = fragment.charFormat();
-            QTextCharFormat explicitFace;
-            explicitFace.setFontFamilies({SongFamily()});
-            if (!format.hasProperty(QTextFormat::FontPointSize))
-                explicitFace.setFontPointSize(format.font().resolve(document->defaultFont()).pointSizeF());
-            QTextCursor cursor(document.get());
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(explicitFace);
-        }
+    struct Sized
+    {
+        int position, length;
+        qreal points;
+    };
+    QList<Sized> unsized;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextFragment fragment = it.fragment(); !fragment.charFormat().hasProperty(QTextFormat::FontPointSize))
+                unsized.append({fragment.position(), fragment.length(),
+                                fragment.charFormat().font().resolve(document->defaultFont()).pointSizeF()});
+    QTextCursor cursor(document.get());
+    for (const Sized &fragment : unsized) {
+        QTextCharFormat size;
+        size.setFontPointSize(fragment.points);
+        cursor.setPosition(fragment.position);
+        cursor.setPosition(fragment.position + fragment.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(size);
     }
+    QTextCharFormat face;
+    face.setFontFamilies({SongFamily()});
+    // The ODT writer reads the face from the single-family property only.
+    face.setProperty(QTextFormat::FontFamily, SongFamily());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(face);
+    cursor.mergeBlockCharFormat(face);
+    // The tables' cells carry character formats of their own.
+    for (QTextFrame *frame : document->rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell cell = table->cellAt(row, column);
+                    QTextCharFormat format = cell.format();
+                    format.merge(face);
+                    cell.setFormat(format);
+                }
     return document;
 }
