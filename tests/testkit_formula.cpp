@@ -154,7 +154,9 @@ bool Holds(QChar relation, const Side &l, const Side &r)
     const double scale = 1e-6 * std::max({l.largest, r.largest, std::fabs(a), std::fabs(b)});
     switch (relation.unicode()) {
     case u'=': return std::fabs(a - b) <= 0.005 + scale;
-    case u'≈': return std::fabs(a - b) <= 1.0 + scale;  // a whole number taken towards zero
+    // The centre distance is the whole part of x + 0.5, towards zero: within half a unit of x
+    // above zero, up to one and a half below it.
+    case u'≈': return std::fabs(a - b) < 1.5 + scale;
     case u'≤': return a <= b;
     case u'≥': return a >= b;
     case u'<': return a < b;

@@ -10,7 +10,7 @@ struct DesignReport;
 // and >; a side made of numbers alone (with + − × /, brackets, ^{2}, π, ° and %, sin of degrees, and
 // a unit at its end) is evaluated, a side with a symbol takes the value it is said to equal. Every
 // relation between two valued sides must hold: = within the rounding of the stated result (half a
-// unit of "0.##"), ≈ within a whole number, the inequalities exactly.
+// unit of "0.##"), ≈ within the centre distance's rounding (less than 1.5), the inequalities exactly.
 
 // The value of a side made of numbers alone; nothing for a side with a symbol or a "—".
 std::optional<double> EvaluateNumbers(const QString &side);

@@ -252,6 +252,9 @@ private slots:
         QTest::newRow("a of a0 = 900") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 900 + (2000 − 1941.81)/2 ≈ 629 mm" << 1;
         QTest::newRow("negative a, taken towards zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -255 mm" << 0;
         QTest::newRow("angle over a negative a") << "α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (280 − 100) × 57.3°/(-256) = 220.29°" << 0;
+        QTest::newRow("negative a near a half, taken towards zero")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6079 mm" << 0;
+        QTest::newRow("negative a two units off") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6078 mm" << 1;
         QTest::newRow("operands of seven digits") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 999999 + (99999 − 2222710)/2 ≈ -61355 mm" << 0;
         QTest::newRow("a rounding written as an equation") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 = 493 mm" << 1;
         QTest::newRow("square and quotient")
