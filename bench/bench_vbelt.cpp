@@ -7,7 +7,10 @@
 //   CreateWindows/* the five step windows constructed (first in the process, cold; then warm);
 //   Picture/*       each reference picture rendered afresh (outside the cache): first in the
 //                   process (cold, in the program's order), then repeatedly, at ratio 1 and 2;
-//   NumberText/*    the number-text functions over the values of a design.
+//   NumberText/*    the number-text functions over the values of a design;
+//   Report/*        the calculation report of the finished design: composed, as HTML with its
+//                   sketches (drawn afresh, and as kept between reports), its window created and
+//                   painted the first time, and its PDF and ODT exports.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,12 +22,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
 #include "app/program.h"
 #include "app/wizard.h"
+#include "core/design_session.h"
+#include "output/design_report.h"
+#include "output/report_output.h"
+#include "output/report_window.h"
 #include "core/number_text.h"
 #include "reference/pictures.h"
 #include "reference/renderers.h"
@@ -408,6 +416,86 @@ void BM_LeadingValue(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
 
+// The finished design of the passes, once, for the report cases.
+struct FinishedDesign
+{
+    DesignRecord record;
+    QString list;
+};
+const FinishedDesign &Finished()
+{
+    static const FinishedDesign design = [] {
+        Wizard w;
+        KeepFromPainting(w);
+        w.start();
+        MakeActive(w.step1());
+        DialogAnswerer answers;
+        DrivePass(w, kDesign);
+        return FinishedDesign{w.session().record(), w.session().listThrough(5)};
+    }();
+    return design;
+}
+
+const QDate kReportDate(2026, 3, 9);
+
+void BM_ReportCompose(benchmark::State &state)
+{
+    const FinishedDesign &d = Finished();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComposeReport(d.record, d.list, kReportDate));
+}
+
+// Each iteration a design whose sketches differ (the centre distance), so they are drawn afresh;
+// or the same design again, its sketches kept.
+void BM_ReportHtml(benchmark::State &state, bool fresh)
+{
+    FinishedDesign d = Finished();
+    int step = 0;
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            d.record.a = Finished().record.a + float(++step % 1000) / 10;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(ReportHtml(ComposeReport(d.record, d.list, kReportDate)));
+    }
+}
+
+// From the window's creation to the end of its first paint, the report set into it.
+void BM_ReportWindowFirstPaint(benchmark::State &state)
+{
+    const FinishedDesign &d = Finished();
+    ReportOutput output;
+    for (auto _ : state) {
+        auto *window = new ReportWindow(output);
+        window->setDesign(d.record, d.list, kReportDate);
+        window->show();
+        window->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        delete window;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ReportExport(benchmark::State &state, bool pdf)
+{
+    const FinishedDesign &d = Finished();
+    const std::unique_ptr<QTextDocument> document = ReportDocument(ComposeReport(d.record, d.list, kReportDate));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QString error;
+        const QByteArray file = pdf ? ReportPdf(*document, &error) : ReportOdt(*document, &error);
+        if (file.isEmpty()) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        bytes = file.size();
+    }
+    state.counters["file_bytes"] = double(bytes);
+}
+
 void RegisterAll()
 {
     using benchmark::kMillisecond;
@@ -447,6 +535,13 @@ void RegisterAll()
     benchmark::RegisterBenchmark("Handler/BeltCountQuestion", BM_BeltCountQuestion)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("CreateWindows/AllFive", BM_CreateWindows)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("CreateWindows/Step1", BM_CreateStep1)->Unit(kMicrosecond);
+
+    benchmark::RegisterBenchmark("Report/Compose", BM_ReportCompose)->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("Report/HtmlSketchesDrawn", BM_ReportHtml, true)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/HtmlSketchesKept", BM_ReportHtml, false)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/WindowFirstPaint", BM_ReportWindowFirstPaint)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/PdfExport", BM_ReportExport, true)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/OdtExport", BM_ReportExport, false)->Unit(kMillisecond);
 
     benchmark::RegisterBenchmark("NumberText/RealText", BM_RealText)->Unit(kNanosecond);
     benchmark::RegisterBenchmark("NumberText/DoubleText", BM_DoubleText)->Unit(kNanosecond);

@@ -139,7 +139,9 @@ private:
         std::optional<Range> v = primary();
         if (!v)
             return v;
-        take(QStringLiteral("°"));  // degrees are the unit of every angle written
+        // Degrees are the unit of every angle written; a percentage is written and read in per cent.
+        if (!take(QStringLiteral("°")))
+            take(QStringLiteral("%"));
         if (take(QStringLiteral("^{2}")))
             v = Square(*v);
         return v;

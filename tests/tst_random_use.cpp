@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,8 @@ private slots:
     void initTestCase()
     {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        // The user types into the report's title block too, which is remembered in the settings.
+        QStandardPaths::setTestModeEnabled(true);
         g_previousHandler = qInstallMessageHandler(DropPlatformNotes);
     }
     void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }

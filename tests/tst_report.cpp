@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QComboBox>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QPushButton>
@@ -19,7 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <memory>
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
@@ -31,7 +35,10 @@
 #include "output/design_report.h"
 #include "output/report_output.h"
 #include "output/report_tables.h"
+#include "output/report_sketches.h"
 #include "output/report_window.h"
+#include "reference/reference_data.h"
+#include "shell/fonts.h"
 #include "shell/list_box.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
@@ -91,8 +98,27 @@ bool WaitDone(const ModalAnswerer &answers)
 // The report's text without the spaces and line ends that a PDF's text extraction moves.
 QString Squeezed(QString text)
 {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression space(QStringLiteral("[\\s\\x{00A0}]+"));
     return text.remove(space);
+}
+
+// The texts a document of the report holds: every line of its plain text, a row of the results
+// table as its two cells.
+QStringList DocumentTexts(const DesignReport &report)
+{
+    QStringList results;
+    for (const ReportSection &section : report.sections)
+        for (const ReportLine &line : section.lines)
+            if (line.kind == ReportLine::Kind::Result)
+                results << PlainLine(line.text);
+    QStringList texts;
+    for (const QString &line : ReportPlainText(report).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (results.contains(line.trimmed()))
+            texts << line.section(QStringLiteral("："), 0, 0) << line.section(QStringLiteral("："), 1);
+        else
+            texts << line;
+    }
+    return texts;
 }
 
 } // namespace
@@ -154,6 +180,9 @@ private:
     }
 
 private slots:
+    // The title block is remembered in the test mode's settings, never in the designer's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/report.ini")); }
     void cleanup() { wizard.reset(); }
 
     void golden_data()
@@ -163,8 +192,9 @@ private slots:
 
         QTest::newRow("step defaults: P1 far from the table") << "step_defaults" << QStringList{"查表值约为1.313"};
         QTest::newRow("solid and web pulleys") << "web_pulley"
-                                               << QStringList{"查表值约为2000", "查表值约为1.306", "查表值约为1.043"};
-        QTest::newRow("solid and spoked pulleys") << "spoked_pulley" << QStringList{"查表值约为3.213", "查表值约为0.457"};
+                                               << QStringList{"查表值约为1.306", "查表值约为1.043"};
+        QTest::newRow("solid and spoked pulleys")
+            << "spoked_pulley" << QStringList{"按本程序的选型图（近似图）", "查表值约为3.213", "查表值约为0.457"};
         QTest::newRow("the guide's worked example") << "guide_example" << QStringList{};
         QTest::newRow("speed accepted outside the range") << "slow_belt_accepted" << QStringList{};
     }
@@ -182,7 +212,8 @@ private slots:
         const QString today = ReportPlainText(report->report());
         const QString text = reportText();
         QCOMPARE(today.section(QLatin1Char('\n'), 2), text.section(QLatin1Char('\n'), 2));
-        QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 2, 2), QStringLiteral("一、设计条件"));
+        // The two-column form: its head, then the sections.
+        QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 2, 4), QStringLiteral("设计计算及说明\n结果\n一、设计条件"));
 
         const QString path = GoldenPath(design);
         if (qEnvironmentVariableIntValue("VBELT_UPDATE_GOLDEN")) {
@@ -220,13 +251,16 @@ private slots:
         QTest::newRow("a of a0 = 600") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 600 + (2000 − 1941.81)/2 ≈ 629 mm" << 0;
         QTest::newRow("a of a0 = 900") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 900 + (2000 − 1941.81)/2 ≈ 629 mm" << 1;
         QTest::newRow("negative a, taken towards zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -255 mm" << 0;
-        QTest::newRow("angle over a negative a") << "α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (280 − 100) × 57.3°/-256 = 220.29°" << 0;
+        QTest::newRow("angle over a negative a") << "α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (280 − 100) × 57.3°/(-256) = 220.29°" << 0;
         QTest::newRow("a far below zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 1632 + (85 − 5871.59)/2 ≈ -1260 mm" << 0;
         QTest::newRow("a rounded the wrong way") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 ≈ 494 mm" << 1;
         QTest::newRow("sine of a large angle of seven digits")
             << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 2 × 1.530787E+07 × sin(20535.81°/2) = -8421332 N" << 0;
         QTest::newRow("sine of a large angle, wrong")
             << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 2 × 1.530787E+07 × sin(20535.81°/2) = -8431332 N" << 1;
+        QTest::newRow("negative a near a half, taken towards zero")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6079 mm" << 0;
+        QTest::newRow("negative a two units off") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6078 mm" << 1;
         QTest::newRow("operands of seven digits") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 999999 + (99999 − 2222710)/2 ≈ -61355 mm" << 0;
         QTest::newRow("a rounding written as an equation") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 = 493 mm" << 1;
         QTest::newRow("square and quotient")
@@ -237,6 +271,16 @@ private slots:
         QTest::newRow("a false inequality") << "校核：266 mm ≤ a_{0} = 900 mm ≤ 760 mm，超出推荐范围" << 1;
         QTest::newRow("exponent forms") << "i = n_{1}/n_{2} = 1.234568E+07/1E-04 = 1.234568E+11" << 0;
         QTest::newRow("a value the program could not compute") << "i = n_{1}/n_{2} = 1450/0 = —" << 0;
+        QTest::newRow("negative operand in brackets")
+            << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 1 × (-125.19) × sin(154.38°/2) = -244.15 N" << 0;
+        QTest::newRow("negative operand, wrong result")
+            << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 1 × (-125.19) × sin(154.38°/2) = 244.15 N" << 1;
+        QTest::newRow("negative tension checked") << "校核：F_{0} = -125.19 N ≤ 0，不合格：K_{α} = 4 > 2.5，使2.5/K_{α} − 1为负" << 0;
+        QTest::newRow("percentage") << "转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (478.5 − 500)/500 × 100% = -4.3%" << 0;
+        QTest::newRow("wrong percentage") << "转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (478.5 − 500)/500 × 100% = -4.5%" << 1;
+        QTest::newRow("deviation outside the allowance") << "校核：-5% ≤ Δn_{2} = -6.2% ≤ 5%，合格" << 1;
+        QTest::newRow("series neighbours") << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << 0;
+        QTest::newRow("false series neighbours") << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1813 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << 1;
     }
     void relationReader()
     {
@@ -331,8 +375,6 @@ private slots:
         QTest::newRow("KL cell") << "KL" << "A型" << 1600.f << 1460.f << 500.f << "0.99";
         QTest::newRow("KL across the blocks") << "KL" << "A型" << 2108.f << 1460.f << 500.f << "1.043";
         QTest::newRow("KL dash cell") << "KL" << "Z型" << 2000.f << 1460.f << 500.f << "";
-        QTest::newRow("Ld nearest in the type's range") << "Ld" << "A型" << 1691.33f << 1460.f << 500.f << "1600";
-        QTest::newRow("Ld below the type's range") << "Ld" << "Y型" << 100.f << 1460.f << 500.f << "200";
     }
     void tableLookUps()
     {
@@ -351,11 +393,326 @@ private slots:
         const TableLookup t = factor == "P1"       ? LookUpP1(r)
                               : factor == "dP1"    ? LookUpDeltaP1(r)
                               : factor == "Kalpha" ? LookUpKalpha(r)
-                              : factor == "KL"     ? LookUpKL(r)
-                                                   : LookUpLd(r);
+                                                   : LookUpKL(r);
         QCOMPARE(t.value ? RealText(*t.value) : QString(), expected);
         QVERIFY(!t.upper);
         QCOMPARE(DiffersFromTable(t, t.value.value_or(0)), !t.value);
+    }
+
+    // The series checks: a diameter or length not of its series is 不合格 with its neighbours, a
+    // length next to Ld' on either side is 合格, a farther series length is 合格 with a notice.
+    void seriesChecks_data()
+    {
+        QTest::addColumn<float>("dd1");
+        QTest::addColumn<float>("Ld");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("dd1 between 112 and 118") << 113.f << 1600.f
+            << "校核：d_{d1} = 113 mm，不是带轮基准直径系列中的数值（相邻的系列值为112 mm和118 mm），不合格" << false;
+        QTest::newRow("dd1 of the series") << 112.f << 1600.f << "校核：d_{d1} = 112 mm，为带轮基准直径系列中的数值，合格" << false;
+        QTest::newRow("Ld not of the series") << 112.f << 1430.f
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d} = 1430 mm不是A型带的基准长度系列中的数值，不合格" << false;
+        QTest::newRow("Ld the neighbour above") << 112.f << 1800.f
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << false;
+        QTest::newRow("Ld a farther series length") << 112.f << 2000.f
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d}为A型带的基准长度系列中的数值，合格" << true;
+    }
+    void seriesChecks()
+    {
+        QFETCH(float, dd1);
+        QFETCH(float, Ld);
+        QFETCH(QString, expected);
+        QFETCH(bool, notice);
+        DesignRecord r;
+        r.beltTypeName = QStringLiteral("A型");
+        r.loadType = QStringLiteral("载荷平稳");
+        r.n1 = 1460;
+        r.n2 = 500;
+        r.dd1 = dd1;
+        r.dd2 = 315;
+        r.Ld = Ld;
+        r.Ld0 = 1691.33f;
+        const DesignReport report = ComposeReport(r, QString(), kDate);
+        QStringList lines;
+        int notices = 0;
+        for (const ReportSection &section : report.sections)
+            for (const ReportLine &line : section.lines) {
+                lines << line.text;
+                notices += line.kind == ReportLine::Kind::Notice && line.text.contains(QStringLiteral("相邻的系列值"));
+            }
+        QVERIFY2(lines.contains(expected), qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(notices, notice ? 1 : 0);
+    }
+
+    // The program's selection chart puts every region's own letter mark in that region, and the
+    // worked examples where their textbooks read them.
+    void chartRegions()
+    {
+        for (const refdata::ChartMark &mark : refdata::Data().regions)
+            QCOMPARE(ChartTypeAt(float(mark.at.x()), float(mark.at.y())).value_or(QString()), mark.text);
+        QCOMPARE(ChartTypeAt(8.25f, 1440).value_or(QString()), QStringLiteral("A"));
+        QCOMPARE(ChartTypeAt(8.8f, 1440).value_or(QString()), QStringLiteral("A"));
+        QVERIFY(!ChartTypeAt(0.5f, 1440));
+        QVERIFY(!ChartTypeAt(10, 8000));
+    }
+
+    // A typed Kα above 2.5 makes F0 and FQ negative: the report says 不合格 with the reason, writes
+    // the negative operand in brackets, and every relation still holds.
+    void negativeTension()
+    {
+        DesignData d = NamedDesign(QStringLiteral("guide_example"));
+        d.s4.Kalpha = QStringLiteral("4");
+        typeDesign(d);
+        QCOMPARE(wizard->session().record().F0, -125.19f);
+        const DesignReport report = ComposeReport(wizard->session().record(), wizard->session().listThrough(5), kDate);
+        const QString text = ReportPlainText(report);
+        QVERIFY2(text.contains(QStringLiteral("FQ = 2 z F0 sin(α1/2) = 2 × 1 × (-125.19) × sin(154.38°/2) = -244.15 N")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("校核：F0 = -125.19 N ≤ 0，不合格：Kα = 4 > 2.5")));
+        QVERIFY(text.contains(QStringLiteral("张紧力 F0：-125.19 N（不合格）")));
+        QVERIFY(!text.contains(QStringLiteral("F0 = -125.19 N > 0")));
+        const QStringList broken = FalseRelations(report);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    }
+
+    // In a speed-up drive pulley 2 is the small one: its smallest diameter and its wrap angle are
+    // checked, and Kα is looked up at that angle.
+    void speedUpDrive()
+    {
+        DesignData d = NamedDesign(QStringLiteral("guide_example"));
+        d.s1.n1 = QStringLiteral("500");
+        d.s1.n2 = QStringLiteral("1460");
+        d.s2.dd1 = QStringLiteral("315");
+        d.s2.dd2 = QStringLiteral("106");
+        typeDesign(d);
+        const DesignReport report = ComposeReport(wizard->session().record(), wizard->session().listThrough(5), kDate);
+        const QString text = ReportPlainText(report);
+        QVERIFY2(text.contains(QStringLiteral("取从动轮（小带轮）基准直径 dd2 = 106 mm")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("校核：小带轮 dd2 = 106 mm ≥ ddmin = 75 mm，合格")));
+        QVERIFY(!text.contains(QStringLiteral("校核：dd1 = 315 mm ≥ ddmin")));
+        QVERIFY(text.contains(QStringLiteral("小带轮（从动轮）包角 α2 = 180° − (dd1 − dd2) × 57.3°/a = 180° − (315 − 106) × 57.3°/")));
+        QVERIFY(text.contains(QStringLiteral("查包角修正系数Kα表（小带轮包角α2 = ")));
+        QVERIFY(text.contains(QStringLiteral("主动轮（大带轮）基准直径 dd1：315 mm")));
+        QVERIFY(!text.contains(QStringLiteral("α1 = ") + RealText(wizard->session().record().alpha1) + QStringLiteral("° ≥ 120°")));
+        const QStringList broken = FalseRelations(report);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    }
+
+    // Designs of all seven types, not among the suite's named ones, typed through the windows:
+    // every relation of their reports holds.
+    void everyTypeRecomputes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("entries");  // P, n1, n2, dd1, dd2, a0, Ld
+        QTest::newRow("Y") << 1 << QStringList{"1", "2800", "1400", "40", "80", "150", "500"};
+        QTest::newRow("Z") << 2 << QStringList{"1.5", "1440", "600", "90", "212", "400", "1250"};
+        QTest::newRow("A") << 3 << QStringList{"4", "1440", "720", "125", "250", "450", "1600"};
+        QTest::newRow("B") << 4 << QStringList{"10", "970", "400", "180", "450", "800", "2500"};
+        QTest::newRow("C") << 5 << QStringList{"30", "970", "350", "250", "710", "1200", "4000"};
+        QTest::newRow("D") << 6 << QStringList{"90", "730", "300", "400", "1000", "1800", "5600"};
+        QTest::newRow("E") << 7 << QStringList{"150", "590", "290", "560", "1120", "2500", "8000"};
+    }
+    void everyTypeRecomputes()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, entries);
+        DesignData d;
+        d.s1.P = entries[0];
+        d.s1.n1 = entries[1];
+        d.s1.n2 = entries[2];
+        d.s2.type = type;
+        d.s2.dd1 = entries[3];
+        d.s2.dd2 = entries[4];
+        d.s3 = {entries[5], entries[6], true};
+        typeThroughStep3(d);
+        // Step 4 takes the program's own table values at the design's point, as a designer reads them.
+        const DesignRecord &r = wizard->session().record();
+        const auto table = [](const TableLookup &t) { return t.value ? Format3(*t.value) : QStringLiteral("1"); };
+        d.s4 = {table(LookUpP1(r)), table(LookUpDeltaP1(r)), table(LookUpKalpha(r)), table(LookUpKL(r)), true};
+        FormF0 *five = finishFromStep3(d);
+        QVERIFY(five->cmdReport->isEnabled());
+        const DesignReport report = ComposeReport(wizard->session().record(), wizard->session().listThrough(5), kDate);
+        const QStringList broken = FalseRelations(report);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+        QVERIFY(CheckedRelations(report) >= 40);
+        const QString text = ReportPlainText(report);
+        QVERIFY(text.contains(QStringLiteral("V带：") + TypeLetter(wizard->session().record()) + QLatin1Char('-') + entries[6]));
+        QVERIFY(!text.contains(QStringLiteral("表中查不到")));
+        QVERIFY(wizard->session().record().z < 8);
+    }
+
+    // The title block typed in the window heads the report and is there again in the next run's
+    // window; the report of a design typed later shows it too.
+    void titleBlockRemembered()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        QVERIFY(report->txtDesigner->text().isEmpty());
+        EnterText(report->txtDesigner, QStringLiteral("张三"));
+        EnterText(report->txtClass, QStringLiteral("机械1班"));
+        EnterText(report->txtDate, QStringLiteral("2026年6月1日"));
+        const QString expected = QStringLiteral("设计者：张三    班级：机械1班    日期：2026年6月1日");
+        QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1), expected);
+        QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 1, 1), expected);
+        report->close();
+        wizard.reset();
+
+        five = typeDesign(NamedDesign(QStringLiteral("web_pulley")));
+        report = openReport(five);
+        QVERIFY(report);
+        QCOMPARE(report->txtDesigner->text(), QStringLiteral("张三"));
+        QCOMPARE(report->txtTeacher->text(), QString());
+        QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1), expected);
+        QVERIFY(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                                  + QStringLiteral("/report.ini")));
+        for (QLineEdit *box : {report->txtDesigner, report->txtClass, report->txtDate}) {
+            ClickWidget(box);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+        }
+        QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1), QStringLiteral("日期：") + report->report().date);
+    }
+
+    // A shaft diameter typed for a pulley turns its hub proportions into numbers; the other
+    // pulley keeps the formulas; cleared, the formulas come back. Keys that no diameter has are
+    // not taken.
+    void shaftDiameters()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        const QString formulas = QStringLiteral("轮毂外径 d1 = (1.8～2)ds，轮毂长度 L = (1.5～2)ds，ds为轴的直径");
+        QCOMPARE(ReportPlainText(report->report()).count(formulas), 2);
+        EnterText(report->txtDs1, QStringLiteral("28.5x-"));
+        QCOMPARE(report->txtDs1->text(), QStringLiteral("28.5"));
+        const QString text = ReportPlainText(report->report());
+        QVERIFY2(text.contains(QStringLiteral("轴的直径 ds = 28.5 mm：轮毂外径 d1 = (1.8～2)ds = 51.3～57 mm，轮毂长度 L = (1.5～2)ds = 42.75～57 mm")),
+                 qPrintable(text));
+        QCOMPARE(text.count(formulas), 1);
+        QVERIFY(report->Text->toPlainText().contains(QStringLiteral("51.3～57 mm")));
+        const QStringList broken = FalseRelations(report->report());
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+        EnterText(report->txtDs1, QString());
+        QCOMPARE(ReportPlainText(report->report()).count(formulas), 2);
+    }
+
+    // 打印预览 shows the report's pages in the print preview dialog, which closes again.
+    void printPreview()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("spoked_pulley")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        int pages = 0;
+        QString title;
+        ModalAnswerer answers;
+        answers.then([&](QWidget *w) {
+            if (auto *preview = w->findChild<QPrintPreviewWidget *>())
+                pages = preview->pageCount();
+            title = w->windowTitle();
+            w->close();
+        });
+        Click(report->cmdPreview);
+        QVERIFY(WaitDone(answers));
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        QCOMPARE(title, QStringLiteral("打印预览 - 普通V带传动设计计算说明书"));
+    }
+
+    // The sketches are drawn where their geometry exists, and every export carries them: three
+    // pictures in the HTML (so in the copied rich text), the PDF and the ODT.
+    void sketches()
+    {
+        QVERIFY(!DrawDrive({112, 315, 454, QStringLiteral("α_{1} = 154.38°")}, QSize(600, 250)).isNull());
+        QVERIFY(!DrawDrive({315, 106, 458, QStringLiteral("α_{2} = 153.85°")}, QSize(600, 250)).isNull());
+        QVERIFY(DrawDrive({112, 315, 100, QString()}, QSize(600, 250)).isNull());  // a within the radii' difference
+        QVERIFY(DrawDrive({112, 315, 0, QString()}, QSize(600, 250)).isNull());
+        QVERIFY(DrawGroove({11, 2.75, 8.7, 15, 10, 34, 6, 0, {}, {}}, QSize(600, 200)).isNull());
+        QVERIFY(!DrawGroove({11, 2.75, 8.7, 15, 10, 34, 6, 4, {}, {}}, QSize(600, 200)).isNull());
+
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("web_pulley")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        QCOMPARE(report->report().sketches.size(), 3);
+        QCOMPARE(ReportHtml(report->report()).count(QStringLiteral("<img src=\"data:image/png;base64,")), 3);
+        QVERIFY(ReportPlainText(report->report()).contains(QStringLiteral("  图1  传动示意图（按比例绘制）\n")));
+        QString error;
+        const QByteArray pdf = ReportPdf(report->document(), &error);
+        QCOMPARE(pdf.count("/Subtype /Image"), 3);
+        QTemporaryDir dir;
+        const QString odt = dir.filePath(QStringLiteral("r.odt"));
+        QFile file(odt);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ReportOdt(report->document(), &error));
+        file.close();
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QProcess list;
+        list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), odt});
+        QVERIFY(list.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(list.readAllStandardOutput()).count(QStringLiteral("Pictures/")), 3);
+    }
+
+    // A notice shares the cell of the value it is about, so no page parts them; a formula's
+    // spaces break only before a new term.
+    void rowsKeepTogether()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("step_defaults")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        const QTextDocument &document = report->document();
+        const QTextCursor notice = document.find(QStringLiteral("查表值约为1.313"));
+        QVERIFY(!notice.isNull());
+        QTextTable *form = notice.currentTable();
+        QVERIFY(form);
+        const QTextTableCell cell = form->cellAt(notice);
+        QTextCursor inCell = cell.firstCursorPosition();
+        inCell.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        QVERIFY2(inCell.selectedText().startsWith(QStringLiteral("单根V带的基本额定功率")), qPrintable(inCell.selectedText()));
+        const QString html = ReportHtml(report->report());
+        const QString nb(QChar::Nbsp);
+        QVERIFY(html.contains(QStringLiteral("π") + nb + QStringLiteral("×") + nb + QStringLiteral("100") + nb + QStringLiteral("×")));
+        QVERIFY(html.contains(QStringLiteral("(100 +") + nb + QStringLiteral("280)")));  // breakable before the term
+    }
+
+    // The two-column form: each line's result in the right-hand column, as the textbooks print it;
+    // the window's document has the form as a table of two columns.
+    void twoColumnForm_data()
+    {
+        QTest::addColumn<QString>("linePrefix");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("input") << "传递功率 P = " << "P = 5.5 kW";
+        QTest::newRow("formula") << "P_{c} = K_{A} P = " << "P_{c} = 6.05 kW";
+        QTest::newRow("chosen type") << "根据 P_{c} = " << "A型";
+        QTest::newRow("two values in a text") << "A型小带轮的最小基准直径" << "d_{dmin} = 75 mm\nq = 0.1 kg/m";
+        QTest::newRow("check") << "校核：d_{d1} = 112 mm ≥" << "合格";
+        QTest::newRow("primed symbol") << "d_{d2}' = (1 − ε)" << "d_{d2}' = 323.77 mm";
+        QTest::newRow("approximate") << "a ≈ a_{0} + " << "a ≈ 454 mm";
+        QTest::newRow("count chosen") << "z ≥ P_{c}" << "z = 4 根";
+        QTest::newRow("range rule, no result") << "0.7(d_{d1} + d_{d2})" << "";
+        QTest::newRow("structure") << "d_{d2} = 315 mm > 300 mm：" << "轮辐式结构";
+        QTest::newRow("groove angle") << "d_{d1} = 112 mm ≤ 118 mm" << "φ_{1} = 34°";
+        QTest::newRow("table look-up") << "查包角修正系数" << "";
+    }
+    void twoColumnForm()
+    {
+        QFETCH(QString, linePrefix);
+        QFETCH(QString, result);
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        const ReportLine *found = nullptr;
+        for (const ReportSection &section : report->report().sections)
+            for (const ReportLine &line : section.lines)
+                if (!found && line.text.startsWith(linePrefix))
+                    found = &line;
+        QVERIFY(found);
+        QCOMPARE(found->result, result);
+        QTextCursor cursor(const_cast<QTextDocument *>(&report->document()));
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, 3);
+        QTextTable *form = cursor.currentTable();
+        QVERIFY(form);
+        QCOMPARE(form->columns(), 2);
+        QCOMPARE(form->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("设计计算及说明"));
+        QVERIFY(form->rows() > 60);
     }
 
     // KA is read from a row that spans the starts and the hours a day: a value in the row's range,
@@ -403,7 +760,9 @@ private slots:
         const QString text = ReportPlainText(ComposeReport(r, QString(), kDate));
         QVERIFY(!text.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
         QVERIFY(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
-        QVERIFY(!ReportHtml(ComposeReport(r, QString(), kDate)).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        // The sketches' pictures are embedded as base64, whose letters may spell anything.
+        static const QRegularExpression picture(QStringLiteral("data:image/png;base64,[^\"]*"));
+        QVERIFY(!ReportHtml(ComposeReport(r, QString(), kDate)).remove(picture).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     }
 
     // Every value of the parameter list appears in the report with the list's own digits, and
@@ -552,11 +911,12 @@ private slots:
         QVERIFY(QFileInfo::exists(path));
 
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        // In the order the text is drawn, so the lines of a cell that wraps are not read across the row.
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString extracted = Squeezed(QString::fromUtf8(text.readAllStandardOutput()));
         // Every line of the report; the PDF sets the square as a raised 2.
-        for (const QString &line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString &line : DocumentTexts(report->report()))
             QVERIFY2(extracted.contains(Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
         QVERIFY(extracted.contains(QStringLiteral("第1页，共")));
 
@@ -608,12 +968,17 @@ private slots:
         QCOMPARE(unzip.exitCode(), 0);
         // The text of the paragraphs, without the markup: every line of the report is there.
         QString content = QString::fromUtf8(unzip.readAllStandardOutput());
+        // The title's and the headings' sizes are written out, as the PDF sets them.
+        QVERIFY(content.contains(QStringLiteral("fo:font-size=\"18pt\"")));
+        QVERIFY(content.contains(QStringLiteral("fo:font-size=\"14pt\"")));
+        QVERIFY(content.contains(QStringLiteral("fo:font-size=\"10.5pt\"")));
+        QVERIFY(content.count(QStringLiteral("fo:font-family=\"") + SongFamily() + QLatin1Char('"')) >= 10);
         content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
         content.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         content.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
         content.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         content = Squeezed(content);
-        for (const QString &line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString &line : DocumentTexts(report->report()))
             QVERIFY2(content.contains(Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
         QProcess list;
         list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), path});

@@ -116,7 +116,7 @@ ReportWindow *Wizard::showReport()
         m_report->resize(place.size());
         m_report->move(place.topLeft());
     }
-    m_report->setReport(ComposeReport(m_session.record(), m_session.listThrough(5), QDate::currentDate()));
+    m_report->setDesign(m_session.record(), m_session.listThrough(5), QDate::currentDate());
     m_report->show();
     m_report->raise();
     m_report->activateWindow();

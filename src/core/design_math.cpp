@@ -149,3 +149,34 @@ std::optional<float> Interpolate(float xu, float xl, float yu, float yl, float x
         return std::nullopt;
     return rounded;
 }
+
+std::optional<float> DrivenSpeed(float n1, float dd1, float epsilon, float dd2)
+{
+    if (dd2 == 0)
+        return std::nullopt;
+    return RoundedReal(double(n1) * double(dd1) * (1.0 - double(epsilon)) / double(dd2));
+}
+
+std::optional<float> SpeedDeviation(float n2Actual, float n2)
+{
+    if (n2 == 0)
+        return std::nullopt;
+    return RoundedReal((double(n2Actual) - double(n2)) / double(n2) * 100.0);
+}
+
+std::optional<float> CentreDistanceMin(float a, float Ld) { return RoundedReal(double(a) - 0.015 * double(Ld)); }
+std::optional<float> CentreDistanceMax(float a, float Ld) { return RoundedReal(double(a) + 0.03 * double(Ld)); }
+
+std::optional<float> DrivenWrapAngle(float dd1, float dd2, float a)
+{
+    if (a == 0)
+        return std::nullopt;
+    return RoundedReal(180.0 - (double(dd1) - double(dd2)) * kDegreesPerRadian / double(a));
+}
+
+std::optional<float> OuterDiameter(float dd, float ha) { return RoundedReal(double(dd) + 2.0 * double(ha)); }
+
+std::optional<float> RimWidth(float z, float e, float f)
+{
+    return RoundedReal((double(z) - 1.0) * double(e) + 2.0 * double(f));
+}

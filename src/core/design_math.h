@@ -44,3 +44,17 @@ std::optional<float> InitialTension(float q, float v, float Kalpha, float Pc, fl
 std::optional<float> ShaftLoad(float z, float F0, float alpha1);                         // "0.##", read back
 std::optional<float> TransmissionRatio(float n1, float n2);                              // n1 / n2 as a real
 std::optional<float> Interpolate(float xu, float xl, float yu, float yl, float x);      // "0.###", read back
+
+// The checks a design report makes beyond the steps' own.
+std::optional<float> DrivenSpeed(float n1, float dd1, float epsilon, float dd2);  // n2' = n1 dd1 (1 − ε)/dd2, "0.##"
+std::optional<float> SpeedDeviation(float n2Actual, float n2);                     // (n2' − n2)/n2 in %, "0.##"
+constexpr double kSpeedDeviationLimit = 5;                                         // ± %, the usual allowance
+// The travel the belt needs on the centre distance: a − 0.015 Ld for fitting, a + 0.03 Ld for
+// tensioning, each "0.##".
+std::optional<float> CentreDistanceMin(float a, float Ld);
+std::optional<float> CentreDistanceMax(float a, float Ld);
+// The wrap angle of the small pulley where pulley 1 is the large one (a speed-up drive), "0.##".
+std::optional<float> DrivenWrapAngle(float dd1, float dd2, float a);
+// Outer diameter da = dd + 2 ha and rim width B = (z − 1) e + 2 f, each "0.##".
+std::optional<float> OuterDiameter(float dd, float ha);
+std::optional<float> RimWidth(float z, float e, float f);

@@ -1,7 +1,15 @@
 #include "output/design_report.h"
 
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
 #include <QRegularExpression>
+#include <algorithm>
+#include <utility>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <cmath>
 
 #include "core/design_math.h"
@@ -10,6 +18,7 @@
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "output/report_tables.h"
+#include "reference/reference_data.h"
 #include "shell/fonts.h"
 
 namespace {
@@ -28,8 +37,16 @@ public:
     explicit Composer(DesignReport &report) : m_report(report) {}
 
     void section(const QString &heading) { m_report.sections.append({heading, {}}); }
-    void line(Kind kind, const QString &text) { m_report.sections.last().lines.append({kind, text}); }
-    void text(const QString &t) { line(Kind::Text, t); }
+    void line(Kind kind, const QString &text, const QString &result = {})
+    {
+        m_report.sections.last().lines.append({kind, text, result, -1});
+    }
+    void sketch(const QString &caption, const std::variant<DriveSketch, GrooveSketch> &drawing)
+    {
+        m_report.sections.last().lines.append({Kind::Sketch, caption, QString(), int(m_report.sketches.size())});
+        m_report.sketches.append(drawing);
+    }
+    void text(const QString &t, const QString &result = {}) { line(Kind::Text, t, result); }
     void formula(const QString &t) { line(Kind::Formula, t); }
     void check(const QString &t) { line(Kind::Check, QStringLiteral("校核：") + t); }
     void notice(const QString &t) { line(Kind::Notice, t); }
@@ -45,16 +62,14 @@ public:
             value = R(*lookup.value) + lookup.unit;
         line(Kind::Table, QStringLiteral("查") + lookup.table + QStringLiteral("（") + lookup.point + QStringLiteral("）：")
                               + (lookup.value ? QStringLiteral("本程序表中数据为") + value
-                                              : QStringLiteral("本程序表中该处没有数值")));
-        if (!DiffersFromTable(lookup, taken))
+                                              : QStringLiteral("本程序表中无此处数值，未核对")));
+        if (!lookup.value || !DiffersFromTable(lookup, taken))
             return;
         if (lookup.value && lookup.upper && *lookup.upper != *lookup.value)
             line(Kind::Notice, QStringLiteral("查表值为") + R(*lookup.value) + QStringLiteral("～") + R(*lookup.upper)
                                    + QStringLiteral("，请核对所取数值"));
-        else if (lookup.value)
-            line(Kind::Notice, QStringLiteral("查表值约为") + R(*lookup.value) + QStringLiteral("，请核对所取数值"));
         else
-            line(Kind::Notice, QStringLiteral("表中查不到该处的数值，请核对所取数值"));
+            line(Kind::Notice, QStringLiteral("查表值约为") + R(*lookup.value) + QStringLiteral("，请核对所取数值"));
     }
 
 private:
@@ -75,6 +90,21 @@ QString StructureCondition(const QString &name, float d, PulleyStructure structu
     return value;
 }
 
+// An operand inside a formula: a negative one in brackets, so that its sign is not read as a
+// subtraction.
+QString Op(float value) { return value < 0 ? QStringLiteral("(") + R(value) + QStringLiteral(")") : R(value); }
+
+QString Mm(float value) { return R(value) + QStringLiteral(" mm"); }
+QString Maybe(const std::optional<float> &value) { return value ? R(*value) : QStringLiteral("—"); }
+
+// Pulley 1 drives; in a speed-up drive it is the large one.
+QString PulleyName(const DesignRecord &r, int pulley)
+{
+    if (IsSpeedUp(r))
+        return pulley == 1 ? QStringLiteral("主动轮（大带轮）") : QStringLiteral("从动轮（小带轮）");
+    return pulley == 1 ? QStringLiteral("小带轮") : QStringLiteral("大带轮");
+}
+
 void ComposeConditions(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("一、设计条件"));
@@ -83,6 +113,8 @@ void ComposeConditions(Composer &c, const DesignRecord &r)
     c.text(QStringLiteral("从动轮转速 n_{2} = ") + R(r.n2) + QStringLiteral(" r/min"));
     c.text(QStringLiteral("V带传动的滑动率 ε = ") + R(r.epsilon));
     c.text(QStringLiteral("工作机载荷性质：") + r.loadType);
+    if (IsSpeedUp(r))
+        c.text(QStringLiteral("n_{2} > n_{1}，为增速传动：主动轮（带轮1）为大带轮，从动轮（带轮2）为小带轮"));
 }
 
 void ComposePower(Composer &c, const DesignRecord &r)
@@ -90,7 +122,7 @@ void ComposePower(Composer &c, const DesignRecord &r)
     c.section(QStringLiteral("二、计算功率"));
     c.text(QStringLiteral("工况系数 K_{A} = ") + R(r.KA));
     c.table(LookUpKa(r), r.KA);
-    c.formula(QStringLiteral("P_{c} = K_{A} P = ") + R(r.KA) + QStringLiteral(" × ") + R(r.P) + QStringLiteral(" = ")
+    c.formula(QStringLiteral("P_{c} = K_{A} P = ") + Op(r.KA) + QStringLiteral(" × ") + Op(r.P) + QStringLiteral(" = ")
               + R(r.Pc) + QStringLiteral(" kW"));
     if (DesignLimits::KaWithinLimits(r.KA))
         c.check(QStringLiteral("1 ≤ K_{A} = ") + R(r.KA) + QStringLiteral(" ≤ 1.8，合格"));
@@ -106,24 +138,93 @@ void ComposeType(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("三、V带型号"));
     c.text(QStringLiteral("根据 P_{c} = ") + R(r.Pc) + QStringLiteral(" kW 和 n_{1} = ") + R(r.n1)
-           + QStringLiteral(" r/min，由普通V带选型图选定") + r.beltTypeName);
+           + QStringLiteral(" r/min，由普通V带选型图选定") + r.beltTypeName,
+           r.beltTypeName);
     c.text(r.beltTypeName + QStringLiteral("小带轮的最小基准直径 d_{dmin} = ") + IntegerText(r.ddMin)
            + QStringLiteral(" mm，V带每米长度的质量 q = ") + R(r.q) + QStringLiteral(" kg/m"));
+    // The chart is read at the small pulley's speed.
+    const bool speedUp = IsSpeedUp(r);
+    const float n = speedUp ? r.n2 : r.n1;
+    const QString point = QStringLiteral("按本程序的选型图（近似图），P_{c} = ") + R(r.Pc) + QStringLiteral(" kW、")
+                          + (speedUp ? QStringLiteral("小带轮转速n_{2} = ") : QStringLiteral("n_{1} = ")) + R(n)
+                          + QStringLiteral(" r/min");
+    const std::optional<QString> region = ChartTypeAt(r.Pc, n);
+    bool charted = false;
+    for (const refdata::ChartMark &mark : refdata::Data().regions)
+        charted = charted || mark.text == TypeLetter(r);
+    if (!charted)
+        c.check(QStringLiteral("本程序的选型图中没有") + r.beltTypeName + QStringLiteral("区域，未核对"));
+    else if (!region)
+        c.check(point + QStringLiteral("不在选型图范围之内，未核对"));
+    else if (*region + QStringLiteral("型") == r.beltTypeName)
+        c.check(point + QStringLiteral("的点位于") + *region + QStringLiteral("型区域，合格"));
+    else
+        c.notice(point + QStringLiteral("的点位于") + *region + QStringLiteral("型区域，与所选") + r.beltTypeName
+                 + QStringLiteral("不同；本程序的选型图是近似图，点靠近分界线时请按标准的选型图核对"));
+}
+
+// Whether a diameter is one of the series, with its neighbours when it is not.
+void DiameterSeriesCheck(Composer &c, const QString &name, float dd)
+{
+    const SeriesPlace place = PlaceInDiameterSeries(dd);
+    if (place.member) {
+        c.check(name + QStringLiteral(" = ") + Mm(dd) + QStringLiteral("，为带轮基准直径系列中的数值，合格"));
+        return;
+    }
+    QString neighbours;
+    if (place.below && place.above)
+        neighbours = QStringLiteral("相邻的系列值为") + Mm(*place.below) + QStringLiteral("和") + Mm(*place.above);
+    else if (place.below || place.above)
+        neighbours = QStringLiteral("系列中最接近的为") + Mm(place.below ? *place.below : *place.above);
+    c.check(name + QStringLiteral(" = ") + Mm(dd) + QStringLiteral("，不是带轮基准直径系列中的数值")
+            + (neighbours.isEmpty() ? QString() : QStringLiteral("（") + neighbours + QStringLiteral("）"))
+            + QStringLiteral("，不合格"));
 }
 
 void ComposeDiameters(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("四、带轮基准直径与带速"));
-    c.text(QStringLiteral("由带轮基准直径系列选取小带轮基准直径 d_{d1} = ") + R(r.dd1) + QStringLiteral(" mm"));
-    const bool belowMinimum = DesignLimits::SmallPulleyBelowMinimum(r.dd1, r.ddMin);
-    c.check(QStringLiteral("d_{d1} = ") + R(r.dd1) + (belowMinimum ? QStringLiteral(" mm < d_{dmin} = ") : QStringLiteral(" mm ≥ d_{dmin} = "))
-            + IntegerText(r.ddMin) + QStringLiteral(" mm") + Verdict(!belowMinimum));
+    const bool speedUp = IsSpeedUp(r);
+    const bool dd1InSeries = PlaceInDiameterSeries(r.dd1).member;
+    c.text((dd1InSeries ? QStringLiteral("由带轮基准直径系列选取") : QStringLiteral("取"))
+           + (speedUp ? QStringLiteral("主动轮（大带轮）") : QStringLiteral("小带轮")) + QStringLiteral("基准直径 d_{d1} = ")
+           + Mm(r.dd1));
+    DiameterSeriesCheck(c, QStringLiteral("d_{d1}"), r.dd1);
+    // The smallest diameter applies to the small pulley, which is pulley 2 in a speed-up drive.
+    const auto minimumCheck = [&](const QString &name, float dd) {
+        const bool belowMinimum = DesignLimits::SmallPulleyBelowMinimum(dd, r.ddMin);
+        c.check(name + QStringLiteral(" = ") + R(dd) + (belowMinimum ? QStringLiteral(" mm < d_{dmin} = ") : QStringLiteral(" mm ≥ d_{dmin} = "))
+                + IntegerText(r.ddMin) + QStringLiteral(" mm") + Verdict(!belowMinimum));
+    };
+    if (!speedUp)
+        minimumCheck(QStringLiteral("d_{d1}"), r.dd1);
     if (const std::optional<float> proposed = ProposedDd2(r.epsilon, r.dd1, r.n1, r.n2))
-        c.formula(QStringLiteral("d_{d2}' = (1 − ε) d_{d1} n_{1} / n_{2} = (1 − ") + R(r.epsilon) + QStringLiteral(") × ")
-                  + R(r.dd1) + QStringLiteral(" × ") + R(r.n1) + QStringLiteral(" / ") + R(r.n2) + QStringLiteral(" = ")
+        c.formula(QStringLiteral("d_{d2}' = (1 − ε) d_{d1} n_{1} / n_{2} = (1 − ") + Op(r.epsilon) + QStringLiteral(") × ")
+                  + Op(r.dd1) + QStringLiteral(" × ") + Op(r.n1) + QStringLiteral(" / ") + Op(r.n2) + QStringLiteral(" = ")
                   + R(*proposed) + QStringLiteral(" mm"));
-    c.text(QStringLiteral("按带轮基准直径系列圆整，取大带轮基准直径 d_{d2} = ") + R(r.dd2) + QStringLiteral(" mm"));
-    c.formula(QStringLiteral("v = π d_{d1} n_{1} / (60 × 1000) = π × ") + R(r.dd1) + QStringLiteral(" × ") + R(r.n1)
+    const bool dd2InSeries = PlaceInDiameterSeries(r.dd2).member;
+    c.text((dd2InSeries ? QStringLiteral("按带轮基准直径系列圆整，取") : QStringLiteral("取"))
+           + (speedUp ? QStringLiteral("从动轮（小带轮）") : QStringLiteral("大带轮")) + QStringLiteral("基准直径 d_{d2} = ")
+           + Mm(r.dd2));
+    DiameterSeriesCheck(c, QStringLiteral("d_{d2}"), r.dd2);
+    if (speedUp)
+        minimumCheck(QStringLiteral("小带轮 d_{d2}"), r.dd2);
+    const std::optional<float> n2Actual = DrivenSpeed(r.n1, r.dd1, r.epsilon, r.dd2);
+    c.formula(QStringLiteral("从动轮实际转速 n_{2}' = n_{1} d_{d1} (1 − ε)/d_{d2} = ") + Op(r.n1) + QStringLiteral(" × ")
+              + Op(r.dd1) + QStringLiteral(" × (1 − ") + Op(r.epsilon) + QStringLiteral(")/") + Op(r.dd2) + QStringLiteral(" = ")
+              + Maybe(n2Actual) + QStringLiteral(" r/min"));
+    if (const std::optional<float> deviation = n2Actual ? SpeedDeviation(*n2Actual, r.n2) : std::nullopt) {
+        c.formula(QStringLiteral("转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (") + Op(*n2Actual) + QStringLiteral(" − ")
+                  + Op(r.n2) + QStringLiteral(")/") + Op(r.n2) + QStringLiteral(" × 100% = ") + R(*deviation) + QStringLiteral("%"));
+        const QString limit = RealText(float(kSpeedDeviationLimit));
+        if (std::fabs(*deviation) <= kSpeedDeviationLimit)
+            c.check(RealText(float(-kSpeedDeviationLimit)) + QStringLiteral("% ≤ Δn_{2} = ") + R(*deviation) + QStringLiteral("% ≤ ")
+                    + limit + QStringLiteral("%，合格"));
+        else
+            c.check(QStringLiteral("Δn_{2} = ") + R(*deviation) + QStringLiteral("%，超出一般允许的±") + limit
+                    + QStringLiteral("%，不合格"));
+    }
+    c.formula(QStringLiteral("v = π d_{d1} n_{1} / (60 × 1000) = π × ") + Op(r.dd1) + QStringLiteral(" × ") + Op(r.n1)
               + QStringLiteral(" / 60000 = ") + R(r.v) + QStringLiteral(" m/s"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
     if (DesignLimits::SpeedWithinAdvisedRange(r.v))
@@ -134,7 +235,20 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
         c.check(v + QStringLiteral("，不在一般范围5～25 m/s之内，不合格"));
 }
 
-QString Mm(float value) { return R(value) + QStringLiteral(" mm"); }
+// The wrap-angle check of the angle that decides it: α1, or the small pulley's α2 of a speed-up drive.
+void WrapAngleCheck(Composer &c, const DesignRecord &r, const QString &name, float angle)
+{
+    const QString alpha = name + QStringLiteral(" = ") + R(angle) + QStringLiteral("°");
+    switch (DesignLimits::WrapAngleVerdict(angle)) {
+    case DesignLimits::AngleVerdict::Accepted: c.check(alpha + QStringLiteral(" ≥ 120°，合格")); break;
+    case DesignLimits::AngleVerdict::Ask:
+        c.check(QStringLiteral("90° ≤ ") + alpha
+                + (r.angleAcceptedOutsideRange && !IsSpeedUp(r) ? QStringLiteral(" < 120°，经设计者确认接受（超出推荐范围）")
+                                                                : QStringLiteral(" < 120°，不合格")));
+        break;
+    case DesignLimits::AngleVerdict::Refused: c.check(alpha + QStringLiteral(" < 90°，不合格")); break;
+    }
+}
 
 void ComposeLength(Composer &c, const DesignRecord &r)
 {
@@ -147,25 +261,47 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     const std::optional<float> upper = A0UpperBound(r.dd1, r.dd2);
     const double lower = A0LowerBound(r.dd1, r.dd2);
     const QString upperText = upper ? R(*upper) : QStringLiteral("—");
-    c.formula(QStringLiteral("0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (") + R(r.dd1) + QStringLiteral(" + ")
-              + R(r.dd2) + QStringLiteral(") = ") + DoubleText(lower) + QStringLiteral(" mm，2 × (") + R(r.dd1)
-              + QStringLiteral(" + ") + R(r.dd2) + QStringLiteral(") = ") + upperText + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (") + Op(r.dd1) + QStringLiteral(" + ")
+              + Op(r.dd2) + QStringLiteral(") = ") + DoubleText(lower) + QStringLiteral(" mm，2 × (") + Op(r.dd1)
+              + QStringLiteral(" + ") + Op(r.dd2) + QStringLiteral(") = ") + upperText + QStringLiteral(" mm"));
     if (upper && b.a0 >= lower && b.a0 <= *upper)
         c.check(DoubleText(lower) + QStringLiteral(" mm ≤ a_{0} = ") + Mm(b.a0) + QStringLiteral(" ≤ ") + upperText
                 + QStringLiteral(" mm，合格"));
     else
         c.check(QStringLiteral("a_{0} = ") + Mm(b.a0) + QStringLiteral("，不在推荐范围") + DoubleText(lower) + QStringLiteral("～")
                 + upperText + QStringLiteral(" mm之内，超出推荐范围"));
-    c.formula(QStringLiteral("L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × ") + R(b.a0)
-              + QStringLiteral(" + π × (") + R(b.dd1) + QStringLiteral(" + ") + R(b.dd2) + QStringLiteral(")/2 + (")
-              + R(b.dd2) + QStringLiteral(" − ") + R(b.dd1) + QStringLiteral(")^{2}/(4 × ") + R(b.a0)
+    c.formula(QStringLiteral("L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × ") + Op(b.a0)
+              + QStringLiteral(" + π × (") + Op(b.dd1) + QStringLiteral(" + ") + Op(b.dd2) + QStringLiteral(")/2 + (")
+              + Op(b.dd2) + QStringLiteral(" − ") + Op(b.dd1) + QStringLiteral(")^{2}/(4 × ") + Op(b.a0)
               + QStringLiteral(") = ") + (ldPrime ? Mm(r.Ld0) : QStringLiteral("—")));
     if (!ldPrime)
         c.notice(QStringLiteral("L_{d}'超出数值范围，无法计算；实际中心距a按L_{d}' = ") + Mm(r.Ld0) + QStringLiteral("计算"));
-    c.text(QStringLiteral("由基准长度系列选取基准长度 L_{d} = ") + Mm(r.Ld));
-    c.table(LookUpLd(r), r.Ld);
-    c.formula(QStringLiteral("a ≈ a_{0} + (L_{d} − L_{d}')/2 = ") + R(b.a0) + QStringLiteral(" + (") + R(r.Ld)
-              + QStringLiteral(" − ") + R(r.Ld0) + QStringLiteral(")/2 ≈ ") + Mm(r.a));
+    const QString type = TypeLetter(r);
+    const SeriesPlace length = PlaceInLengthSeries(r, r.Ld);
+    const SeriesPlace around = PlaceInLengthSeries(r, r.Ld0);
+    const bool neighbour = length.member && (r.Ld == around.below || r.Ld == around.above);
+    c.text((length.member ? QStringLiteral("由基准长度系列选取基准长度 L_{d} = ") : QStringLiteral("取基准长度 L_{d} = ")) + Mm(r.Ld));
+    QString bracket;
+    if (around.below && around.above)
+        bracket = Mm(*around.below) + QStringLiteral(" ≤ L_{d}' = ") + Mm(r.Ld0) + QStringLiteral(" ≤ ") + Mm(*around.above);
+    else if (around.above)
+        bracket = QStringLiteral("L_{d}' = ") + Mm(r.Ld0) + QStringLiteral(" < ") + Mm(*around.above)
+                  + QStringLiteral("，为系列中最小的");
+    else if (around.below)
+        bracket = QStringLiteral("L_{d}' = ") + Mm(r.Ld0) + QStringLiteral(" > ") + Mm(*around.below)
+                  + QStringLiteral("，为系列中最大的");
+    const QString series = type + QStringLiteral("型带的基准长度系列：") + bracket;
+    if (!length.member)
+        c.check(series + QStringLiteral("；L_{d} = ") + Mm(r.Ld) + QStringLiteral("不是") + type
+                + QStringLiteral("型带的基准长度系列中的数值，不合格"));
+    else if (neighbour)
+        c.check(series + QStringLiteral("；所取L_{d}为与L_{d}'相邻的系列值，合格"));
+    else {
+        c.check(series + QStringLiteral("；L_{d}为") + type + QStringLiteral("型带的基准长度系列中的数值，合格"));
+        c.notice(QStringLiteral("所取L_{d}不是与L_{d}'相邻的系列值，实际中心距a与a_{0}相差较大，请核对所取数值"));
+    }
+    c.formula(QStringLiteral("a ≈ a_{0} + (L_{d} − L_{d}')/2 = ") + Op(b.a0) + QStringLiteral(" + (") + Op(r.Ld)
+              + QStringLiteral(" − ") + Op(r.Ld0) + QStringLiteral(")/2 ≈ ") + Mm(r.a));
     if (b.dd1 != r.dd1 || b.dd2 != r.dd2)
         c.notice(QStringLiteral("L_{d}'和a是按带轮基准直径d_{d1} = ") + Mm(b.dd1) + QStringLiteral("、d_{d2} = ") + Mm(b.dd2)
                  + QStringLiteral("计算的，与本设计的d_{d1} = ") + Mm(r.dd1) + QStringLiteral("、d_{d2} = ") + Mm(r.dd2)
@@ -173,26 +309,34 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     if (b.a0 != r.a0)
         c.notice(QStringLiteral("L_{d}'和a是按a_{0} = ") + Mm(b.a0) + QStringLiteral("计算的；第3步中的a_{0}此后改为")
                  + Mm(r.a0) + QStringLiteral("，未重新选取L_{d}，未用于计算"));
-    c.formula(QStringLiteral("α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (") + R(r.dd2) + QStringLiteral(" − ")
-              + R(r.dd1) + QStringLiteral(") × 57.3°/") + R(r.a) + QStringLiteral(" = ") + R(r.alpha1)
+    // The travel for fitting the belt and for taking up its stretch.
+    c.formula(QStringLiteral("a_{min} = a − 0.015L_{d} = ") + Op(r.a) + QStringLiteral(" − 0.015 × ") + Op(r.Ld)
+              + QStringLiteral(" = ") + Maybe(CentreDistanceMin(r.a, r.Ld)) + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("a_{max} = a + 0.03L_{d} = ") + Op(r.a) + QStringLiteral(" + 0.03 × ") + Op(r.Ld)
+              + QStringLiteral(" = ") + Maybe(CentreDistanceMax(r.a, r.Ld)) + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (") + Op(r.dd2) + QStringLiteral(" − ")
+              + Op(r.dd1) + QStringLiteral(") × 57.3°/") + Op(r.a) + QStringLiteral(" = ") + R(r.alpha1)
               + QStringLiteral("°"));
-    const QString alpha = QStringLiteral("α_{1} = ") + R(r.alpha1) + QStringLiteral("°");
-    switch (DesignLimits::WrapAngleVerdict(r.alpha1)) {
-    case DesignLimits::AngleVerdict::Accepted: c.check(alpha + QStringLiteral(" ≥ 120°，合格")); break;
-    case DesignLimits::AngleVerdict::Ask:
-        c.check(QStringLiteral("90° ≤ ") + alpha
-                + (r.angleAcceptedOutsideRange ? QStringLiteral(" < 120°，经设计者确认接受（超出推荐范围）")
-                                               : QStringLiteral(" < 120°，不合格")));
-        break;
-    case DesignLimits::AngleVerdict::Refused: c.check(alpha + QStringLiteral(" < 90°，不合格")); break;
+    const std::optional<float> small = SmallWrapAngle(r);
+    const QString wrapName = IsSpeedUp(r) ? QStringLiteral("α_{2}") : QStringLiteral("α_{1}");
+    if (!IsSpeedUp(r)) {
+        WrapAngleCheck(c, r, wrapName, r.alpha1);
+    } else {
+        c.formula(QStringLiteral("小带轮（从动轮）包角 α_{2} = 180° − (d_{d1} − d_{d2}) × 57.3°/a = 180° − (") + Op(r.dd1)
+                  + QStringLiteral(" − ") + Op(r.dd2) + QStringLiteral(") × 57.3°/") + Op(r.a) + QStringLiteral(" = ")
+                  + Maybe(small) + QStringLiteral("°"));
+        if (small)
+            WrapAngleCheck(c, r, wrapName, *small);
     }
+    c.sketch(QStringLiteral("图1  传动示意图（按比例绘制）"),
+             DriveSketch{r.dd1, r.dd2, r.a, wrapName + QStringLiteral(" = ") + Maybe(small) + QStringLiteral("°")});
 }
 
 void ComposeCount(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("六、V带根数"));
     const std::optional<float> ratio = TransmissionRatio(r.n1, r.n2);
-    c.formula(QStringLiteral("i = n_{1}/n_{2} = ") + R(r.n1) + QStringLiteral("/") + R(r.n2) + QStringLiteral(" = ")
+    c.formula(QStringLiteral("i = n_{1}/n_{2} = ") + Op(r.n1) + QStringLiteral("/") + Op(r.n2) + QStringLiteral(" = ")
               + (ratio ? Rounded(*ratio) : QStringLiteral("—")));
     c.text(QStringLiteral("单根V带的基本额定功率 P_{1} = ") + R(r.P1) + QStringLiteral(" kW"));
     c.table(LookUpP1(r), r.P1);
@@ -205,24 +349,35 @@ void ComposeCount(Composer &c, const DesignRecord &r)
     const double sum = double(r.P1) + double(r.deltaP1);
     const bool computable = sum != 0 && r.Kalpha != 0 && r.KL != 0;
     const QString quotient = computable ? Rounded(double(r.Pc) / sum / double(r.Kalpha) / double(r.KL)) : QStringLiteral("—");
-    c.formula(QStringLiteral("z ≥ P_{c} / ((P_{1} + ΔP_{1}) K_{α} K_{L}) = ") + R(r.Pc) + QStringLiteral(" / ((") + R(r.P1)
-              + QStringLiteral(" + ") + R(r.deltaP1) + QStringLiteral(") × ") + R(r.Kalpha) + QStringLiteral(" × ")
-              + R(r.KL) + QStringLiteral(") = ") + quotient + QStringLiteral("，取 z = ") + R(r.z) + QStringLiteral(" 根"));
+    c.formula(QStringLiteral("z ≥ P_{c} / ((P_{1} + ΔP_{1}) K_{α} K_{L}) = ") + Op(r.Pc) + QStringLiteral(" / ((") + Op(r.P1)
+              + QStringLiteral(" + ") + Op(r.deltaP1) + QStringLiteral(") × ") + Op(r.Kalpha) + QStringLiteral(" × ")
+              + Op(r.KL) + QStringLiteral(") = ") + quotient + QStringLiteral("，取 z = ") + R(r.z) + QStringLiteral(" 根"));
     const QString z = QStringLiteral("z = ") + R(r.z) + QStringLiteral(" 根");
     if (r.z < 8)
         c.check(z + QStringLiteral(" < 8 根，合格"));
     else
         c.check(z + QStringLiteral("，V带根数通常应小于8～10根，经设计者确认接受"));
+    c.text(QStringLiteral("选用V带：") + BeltDesignation(r) + QStringLiteral("，共") + R(r.z) + QStringLiteral("根"),
+           BeltDesignation(r) + QStringLiteral("，") + R(r.z) + QStringLiteral("根"));
 }
 
 void ComposeTension(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("七、张紧力与轴上载荷"));
-    c.formula(QStringLiteral("F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × ") + R(r.Pc) + QStringLiteral(" × (2.5/")
-              + R(r.Kalpha) + QStringLiteral(" − 1)/(") + R(r.z) + QStringLiteral(" × ") + R(r.v) + QStringLiteral(") + ")
-              + R(r.q) + QStringLiteral(" × ") + R(r.v) + QStringLiteral("^{2} = ") + R(r.F0) + QStringLiteral(" N"));
-    c.formula(QStringLiteral("F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × ") + R(r.z) + QStringLiteral(" × ") + R(r.F0)
-              + QStringLiteral(" × sin(") + R(r.alpha1) + QStringLiteral("°/2) = ") + R(r.FQ) + QStringLiteral(" N"));
+    c.formula(QStringLiteral("F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × ") + Op(r.Pc) + QStringLiteral(" × (2.5/")
+              + Op(r.Kalpha) + QStringLiteral(" − 1)/(") + Op(r.z) + QStringLiteral(" × ") + Op(r.v) + QStringLiteral(") + ")
+              + Op(r.q) + QStringLiteral(" × ") + Op(r.v) + QStringLiteral("^{2} = ") + R(r.F0) + QStringLiteral(" N"));
+    c.formula(QStringLiteral("F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × ") + Op(r.z) + QStringLiteral(" × ") + Op(r.F0)
+              + QStringLiteral(" × sin(") + Op(r.alpha1) + QStringLiteral("°/2) = ") + R(r.FQ) + QStringLiteral(" N"));
+    if (r.F0 > 0) {
+        c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N > 0，合格"));
+        return;
+    }
+    // 2.5/Kα − 1 turns negative above Kα = 2.5: the belt would have to push, not pull.
+    QString reason = QStringLiteral("张紧力须为正值，V带才能传递载荷");
+    if (r.Kalpha > 2.5f)
+        reason = QStringLiteral("K_{α} = ") + R(r.Kalpha) + QStringLiteral(" > 2.5，使2.5/K_{α} − 1为负；包角修正系数K_{α}不大于1，请核对所取数值");
+    c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N ≤ 0，不合格：") + reason);
 }
 
 void ComposeStructure(Composer &c, const DesignRecord &r)
@@ -231,10 +386,170 @@ void ComposeStructure(Composer &c, const DesignRecord &r)
     const auto pulley = [&](const QString &name, float d, PulleyStructure structure, const QString &caption,
                             const QString &spokes) {
         c.text(StructureCondition(name, d, structure) + QStringLiteral("：") + caption
-               + (spokes.isEmpty() ? QString() : QStringLiteral("，") + spokes));
+                   + (spokes.isEmpty() ? QString() : QStringLiteral("，") + spokes),
+               StructureText(structure));
     };
     pulley(QStringLiteral("d_{d1}"), r.dd1, r.smallPulleyStructure, SmallPulleyCaption(r), SmallSpokeCaption(r));
     pulley(QStringLiteral("d_{d2}"), r.dd2, r.largePulleyStructure, LargePulleyCaption(r), LargeSpokeCaption(r));
+}
+
+QString MaterialText(float v)
+{
+    return v <= 25 ? QStringLiteral("灰铸铁HT150或HT200") : QStringLiteral("铸钢");
+}
+
+QString StructureResult(PulleyStructure structure, qint16 spokes)
+{
+    QString text = StructureText(structure);
+    if (structure == PulleyStructure::Spoked)
+        text += QStringLiteral("，轮辐数") + IntegerText(spokes);
+    return text;
+}
+
+void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inputs)
+{
+    c.section(QStringLiteral("九、带轮设计"));
+    const QString type = TypeLetter(r);
+    const refdata::Groove *groove = refdata::FindGroove(type);
+    if (!groove) {
+        c.line(Kind::Table, QStringLiteral("查V带轮的轮槽尺寸表（") + r.beltTypeName + QStringLiteral("）：本程序表中无此处数值，未核对"));
+        return;
+    }
+    const auto mm = [](double value) { return DoubleText(value) + QStringLiteral(" mm"); };
+    c.line(Kind::Table, QStringLiteral("查V带轮的轮槽尺寸表（") + type + QStringLiteral("型）：b_{d} = ") + mm(groove->bd)
+                            + QStringLiteral("，h_{amin} = ") + mm(groove->haMin) + QStringLiteral("，h_{fmin} = ")
+                            + mm(groove->hfMin) + QStringLiteral("，e = ") + DoubleText(groove->e) + QStringLiteral(" ± ")
+                            + mm(groove->eTolerance) + QStringLiteral("，f_{min} = ") + mm(groove->fMin)
+                            + QStringLiteral("，f = ") + DoubleText(groove->fNominal) + QStringLiteral("（")
+                            + QString(groove->fTolerance).replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral("）mm，δ_{min} = ")
+                            + mm(groove->deltaMin));
+    const float ha = float(groove->haMin), e = float(groove->e), f = float(groove->fNominal);
+    c.text(QStringLiteral("取 h_{a} = h_{amin} = ") + mm(groove->haMin) + QStringLiteral("；带轮宽度按教材取f的公称值 f = ")
+           + mm(groove->fNominal) + QStringLiteral("（GB/T 10412-2002规定f ≥ f_{min}）"));
+    const std::optional<float> width = RimWidth(r.z, e, f);
+    c.formula(QStringLiteral("B = (z − 1)e + 2f = (") + Op(r.z) + QStringLiteral(" − 1) × ") + Op(e) + QStringLiteral(" + 2 × ")
+              + Op(f) + QStringLiteral(" = ") + Maybe(width) + QStringLiteral(" mm"));
+    const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
+    c.text(QStringLiteral("带轮材料：") + v + (r.v <= 25 ? QStringLiteral(" ≤ 25 m/s，") : QStringLiteral(" > 25 m/s，"))
+           + QStringLiteral("选用") + MaterialText(r.v),
+           MaterialText(r.v));
+    const auto pulley = [&](int i, float dd, PulleyStructure structure, qint16 spokes, const std::optional<float> &ds) {
+        const QString n = QString::number(i);
+        const QString ddName = QStringLiteral("d_{d") + n + QStringLiteral("}");
+        c.text(PulleyName(r, i) + QStringLiteral("：") + StructureResult(structure, spokes), StructureText(structure));
+        const bool small = dd <= groove->ddMaxSmall;
+        c.formula(ddName + QStringLiteral(" = ") + Mm(dd) + (small ? QStringLiteral(" ≤ ") : QStringLiteral(" > "))
+                  + mm(groove->ddMaxSmall) + QStringLiteral("，轮槽角 φ_{") + n + QStringLiteral("} = ")
+                  + DoubleText(small ? groove->phiSmall : groove->phiLarge) + QStringLiteral("°"));
+        c.formula(QStringLiteral("d_{a") + n + QStringLiteral("} = ") + ddName + QStringLiteral(" + 2h_{a} = ") + Op(dd)
+                  + QStringLiteral(" + 2 × ") + Op(ha) + QStringLiteral(" = ") + Maybe(OuterDiameter(dd, ha)) + QStringLiteral(" mm"));
+        c.sketch(QStringLiteral("图") + QString::number(i + 1) + QStringLiteral("  ") + PulleyName(r, i)
+                     + QStringLiteral("轮缘与轮槽示意图（按比例绘制）"),
+                 GrooveSketch{groove->bd, groove->haMin, groove->hfMin, groove->e, groove->fNominal,
+                              small ? groove->phiSmall : groove->phiLarge, groove->deltaMin, int(std::min(r.z, 1000.f)),
+                              QStringLiteral("d_{a") + n + QStringLiteral("} = ") + Maybe(OuterDiameter(dd, ha))
+                                  + QStringLiteral(" mm，") + ddName + QStringLiteral(" = ") + Mm(dd),
+                              QStringLiteral("B = ") + Maybe(width) + QStringLiteral(" mm")});
+        const QString hub = QStringLiteral("轮毂外径 d_{1} = (1.8～2)d_{s}，轮毂长度 L = (1.5～2)d_{s}");
+        if (!ds) {
+            c.text(hub + QStringLiteral("，d_{s}为轴的直径"));
+            return;
+        }
+        const auto range = [&](double low, double high) {
+            return Rounded(low * double(*ds)) + QStringLiteral("～") + Rounded(high * double(*ds)) + QStringLiteral(" mm");
+        };
+        c.text(QStringLiteral("轴的直径 d_{s} = ") + Mm(*ds) + QStringLiteral("：轮毂外径 d_{1} = (1.8～2)d_{s} = ") + range(1.8, 2)
+               + QStringLiteral("，轮毂长度 L = (1.5～2)d_{s} = ") + range(1.5, 2));
+    };
+    pulley(1, r.dd1, r.smallPulleyStructure, r.Za1, inputs.ds1);
+    pulley(2, r.dd2, r.largePulleyStructure, r.Za2, inputs.ds2);
+}
+
+void ComposeResults(Composer &c, const DesignRecord &r)
+{
+    c.section(QStringLiteral("十、主要设计结论"));
+    const auto row = [&](const QString &name, const QString &value) { c.line(Kind::Result, name + QStringLiteral("：") + value); };
+    row(QStringLiteral("V带"), BeltDesignation(r) + QStringLiteral("，") + R(r.z) + QStringLiteral("根"));
+    row(PulleyName(r, 1) + QStringLiteral("基准直径 d_{d1}"), Mm(r.dd1));
+    row(PulleyName(r, 2) + QStringLiteral("基准直径 d_{d2}"), Mm(r.dd2));
+    const refdata::Groove *groove = refdata::FindGroove(TypeLetter(r));
+    const float ha = groove ? float(groove->haMin) : 0;
+    if (groove) {
+        row(PulleyName(r, 1) + QStringLiteral("外径 d_{a1}"), Maybe(OuterDiameter(r.dd1, ha)) + QStringLiteral(" mm"));
+        row(PulleyName(r, 2) + QStringLiteral("外径 d_{a2}"), Maybe(OuterDiameter(r.dd2, ha)) + QStringLiteral(" mm"));
+    }
+    row(QStringLiteral("基准长度 L_{d}"), Mm(r.Ld));
+    row(QStringLiteral("中心距 a"), Mm(r.a) + QStringLiteral("（调整范围") + Maybe(CentreDistanceMin(r.a, r.Ld)) + QStringLiteral("～")
+                                       + Maybe(CentreDistanceMax(r.a, r.Ld)) + QStringLiteral(" mm）"));
+    if (IsSpeedUp(r))
+        row(QStringLiteral("小带轮包角 α_{2}"), Maybe(SmallWrapAngle(r)) + QStringLiteral("°"));
+    else
+        row(QStringLiteral("小带轮包角 α_{1}"), R(r.alpha1) + QStringLiteral("°"));
+    row(QStringLiteral("V带根数 z"), R(r.z) + QStringLiteral("根"));
+    row(QStringLiteral("张紧力 F_{0}"), R(r.F0) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
+    row(QStringLiteral("轴上载荷 F_{Q}"), R(r.FQ) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
+    row(PulleyName(r, 1) + QStringLiteral("结构"), StructureResult(r.smallPulleyStructure, r.Za1));
+    row(PulleyName(r, 2) + QStringLiteral("结构"), StructureResult(r.largePulleyStructure, r.Za2));
+    if (groove)
+        row(QStringLiteral("带轮宽度 B"), Maybe(RimWidth(r.z, float(groove->e), float(groove->fNominal))) + QStringLiteral(" mm"));
+    row(QStringLiteral("带轮材料"), MaterialText(r.v));
+}
+
+// The result column of a line that names none: a check's verdict, and for a formula its last
+// "symbol = value" (for a text every one), the symbol being the word before the clause's first
+// relation and the value what follows its last "=" or "≈" up to a bracket or inequality.
+QString CheckVerdict(const QString &check)
+{
+    if (check.contains(QStringLiteral("不合格")))
+        return QStringLiteral("不合格");
+    if (check.contains(QStringLiteral("确认接受")))
+        return QStringLiteral("经确认接受");
+    if (check.contains(QStringLiteral("未核对")))
+        return QStringLiteral("未核对");
+    if (check.contains(QStringLiteral("超出推荐范围")))
+        return QStringLiteral("超出推荐范围");
+    return check.contains(QStringLiteral("合格")) ? QStringLiteral("合格") : QString();
+}
+
+QString ClauseResult(const QString &clause)
+{
+    static const QRegularExpression relation(QStringLiteral("[=≈≤≥<>]"));
+    static const QRegularExpression equals(QStringLiteral(" [=≈] "));
+    static const QRegularExpression symbol(QStringLiteral("[A-Za-zΔαεφ]"));
+    const qsizetype first = clause.indexOf(relation);
+    const qsizetype last = clause.lastIndexOf(equals);
+    if (first < 0 || last < 0)
+        return {};
+    const QString name = clause.left(first).trimmed().section(QLatin1Char(' '), -1);
+    if (!name.contains(symbol) || name.front().isDigit() || name.front() == QLatin1Char('('))
+        return {};
+    QString value = clause.mid(last + 3);
+    const qsizetype end = value.indexOf(QRegularExpression(QStringLiteral("[（≤≥<>]")));
+    if (end >= 0)
+        value = value.left(end);
+    value = value.trimmed();
+    if (value.isEmpty() || value == QStringLiteral("—"))
+        return {};
+    return name + QLatin1Char(' ') + clause.at(last + 1) + QLatin1Char(' ') + value;
+}
+
+QString DerivedResult(const ReportLine &line)
+{
+    static const QRegularExpression clauses(QStringLiteral("[：，；]"));
+    switch (line.kind) {
+    case Kind::Check: return CheckVerdict(line.text);
+    case Kind::Formula:
+    case Kind::Text: {
+        QStringList results;
+        for (const QString &clause : line.text.split(clauses))
+            if (const QString result = ClauseResult(clause); !result.isEmpty())
+                results << result;
+        if (line.kind == Kind::Formula && results.size() > 1)
+            results = results.mid(results.size() - 1);
+        return results.join(QLatin1Char('\n'));
+    }
+    default: return {};
+    }
 }
 
 // The markup of a line as plain text or as HTML.
@@ -275,11 +590,22 @@ QStringList ListLines(const QString &list)
 
 QString ReportTitle() { return QStringLiteral("普通V带传动设计计算说明书"); }
 
-DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDate &date)
+DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDate &date, const ReportInputs &inputs)
 {
     DesignReport report;
     report.title = ReportTitle();
-    report.date = QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+    report.date = inputs.title.date.trimmed().isEmpty()
+                      ? QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day())
+                      : inputs.title.date.trimmed();
+    QStringList block;
+    const std::pair<const char16_t *, QString> fields[] = {{u"设计者", inputs.title.designer},
+                                                           {u"班级", inputs.title.className},
+                                                           {u"学号", inputs.title.number},
+                                                           {u"指导教师", inputs.title.teacher}};
+    for (const auto &[name, value] : fields)
+        if (!value.trimmed().isEmpty())
+            block << QString::fromUtf16(name) + QStringLiteral("：") + value.trimmed();
+    report.titleBlock = block.join(QStringLiteral("    "));
     Composer c(report);
     ComposeConditions(c, r);
     ComposePower(c, r);
@@ -289,14 +615,29 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
     ComposeCount(c, r);
     ComposeTension(c, r);
     ComposeStructure(c, r);
+    ComposePulleys(c, r, inputs);
+    ComposeResults(c, r);
+    for (ReportSection &section : report.sections)
+        for (ReportLine &line : section.lines)
+            if (line.result.isEmpty())
+                line.result = DerivedResult(line);
     report.appendixHeading = QStringLiteral("附录  参数列表");
     report.list = list;
     return report;
 }
 
+QString PlainLine(const QString &markup) { return Plain(markup); }
+
+// The title block and the date on the line under the title.
+QString ReportDateLine(const DesignReport &report)
+{
+    const QString date = QStringLiteral("日期：") + report.date;
+    return report.titleBlock.isEmpty() ? date : report.titleBlock + QStringLiteral("    ") + date;
+}
+
 QString ReportPlainText(const DesignReport &report)
 {
-    QString text = report.title + QLatin1Char('\n') + QStringLiteral("日期：") + report.date + QLatin1Char('\n');
+    QString text = report.title + QLatin1Char('\n') + ReportDateLine(report) + QLatin1Char('\n');
     for (const ReportSection &section : report.sections) {
         text += QLatin1Char('\n') + section.heading + QLatin1Char('\n');
         for (const ReportLine &line : section.lines)
@@ -309,28 +650,137 @@ QString ReportPlainText(const DesignReport &report)
     return text;
 }
 
+namespace {
+
+QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch);
+
+// A formula breaks across lines only between its terms: a space stays breakable only before
+// "=", "≈", "+", "−" and the inequalities, and after "，" a clause begins anyway.
+QString UnbrokenTerms(const QString &formula)
+{
+    static const QString breaks = QStringLiteral("=≈+−≤≥<>");
+    QString text = formula;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QLatin1Char(' ') && !breaks.contains(text[i + 1]))
+            text[i] = QChar::Nbsp;
+    return text;
+}
+
+QString SketchKey(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    if (const auto *d = std::get_if<DriveSketch>(&sketch))
+        return QStringLiteral("d %1 %2 %3 ").arg(d->dd1).arg(d->dd2).arg(d->a) + d->wrapLabel;
+    const auto &g = std::get<GrooveSketch>(sketch);
+    return QStringLiteral("g %1 %2 %3 %4 %5 %6 %7 %8 ").arg(g.bd).arg(g.ha).arg(g.hf).arg(g.e).arg(g.f).arg(g.phi).arg(g.delta).arg(g.z)
+           + g.daLabel + QLatin1Char(' ') + g.bLabel;
+}
+
+// A sketch as an image inside the HTML itself, so that the copied rich text carries it too. The
+// pictures of the last reports are kept, so typing a shaft diameter does not draw them again.
+QString SketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    thread_local QHash<QString, QString> drawn;
+    const QString key = SketchKey(sketch);
+    if (const auto it = drawn.constFind(key); it != drawn.cend())
+        return *it;
+    if (drawn.size() > 16)
+        drawn.clear();
+    return drawn[key] = DrawnSketchHtml(sketch);
+}
+
+QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    const bool drive = std::holds_alternative<DriveSketch>(sketch);
+    const QSize size = drive ? QSize(1440, 608) : QSize(1440, 500);
+    const QImage image = drive ? DrawDrive(std::get<DriveSketch>(sketch), size) : DrawGroove(std::get<GrooveSketch>(sketch), size);
+    if (image.isNull())
+        return QStringLiteral("<p align=\"center\">（本图无法按这些数值绘制）</p>");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 60);
+    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\">")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(480)
+        .arg(480 * size.height() / size.width());
+}
+
+} // namespace
+
 QString ReportHtml(const DesignReport &report)
 {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
                        .arg(report.title.toHtmlEscaped());
-    html += QStringLiteral("<h1 align=\"center\">%1</h1><p align=\"center\">日期：%2</p>")
-                .arg(report.title.toHtmlEscaped(), report.date.toHtmlEscaped());
+    html += QStringLiteral("<h1 align=\"center\" style=\"font-size:18pt\">%1</h1><p align=\"center\">%2</p>")
+                .arg(report.title.toHtmlEscaped(), ReportDateLine(report).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    // The classic two-column form: the calculation and reasoning on the left, its result on the
+    // right; the results table of the conclusions keeps its own two columns.
+    const QString form = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse\">");
+    html += form + QStringLiteral("<thead><tr><th width=\"76%\">设计计算及说明</th><th width=\"24%\">结果</th></tr></thead>");
+    bool inForm = true;
     for (const ReportSection &section : report.sections) {
-        html += QStringLiteral("<h2>%1</h2>").arg(section.heading.toHtmlEscaped());
+        const bool results = std::all_of(section.lines.cbegin(), section.lines.cend(),
+                                         [](const ReportLine &line) { return line.kind == Kind::Result; });
+        if (results) {
+            if (inForm)
+                html += QStringLiteral("</table>");
+            inForm = false;
+            html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">")
+                        .arg(section.heading.toHtmlEscaped());
+            for (const ReportLine &line : section.lines)
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                            .arg(Html(line.text.section(QStringLiteral("："), 0, 0)), Html(line.text.section(QStringLiteral("："), 1)));
+            html += QStringLiteral("</table>");
+            continue;
+        }
+        if (!inForm)
+            html += form;
+        inForm = true;
+        html += QStringLiteral("<tr><td colspan=\"2\"><h2 style=\"font-size:14pt\">%1</h2></td></tr>").arg(section.heading.toHtmlEscaped());
+        // A table look-up and a notice join the row of the value they belong to, so that a page
+        // never parts them from it.
+        QString left, right;
+        const auto endRow = [&] {
+            if (!left.isEmpty())
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(left, right);
+            left.clear();
+            right.clear();
+        };
         for (const ReportLine &line : section.lines) {
+            if (line.kind == Kind::Sketch) {
+                endRow();
+                html += QStringLiteral("<tr><td colspan=\"2\" align=\"center\">%1<p align=\"center\">%2</p></td></tr>")
+                            .arg(SketchHtml(report.sketches.value(line.sketch)), Html(line.text));
+                continue;
+            }
             switch (line.kind) {
             case Kind::Notice:
-                html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:24px; color:#b00000; font-weight:bold\">！%1</p>")
-                            .arg(Html(line.text));
+                left += QStringLiteral("<p style=\"margin-left:12px; color:#b00000; font-weight:bold\">！%1</p>").arg(Html(line.text));
                 break;
             case Kind::Table:
-                html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:24px; color:#404040\">%1</p>").arg(Html(line.text));
+                left += QStringLiteral("<p style=\"margin-left:12px; color:#404040\">%1</p>").arg(Html(line.text));
                 break;
-            default: html += QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px; margin-left:12px\">%1</p>").arg(Html(line.text)); break;
+            case Kind::Formula:
+                endRow();
+                left = QStringLiteral("<p>%1</p>").arg(Html(UnbrokenTerms(line.text)));
+                break;
+            default:
+                endRow();
+                left = QStringLiteral("<p>%1</p>").arg(Html(line.text));
+                break;
+            }
+            if (line.kind != Kind::Notice && line.kind != Kind::Table) {
+                QStringList result = line.result.split(QLatin1Char('\n'));
+                for (QString &part : result)
+                    part = Html(part);
+                right = result.join(QStringLiteral("<br>"));
             }
         }
+        endRow();
     }
-    html += QStringLiteral("<h2>%1</h2><p>").arg(report.appendixHeading.toHtmlEscaped());
+    if (inForm)
+        html += QStringLiteral("</table>");
+    html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2><p>").arg(report.appendixHeading.toHtmlEscaped());
     QStringList lines = ListLines(report.list);
     for (QString &line : lines)
         line = line.toHtmlEscaped();
@@ -346,5 +796,44 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
     document->setDefaultFont(font);
     document->setMetaInformation(QTextDocument::DocumentTitle, report.title);
     document->setHtml(ReportHtml(report));
+    // Every fragment gets its face and its size written out (the headings' sizes as the layout
+    // draws them), so that an export which leaves the default font behind, as the ODT writer
+    // does, keeps the Song face and the headings' sizes.
+    struct Sized
+    {
+        int position, length;
+        qreal points;
+    };
+    QList<Sized> unsized;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextFragment fragment = it.fragment(); !fragment.charFormat().hasProperty(QTextFormat::FontPointSize))
+                unsized.append({fragment.position(), fragment.length(),
+                                fragment.charFormat().font().resolve(document->defaultFont()).pointSizeF()});
+    QTextCursor cursor(document.get());
+    for (const Sized &fragment : unsized) {
+        QTextCharFormat size;
+        size.setFontPointSize(fragment.points);
+        cursor.setPosition(fragment.position);
+        cursor.setPosition(fragment.position + fragment.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(size);
+    }
+    QTextCharFormat face;
+    face.setFontFamilies({SongFamily()});
+    // The ODT writer reads the face from the single-family property only.
+    face.setProperty(QTextFormat::FontFamily, SongFamily());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(face);
+    cursor.mergeBlockCharFormat(face);
+    // The tables' cells carry character formats of their own.
+    for (QTextFrame *frame : document->rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell cell = table->cellAt(row, column);
+                    QTextCharFormat format = cell.format();
+                    format.merge(face);
+                    cell.setFormat(format);
+                }
     return document;
 }

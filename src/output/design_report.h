@@ -3,6 +3,10 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <variant>
+
+#include "output/report_sketches.h"
 
 struct DesignRecord;
 class QTextDocument;
@@ -13,9 +17,12 @@ class QTextDocument;
 // subscript, ^{…} a superscript.
 struct ReportLine
 {
-    enum class Kind { Text, Formula, Check, Table, Notice };
+    // A Result is "name：value", a row of the results table; a Sketch is a drawing with its caption.
+    enum class Kind { Text, Formula, Check, Table, Notice, Result, Sketch };
     Kind kind = Kind::Text;
     QString text;
+    QString result;  // the right-hand column of the two-column form ("P_{c} = 6.05 kW", "合格"), may be empty
+    int sketch = -1;  // a Sketch's index in DesignReport::sketches
 };
 
 struct ReportSection
@@ -28,18 +35,43 @@ struct DesignReport
 {
     QString title;
     QString date;
+    QString titleBlock;  // "设计者：…　班级：…" of the fields typed, empty when none
     QList<ReportSection> sections;
+    QList<std::variant<DriveSketch, GrooveSketch>> sketches;
     QString appendixHeading;
     QString list;  // as the list box shows it, lines ending in CR LF
 };
 
 QString ReportTitle();  // "普通V带传动设计计算说明书"
 
-DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDate &date);
+// The title block of the report, as the designer typed it (empty by default).
+struct TitleBlock
+{
+    QString designer;  // 设计者
+    QString className; // 班级
+    QString number;    // 学号
+    QString teacher;   // 指导教师
+    QString date;      // 日期; the report's own date when empty
+};
+
+// What the designer adds in the report window: the title block, and the shaft diameters that
+// turn the hub proportions into numbers.
+struct ReportInputs
+{
+    TitleBlock title;
+    std::optional<float> ds1;
+    std::optional<float> ds2;
+};
+
+DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDate &date, const ReportInputs &inputs = {});
 
 // The report as plain text: one line per line of the report, ending in LF, the formulas with
 // subscripts written on the line and the square as "²".
 QString ReportPlainText(const DesignReport &report);
+// The line under the title: the title block's fields typed and the date.
+QString ReportDateLine(const DesignReport &report);
+// One line's markup as the plain text writes it.
+QString PlainLine(const QString &markup);
 // The report as HTML in the Song face, with sub- and superscripts.
 QString ReportHtml(const DesignReport &report);
 // A document of ReportHtml, in the Song face, for the window, the exports and printing.

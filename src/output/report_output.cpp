@@ -9,11 +9,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <memory>
 
+#include "output/design_report.h"
 #include "output/output_file.h"
 #include "output/print_job.h"
 #include "output/print_system.h"
@@ -37,7 +39,10 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
     QFont footFont(SongFamily());
     footFont.setPointSizeF(9);
     const QFontMetricsF foot(footFont, &device);
-    const QSizeF body(device.width(), device.height() - 2 * foot.lineSpacing());
+    // A band above the text for the page header (the title over a rule) and one below for the number.
+    const double band = 2 * foot.lineSpacing();
+    const QSizeF body(device.width(), device.height() - 2 * band);
+    const QString heading = document.metaInformation(QTextDocument::DocumentTitle);
     pages->setPageSize(body);
     const int count = pages->pageCount();
     for (int sheet = 0; sheet < count * copies; ++sheet) {
@@ -48,16 +53,19 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
                 *error = QStringLiteral("打印机报告了错误，打印作业已取消");
             return false;
         }
+        painter.setFont(footFont);
+        painter.drawText(QRectF(0, 0, body.width(), band - foot.descent()), Qt::AlignHCenter | Qt::AlignBottom, heading);
+        painter.drawLine(QPointF(0, band), QPointF(body.width(), band));
         painter.save();
         const QRectF view(0, page * body.height(), body.width(), body.height());
-        painter.translate(0, -view.top());
+        painter.translate(0, band - view.top());
         painter.setClipRect(view);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = view;
         pages->documentLayout()->draw(&painter, context);
         painter.restore();
         painter.setFont(footFont);
-        painter.drawText(QRectF(0, body.height(), body.width(), 2 * foot.lineSpacing()), Qt::AlignCenter,
+        painter.drawText(QRectF(0, band + body.height(), body.width(), band), Qt::AlignCenter,
                          QStringLiteral("第%1页，共%2页").arg(page + 1).arg(count));
     }
     if (!painter.end()) {
@@ -163,6 +171,19 @@ bool ReportOutput::print(QWidget *parent, const QTextDocument &document)
         return true;
     ShowExclamation(parent, QStringLiteral("说明书未能打印：") + error);
     return false;
+}
+
+void ReportOutput::preview(QWidget *parent, const QTextDocument &document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(20, 18, 20, 15), QPageLayout::Millimeter);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("ReportPreview"));
+    dialog.setWindowTitle(QStringLiteral("打印预览 - ") + ReportTitle());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&document](QPrinter *pages) { PaintReportPages(*pages, document, nullptr); });
+    dialog.exec();
 }
 
 void ReportOutput::copy(const QString &html, const QString &plainText)

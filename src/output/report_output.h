@@ -29,6 +29,8 @@ public:
     bool exportPdf(QWidget *parent, const QTextDocument &document);
     bool exportOdt(QWidget *parent, const QTextDocument &document);
     bool print(QWidget *parent, const QTextDocument &document);
+    // The pages as PaintReportPages lays them out, in a print preview dialog.
+    static void preview(QWidget *parent, const QTextDocument &document);
     // Rich text and plain text together on the clipboard.
     static void copy(const QString &html, const QString &plainText);
 

@@ -61,6 +61,8 @@ QString Speed(const DesignRecord &r) { return QStringLiteral("n_{1} = ") + RealT
 
 QString TypeLetter(const DesignRecord &r) { return r.beltTypeName.left(1); }
 
+QString BeltDesignation(const DesignRecord &r) { return TypeLetter(r) + QLatin1Char('-') + RealText(r.Ld); }
+
 TableLookup LookUpKa(const DesignRecord &r)
 {
     TableLookup t{QStringLiteral("工况系数K_{A}表"), QStringLiteral("“") + r.loadType + QStringLiteral("”一行"), {}, {},
@@ -75,29 +77,6 @@ TableLookup LookUpKa(const DesignRecord &r)
                 t.upper = t.upper ? std::max(*t.upper, *v) : *v;
             }
         }
-    }
-    return t;
-}
-
-TableLookup LookUpLd(const DesignRecord &r)
-{
-    const QString type = TypeLetter(r);
-    TableLookup t{QStringLiteral("普通V带基准长度系列"),
-                  type + QStringLiteral("型，L_{d}' = ") + RealText(r.Ld0) + QStringLiteral(" mm"), {}, {},
-                  QStringLiteral(" mm")};
-    const refdata::ReferenceData &data = refdata::Data();
-    double from = 0, to = 0;
-    for (const refdata::LengthBar &bar : data.lengthBars)
-        if (bar.type == type) {
-            from = bar.from.toDouble();
-            to = bar.to.toDouble();
-        }
-    for (const refdata::DatumLength &length : data.datumLengths) {
-        const double ld = length.length.toDouble();
-        if (ld < from || ld > to)
-            continue;
-        if (!t.value || std::fabs(ld - r.Ld0) < std::fabs(*t.value - r.Ld0))
-            t.value = float(ld);
     }
     return t;
 }
@@ -145,12 +124,18 @@ TableLookup LookUpDeltaP1(const DesignRecord &r)
 
 TableLookup LookUpKalpha(const DesignRecord &r)
 {
-    TableLookup t{QStringLiteral("包角修正系数K_{α}表"), QStringLiteral("α_{1} = ") + RealText(r.alpha1) + QStringLiteral("°"),
+    const bool speedUp = IsSpeedUp(r);
+    const float angle = SmallWrapAngle(r).value_or(0);
+    TableLookup t{QStringLiteral("包角修正系数K_{α}表"),
+                  (speedUp ? QStringLiteral("小带轮包角α_{2} = ") : QStringLiteral("α_{1} = ")) + RealText(angle)
+                      + QStringLiteral("°"),
                   {}, {}, QString()};
+    if (!SmallWrapAngle(r))
+        return t;
     Points points;
     for (const refdata::KalphaColumn &column : refdata::Data().kalpha)
         points.append({column.angle.toDouble(), CellValue(column.factor)});
-    t.value = Along(points, r.alpha1);
+    t.value = Along(points, angle);
     return t;
 }
 
@@ -182,4 +167,86 @@ bool DiffersFromTable(const TableLookup &lookup, float taken)
     if (taken > high)
         return taken - high > 0.05 * std::fabs(high);
     return false;
+}
+
+namespace {
+
+SeriesPlace PlaceIn(const QList<double> &series, double x)
+{
+    SeriesPlace place;
+    for (const double value : series) {
+        if (value == x)
+            place.member = true;
+        if (value <= x && (!place.below || value > *place.below))
+            place.below = float(value);
+        if (value >= x && (!place.above || value < *place.above))
+            place.above = float(value);
+    }
+    return place;
+}
+
+// The boundary's n along its points in log-log: its course between them, and its end
+// segments drawn on beyond them.
+double LogBoundaryAt(const QList<QPointF> &points, double logN)
+{
+    qsizetype i = 1;
+    while (i + 1 < points.size() && std::log(points[i].y()) < logN)
+        ++i;
+    const double x0 = std::log(points[i - 1].x()), y0 = std::log(points[i - 1].y());
+    const double x1 = std::log(points[i].x()), y1 = std::log(points[i].y());
+    return y1 == y0 ? x0 : x0 + (logN - y0) * (x1 - x0) / (y1 - y0);
+}
+
+} // namespace
+
+SeriesPlace PlaceInDiameterSeries(float dd)
+{
+    QList<double> series;
+    for (const QStringList &row : refdata::Data().diameterSeries)
+        for (const QString &cell : row)
+            series.append(cell.toDouble());
+    return PlaceIn(series, dd);
+}
+
+SeriesPlace PlaceInLengthSeries(const DesignRecord &r, float length)
+{
+    const QString type = TypeLetter(r);
+    const refdata::ReferenceData &data = refdata::Data();
+    double from = 0, to = 0;
+    for (const refdata::LengthBar &bar : data.lengthBars)
+        if (bar.type == type) {
+            from = bar.from.toDouble();
+            to = bar.to.toDouble();
+        }
+    QList<double> series;
+    for (const refdata::DatumLength &datum : data.datumLengths)
+        if (const double ld = datum.length.toDouble(); ld >= from && ld <= to)
+            series.append(ld);
+    return PlaceIn(series, length);
+}
+
+std::optional<QString> ChartTypeAt(float Pc, float n)
+{
+    const refdata::ReferenceData &data = refdata::Data();
+    if (data.powerAxis.values.isEmpty() || data.speedAxis.values.isEmpty() || Pc < data.powerAxis.values.first()
+        || Pc > data.powerAxis.values.last() || n < data.speedAxis.values.first() || n > data.speedAxis.values.last())
+        return std::nullopt;
+    // The regions lie from the small types at low power and high speed to the large ones; each
+    // boundary "X|Y" has X on its low-power side.
+    for (const refdata::ChartLine &line : data.boundaries) {
+        if (line.points.size() < 2)
+            continue;
+        if (std::log(double(Pc)) < LogBoundaryAt(line.points, std::log(double(n))))
+            return line.name.section(QLatin1Char('|'), 0, 0);
+    }
+    return data.boundaries.isEmpty() ? std::nullopt : std::optional<QString>(data.boundaries.last().name.section(QLatin1Char('|'), 1));
+}
+
+bool IsSpeedUp(const DesignRecord &r) { return r.n2 > r.n1; }
+
+std::optional<float> SmallWrapAngle(const DesignRecord &r)
+{
+    if (!IsSpeedUp(r))
+        return r.alpha1;
+    return DrivenWrapAngle(r.dd1, r.dd2, r.a);
 }

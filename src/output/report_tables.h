@@ -17,15 +17,41 @@ struct TableLookup
 };
 
 TableLookup LookUpKa(const DesignRecord &r);
-TableLookup LookUpLd(const DesignRecord &r);  // the series length nearest to Ld'
 TableLookup LookUpP1(const DesignRecord &r);
 TableLookup LookUpDeltaP1(const DesignRecord &r);
-TableLookup LookUpKalpha(const DesignRecord &r);
+TableLookup LookUpKalpha(const DesignRecord &r);  // at the small pulley's wrap angle
 TableLookup LookUpKL(const DesignRecord &r);
 
 // Whether the designer's value differs from the table's by more than 5 % (or lies more than
 // 5 % outside the table's range), or the table has no value at the point.
 bool DiffersFromTable(const TableLookup &lookup, float taken);
+
+// Where a value stands in a series: whether it is one of its values, and the series values
+// next to it (the value itself on both sides when it is one; none beyond the series' ends).
+struct SeriesPlace
+{
+    bool member = false;
+    std::optional<float> below;
+    std::optional<float> above;
+};
+SeriesPlace PlaceInDiameterSeries(float dd);
+// In the datum lengths that exist for the record's belt type.
+SeriesPlace PlaceInLengthSeries(const DesignRecord &r, float length);
+
+// The belt as its designation prints it: type and datum length, "A-1600".
+QString BeltDesignation(const DesignRecord &r);
+
+// The belt type's letter whose region of the program's (approximate) selection chart holds the
+// point (Pc, n); none outside the chart's axes.
+std::optional<QString> ChartTypeAt(float Pc, float n);
+
+// A speed-up drive (n2 > n1): pulley 1, the driving one, is the large pulley.
+bool IsSpeedUp(const DesignRecord &r);
+// The wrap angle of the small pulley: α1, or in a speed-up drive that of pulley 2.
+std::optional<float> SmallWrapAngle(const DesignRecord &r);
+
+// The belt as its designation prints it: type and datum length, "A-1600".
+QString BeltDesignation(const DesignRecord &r);
 
 // The belt type's letter ("A" for "A型"), as the tables name their rows and columns.
 QString TypeLetter(const DesignRecord &r);

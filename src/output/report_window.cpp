@@ -1,15 +1,51 @@
 #include "output/report_window.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "core/number_text.h"
 #include "output/report_output.h"
 #include "shell/fonts.h"
 #include "shell/guide_window.h"
+
+namespace {
+
+// The title block lives in the program's own settings file, found through QStandardPaths so that
+// a test in its test mode never touches the designer's.
+std::unique_ptr<QSettings> TitleSettings()
+{
+    return std::make_unique<QSettings>(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                                           + QStringLiteral("/report.ini"),
+                                       QSettings::IniFormat);
+}
+
+struct TitleField
+{
+    const char *key;
+    const char16_t *caption;
+};
+constexpr TitleField kTitleFields[] = {{"designer", u"设计者"}, {"class", u"班级"}, {"number", u"学号"},
+                                       {"teacher", u"指导教师"}, {"date", u"日期"}};
+
+// A shaft diameter in mm: a positive number of up to four digits and two decimals, or nothing.
+std::optional<float> Diameter(const QLineEdit *box)
+{
+    const float value = float(LeadingValue(box->text()));
+    return value > 0 ? std::optional<float>(value) : std::nullopt;
+}
+
+} // namespace
 
 ReportWindow::ReportWindow(ReportOutput &output)
     : QWidget(nullptr, Qt::Window), m_output(output), m_document(std::make_unique<QTextDocument>())
@@ -33,24 +69,59 @@ ReportWindow::ReportWindow(ReportOutput &output)
     };
     cmdPdf = button(QStringLiteral("cmdPdf"), QStringLiteral("导出PDF"));
     cmdOdt = button(QStringLiteral("cmdOdt"), QStringLiteral("导出ODT"));
+    cmdPreview = button(QStringLiteral("cmdPreview"), QStringLiteral("打印预览"));
     cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("打印"));
     cmdCopy = button(QStringLiteral("cmdCopy"), QStringLiteral("复制"));
     cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("关闭"));
 
+    auto *fields = new QGridLayout;
+    const std::unique_ptr<QSettings> settings = TitleSettings();
+    QLineEdit **titleBoxes[] = {&txtDesigner, &txtClass, &txtNumber, &txtTeacher, &txtDate};
+    for (int i = 0; i < 5; ++i) {
+        auto *box = new QLineEdit(settings->value(QStringLiteral("title/") + QLatin1String(kTitleFields[i].key)).toString(), this);
+        box->setObjectName(QStringLiteral("txt") + QLatin1String(kTitleFields[i].key));
+        box->setAccessibleName(QString::fromUtf16(kTitleFields[i].caption));
+        box->setMaxLength(40);
+        *titleBoxes[i] = box;
+        auto *label = new QLabel(QString::fromUtf16(kTitleFields[i].caption) + QStringLiteral("："), this);
+        label->setBuddy(box);
+        fields->addWidget(label, i / 3, (i % 3) * 2);
+        fields->addWidget(box, i / 3, (i % 3) * 2 + 1);
+    }
+    const auto diameterBox = [this, fields](const QString &name, const QString &caption, int column) {
+        auto *box = new QLineEdit(this);
+        box->setObjectName(name);
+        box->setAccessibleName(caption);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}(\\.\\d{0,2})?")), box));
+        auto *label = new QLabel(caption + QStringLiteral("："), this);
+        label->setBuddy(box);
+        fields->addWidget(label, 2, column * 2);
+        fields->addWidget(box, 2, column * 2 + 1);
+        return box;
+    };
+    txtDs1 = diameterBox(QStringLiteral("txtDs1"), QStringLiteral("带轮1轴径ds(mm)"), 0);
+    txtDs2 = diameterBox(QStringLiteral("txtDs2"), QStringLiteral("带轮2轴径ds(mm)"), 1);
+
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {cmdPdf, cmdOdt, cmdPrint, cmdCopy})
+    for (QPushButton *b : {cmdPdf, cmdOdt, cmdPreview, cmdPrint, cmdCopy})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
     auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
     layout->addWidget(Text);
     layout->addLayout(buttons);
 
     connect(cmdPdf, &QPushButton::clicked, this, [this] { cmdPdf_clicked(); });
     connect(cmdOdt, &QPushButton::clicked, this, [this] { cmdOdt_clicked(); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_clicked(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_clicked(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    for (QLineEdit **box : titleBoxes)
+        connect(*box, &QLineEdit::textEdited, this, [this] { titleField_textEdited(); });
+    for (QLineEdit *box : {txtDs1, txtDs2})
+        connect(box, &QLineEdit::textChanged, this, [this] { txtDs_textChanged(); });
     // Enter presses the focused button, Escape closes the window, F1 opens the guide at the report.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -60,15 +131,49 @@ ReportWindow::ReportWindow(ReportOutput &output)
 
 ReportWindow::~ReportWindow() = default;
 
-void ReportWindow::setReport(const DesignReport &report)
+void ReportWindow::setDesign(const DesignRecord &record, const QString &list, const QDate &date)
 {
-    m_report = report;
-    m_document = ReportDocument(report);
-    // The browser shows its own copy, so that its view never changes the document exported.
-    Text->setDocument(m_document->clone(Text));
+    // The shaft diameters belong to the design they were typed for.
+    const bool sameDesign = m_list == list && m_date == date;
+    m_record = record;
+    m_list = list;
+    m_date = date;
+    if (!sameDesign) {
+        const QSignalBlocker one(txtDs1), two(txtDs2);
+        txtDs1->clear();
+        txtDs2->clear();
+    }
+    compose();
 }
+
+void ReportWindow::compose()
+{
+    ReportInputs inputs;
+    inputs.title = {txtDesigner->text(), txtClass->text(), txtNumber->text(), txtTeacher->text(), txtDate->text()};
+    inputs.ds1 = Diameter(txtDs1);
+    inputs.ds2 = Diameter(txtDs2);
+    m_report = ComposeReport(m_record, m_list, m_date, inputs);
+    m_document = ReportDocument(m_report);
+    // The browser shows its own copy, so that its view never changes the document exported; the
+    // place read stays where it was.
+    const int at = Text->verticalScrollBar()->value();
+    Text->setDocument(m_document->clone(Text));
+    Text->verticalScrollBar()->setValue(at);
+}
+
+void ReportWindow::titleField_textEdited()
+{
+    const std::unique_ptr<QSettings> settings = TitleSettings();
+    const QLineEdit *boxes[] = {txtDesigner, txtClass, txtNumber, txtTeacher, txtDate};
+    for (int i = 0; i < 5; ++i)
+        settings->setValue(QStringLiteral("title/") + QLatin1String(kTitleFields[i].key), boxes[i]->text());
+    compose();
+}
+
+void ReportWindow::txtDs_textChanged() { compose(); }
 
 void ReportWindow::cmdPdf_clicked() { m_output.exportPdf(this, *m_document); }
 void ReportWindow::cmdOdt_clicked() { m_output.exportOdt(this, *m_document); }
+void ReportWindow::cmdPreview_clicked() { ReportOutput::preview(this, *m_document); }
 void ReportWindow::cmdPrint_clicked() { m_output.print(this, *m_document); }
 void ReportWindow::cmdCopy_clicked() { ReportOutput::copy(ReportHtml(m_report), ReportPlainText(m_report)); }

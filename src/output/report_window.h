@@ -1,9 +1,12 @@
 #pragma once
+#include <QDate>
 #include <QWidget>
 #include <memory>
 
+#include "core/design_record.h"
 #include "output/design_report.h"
 
+class QLineEdit;
 class QPushButton;
 class QTextBrowser;
 class QTextDocument;
@@ -11,6 +14,8 @@ class ReportOutput;
 
 // The window showing the design calculation report, with its exports, printing and copying.
 // Unlike the step windows it may be closed from its title bar; it is destroyed when closed.
+// The title block typed here is remembered between runs; the shaft diameters belong to the
+// design on show.
 class ReportWindow : public QWidget
 {
     Q_OBJECT
@@ -18,21 +23,29 @@ public:
     explicit ReportWindow(ReportOutput &output);
     ~ReportWindow() override;
 
-    // Shows this report (the window keeps it until the next one).
-    void setReport(const DesignReport &report);
+    // Shows the report of this design (the window keeps it until the next one).
+    void setDesign(const DesignRecord &record, const QString &list, const QDate &date);
     const DesignReport &report() const { return m_report; }
     const QTextDocument &document() const { return *m_document; }
 
     QTextBrowser *Text;
-    QPushButton *cmdPdf, *cmdOdt, *cmdPrint, *cmdCopy, *cmdClose;
+    QLineEdit *txtDesigner, *txtClass, *txtNumber, *txtTeacher, *txtDate, *txtDs1, *txtDs2;
+    QPushButton *cmdPdf, *cmdOdt, *cmdPreview, *cmdPrint, *cmdCopy, *cmdClose;
 
 private:
     void cmdPdf_clicked();
     void cmdOdt_clicked();
+    void cmdPreview_clicked();
     void cmdPrint_clicked();
     void cmdCopy_clicked();
+    void titleField_textEdited();
+    void txtDs_textChanged();
+    void compose();
 
     ReportOutput &m_output;
+    DesignRecord m_record;
+    QString m_list;
+    QDate m_date;
     DesignReport m_report;
     std::unique_ptr<QTextDocument> m_document;
 };

@@ -164,6 +164,12 @@ ReferenceData Load()
     data.deltaP1[1] = ReadSpeedTable(QStringLiteral("delta_p1_wide_CDE.csv"));
     data.kalpha = ReadKalpha();
     ReadKl(data);
+    // type,bd,ha_min,hf_min,e,e_tol,f_min,f_nominal,f_tol,delta_min,phi_small_deg,dd_max_small,phi_large_deg
+    for (const QStringList &r : ReadCsv(QStringLiteral("groove.csv"), false)) {
+        const auto at = [&r](int i) { return r.value(i).toDouble(); };
+        data.grooves.append({r.value(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), r.value(8), at(9), at(10),
+                             at(11), at(12)});
+    }
     return data;
 }
 
@@ -189,6 +195,14 @@ const SpeedTable::Row *FindRow(const SpeedTable &table, const QString &type, con
     for (const SpeedTable::Row &row : table.rows)
         if (row.type == type && row.key == key)
             return &row;
+    return nullptr;
+}
+
+const Groove *FindGroove(const QString &type)
+{
+    for (const Groove &groove : Data().grooves)
+        if (groove.type == type)
+            return &groove;
     return nullptr;
 }
 

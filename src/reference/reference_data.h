@@ -82,6 +82,18 @@ struct ChartAxis
     QList<double> values;
 };
 
+// The groove section of one belt type's pulleys, in mm and degrees, as numbers.
+struct Groove
+{
+    QString type;
+    double bd = 0, haMin = 0, hfMin = 0, e = 0, eTolerance = 0, fMin = 0, fNominal = 0;
+    QString fTolerance;   // "+2/-1"
+    double deltaMin = 0;
+    double phiSmall = 0;  // for dd up to ddMaxSmall
+    double ddMaxSmall = 0;
+    double phiLarge = 0;  // above it
+};
+
 struct ReferenceData
 {
     KaTable ka;
@@ -97,6 +109,7 @@ struct ReferenceData
     SpeedTable deltaP1[2];
     QList<KalphaColumn> kalpha;
     KlBlock kl[2];         // the short lengths, then the long ones
+    QList<Groove> grooves; // Y to E
 };
 
 // Parsed on first use, once per run.
@@ -108,5 +121,8 @@ const KaTable &Ka();
 
 // The row of a speed table for a type and key, or nullptr.
 const SpeedTable::Row *FindRow(const SpeedTable &table, const QString &type, const QString &key);
+
+// The groove section for a type letter ("A"), or nullptr.
+const Groove *FindGroove(const QString &type);
 
 } // namespace refdata

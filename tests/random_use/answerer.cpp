@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -162,6 +163,8 @@ void Answerer::poll()
         answerSave(files);
     else if (auto *print = qobject_cast<QPrintDialog *>(w))
         answerPrint(print);
+    else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w))
+        later(preview, [preview] { preview->reject(); });
     else {
         m_fail(QStringLiteral("an unexpected modal %1").arg(NameOf(w)));
         later(w, [w] { w->close(); });
