@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "app/design_files.h"
 #include "app/wizard.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
@@ -40,5 +41,6 @@ int RunProgram(QApplication &app)
     Wizard wizard;
     QObject::connect(&wizard, &Wizard::finished, &app, &QApplication::quit, Qt::QueuedConnection);
     wizard.start();
+    OpenDesignAtStart(wizard, QApplication::arguments());
     return app.exec();
 }
