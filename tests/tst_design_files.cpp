@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,6 +145,9 @@ private slots:
     void openShortcutInStep1ReplacesTheDesign();
     void commandLineOpensTheFile();
     void saveDesignButtonSitsInAFreePlace();
+    void recoveryAfterKill_data();
+    void recoveryAfterKill();
+    void endRemovesTheRecoveryFile();
 };
 
 void TestDesignFiles::reopenedDesignShowsTheSavedWindows_data()
@@ -457,6 +461,90 @@ void TestDesignFiles::saveDesignButtonSitsInAFreePlace()
     QVERIFY(five->cmdSaveDesign->isEnabled());
     QCOMPARE(five->cmdSaveDesign->font().bold(), true);
     QVERIFY(five->cmdSaveDesign->sizeHint().width() <= button.width());
+}
+
+void TestDesignFiles::recoveryAfterKill_data()
+{
+    QTest::addColumn<bool>("recover");
+    QTest::newRow("是 opens it") << true;
+    QTest::newRow("否 deletes it") << false;
+}
+
+// A real program, started with a finished design and killed with SIGKILL, leaves its recovery
+// file; the next start asks, and opens it or deletes it.
+void TestDesignFiles::recoveryAfterKill()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs POSIX signals");
+#else
+    QFETCH(bool, recover);
+    QTemporaryDir run;
+    QVERIFY(writeFile(QStringLiteral("docs/killed.vbelt"), FinishedFile()));
+    QCoreApplication::setApplicationName(QStringLiteral("vbelt"));
+    const QString recovery = RecoveryFilePath();
+    QVERIFY(recovery.startsWith(path(QStringLiteral("data"))));
+    QFile::remove(recovery);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VBELT_BINARY), {path(QStringLiteral("docs/killed.vbelt"))});
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(recovery) || program.state() == QProcess::NotRunning; },
+                             60000),
+             "the program wrote no recovery file");
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(ReadDesignFile(ReadBytes(recovery), nullptr), FinishedFile());
+
+    wizard->start();
+    ShowAndActivate(wizard->step1());
+    ModalAnswerer answers;
+    answers.button(recover ? QMessageBox::Yes : QMessageBox::No);
+    OpenDesignAtStart(*wizard, {QStringLiteral("vbelt")});
+    QVERIFY(answers.done());
+    QCOMPARE(answers.lastText(), QStringLiteral("上次的设计没有正常结束，是否恢复？"));
+    QCOMPARE(answers.seen().last().icon, QMessageBox::Question);
+    if (recover) {
+        Wizard direct;
+        QCOMPARE(openFresh(direct, path(QStringLiteral("docs/killed.vbelt"))), QString());
+        QCOMPARE(Windows(*wizard), Windows(direct));
+        // The recovered design has no file of the designer's: saving asks for a name.
+        QVERIFY(wizard->designFiles().fileName().isEmpty());
+    } else {
+        QVERIFY(!QFileInfo::exists(recovery));
+        QCOMPARE(wizard->currentStep(), 1);
+        QVERIFY(wizard->step1()->TextP->text().isEmpty());
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("tst_design_files"));
+#endif
+}
+
+// Every completed step keeps the design in the recovery file; End removes it.
+void TestDesignFiles::endRemovesTheRecoveryFile()
+{
+    const QString recovery = path(QStringLiteral("data/end/recovery.vbelt"));
+    wizard->start();
+    ShowAndActivate(wizard->step1());
+    wizard->designFiles().keepRecoveryFile(recovery);
+    QCoreApplication::processEvents();
+    QVERIFY(!QFileInfo::exists(recovery));
+    FillStep1(*wizard, Step1Data());
+    QCoreApplication::processEvents();
+    std::optional<DesignFile> kept = ReadDesignFile(ReadBytes(recovery), nullptr);
+    QVERIFY(kept);
+    QVERIFY(kept->complete);
+    Click(wizard->step1()->cmdNext);
+    QCoreApplication::processEvents();
+    kept = ReadDesignFile(ReadBytes(recovery), nullptr);
+    QVERIFY(kept);
+    QCOMPARE(kept->step, 2);
+    Click(wizard->step2()->cmdEnd);
+    QVERIFY(!QFileInfo::exists(recovery));
 }
 
 QTEST_MAIN(TestDesignFiles)
