@@ -145,6 +145,7 @@ private slots:
     void openShortcutInStep1ReplacesTheDesign();
     void commandLineOpensTheFile();
     void saveDesignButtonSitsInAFreePlace();
+    void refusedFactorIsNotSaved();
     void recoveryAfterKill_data();
     void recoveryAfterKill();
     void endRemovesTheRecoveryFile();
@@ -461,6 +462,34 @@ void TestDesignFiles::saveDesignButtonSitsInAFreePlace()
     QVERIFY(five->cmdSaveDesign->isEnabled());
     QCOMPARE(five->cmdSaveDesign->font().bold(), true);
     QVERIFY(five->cmdSaveDesign->sizeHint().width() <= button.width());
+}
+
+// A refused KA stays in its box, with the last valid one behind it: a refused value never
+// reaches a saved file, so the file keeps the valid one, and reopens without a refusal.
+void TestDesignFiles::refusedFactorIsNotSaved()
+{
+    wizard->start();
+    FormVdaiMain *one = wizard->step1();
+    ShowAndActivate(one);
+    FillStep1(*wizard, Step1Data());
+    {
+        ModalAnswerer answers;
+        answers.button(QMessageBox::Ok);
+        // The first digit is selected and typed over: the one edit gives the refused 2.2.
+        ClickWidget(one->TextKA);
+        QTest::keyClick(one->TextKA, Qt::Key_Home);
+        QTest::keyClick(one->TextKA, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(one->TextKA, Qt::Key_2);
+        QVERIFY(answers.done());
+        QCOMPARE(one->TextKA->text(), QStringLiteral("2.2"));
+    }
+    const DesignFile saved = CaptureDesign(*wizard);
+    QCOMPARE(saved.KA, QStringLiteral("1.2"));
+    QVERIFY(WriteOutputFile(path(QStringLiteral("factor.vbelt")), WriteDesignFile(saved), nullptr));
+    Wizard fresh;
+    QCOMPARE(openFresh(fresh, path(QStringLiteral("factor.vbelt"))), QString());
+    QCOMPARE(fresh.step1()->TextKA->text(), QStringLiteral("1.2"));
+    QCOMPARE(fresh.session().record().KA, wizard->session().record().KA);
 }
 
 void TestDesignFiles::recoveryAfterKill_data()

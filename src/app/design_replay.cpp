@@ -56,6 +56,10 @@ DesignFile CaptureDesign(Wizard &wizard)
     d.n2 = s1->Textn2->text();
     d.loadType = rec.loadType;
     d.KA = s1->TextKA->text();
+    // A refused factor stays in its box while the design goes on with the last valid one, which
+    // the list shows; a refused value never reaches a saved file, so the file keeps that one.
+    if (!d.KA.isEmpty() && !DesignLimits::KaWithinLimits(static_cast<float>(LeadingValue(d.KA))))
+        d.KA = DesignLimits::KaWithinLimits(rec.KA) ? RealText(rec.KA) : QString();
     if (d.step == 1)
         d.complete = s1->cmdNext->isEnabled();
     if (d.step >= 2) {
