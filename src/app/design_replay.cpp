@@ -108,11 +108,9 @@ bool DesignReplay::refused(const QString &caption)
 QString DesignReplay::run()
 {
     ScriptedAnswers answers;
-    bool (DesignReplay::*const steps[])(bool) = {&DesignReplay::step1, &DesignReplay::step2, &DesignReplay::step3,
-                                                 &DesignReplay::step4, &DesignReplay::step5};
     for (int k = 1; k <= m_design.step; ++k) {
         const bool finish = k < m_design.step || m_design.complete;
-        if (!(this->*steps[k - 1])(finish))
+        if (!replayStep(k, finish))
             return m_refused;
         if (k < m_design.step) {
             StepWindow *window = m_wizard.step(k);
@@ -121,6 +119,17 @@ QString DesignReplay::run()
         }
     }
     return QString();
+}
+
+bool DesignReplay::replayStep(int k, bool finish)
+{
+    switch (k) {
+    case 1: return step1(finish);
+    case 2: return step2(finish);
+    case 3: return step3(finish);
+    case 4: return step4(finish);
+    default: return step5(finish);
+    }
 }
 
 bool DesignReplay::step1(bool finish)

@@ -21,6 +21,7 @@ public:
     QString run();
 
 private:
+    bool replayStep(int k, bool finish);
     bool step1(bool finish);
     bool step2(bool finish);
     bool step3(bool finish);
