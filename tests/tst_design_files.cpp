@@ -449,7 +449,7 @@ void TestDesignFiles::commandLineOpensTheFile()
     QCOMPARE(wizard->designFiles().fileName(), path(QStringLiteral("start.vbelt")));
 }
 
-// 保存设计 lies inside the window and covers no other control; the specified controls keep
+// 保存设计 lies inside the window and covers no other control; the other controls keep
 // their places (the window descriptions compare those).
 void TestDesignFiles::saveDesignButtonSitsInAFreePlace()
 {

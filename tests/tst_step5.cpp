@@ -436,7 +436,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
-        // The specified order, then the design's own save button.
+        // The window's own order, then the design's own save button.
         QCOMPARE(order, (QStringList{"cmdF0", "cmdFQ", "cmdJG", "cmdEnd", "cmdBack", "cmdSave", "cmdPrint", "cmdReport",
                                      "cmdSaveDesign", "cmdF0"}));
     }
