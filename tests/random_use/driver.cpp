@@ -107,8 +107,8 @@ QString RandomUser::run()
         settle();
         if (m_failure.isEmpty())
             check();
-        // Now and then the design is saved and reopened; the choice has its own dice, so the
-        // user's actions take the same course with it as without.
+        // Now and then the design is saved and reopened in a fresh program; the choice has dice of
+        // its own, so the user's dice give the same actions with it as without.
         if (m_failure.isEmpty() && m_reopenDice.bounded(40) == 0 && m_wizard && !m_ended
             && !QApplication::activeModalWidget()) {
             const Reopened r = SaveAndReopen(*m_wizard);
