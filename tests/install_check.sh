@@ -59,6 +59,22 @@ if [ -f "$desktop" ]; then
   [ "$icon_name" = "$id" ] || fail "Icon=$icon_name, expected $id"
   grep -q '^Name=普通V带传动设计计算$' "$desktop" || fail "desktop entry: Name is not 普通V带传动设计计算"
   grep -q '^Name\[en\]=V-belt drive design$' "$desktop" || fail "desktop entry: Name[en] is not V-belt drive design"
+  grep -q '^Exec=vbelt %f$' "$desktop" || fail "desktop entry: Exec does not pass the file (Exec=vbelt %f)"
+  grep -q '^MimeType=application/x-vbelt-design;$' "$desktop" || fail "desktop entry: MimeType is not the design files' type"
+fi
+# The design files' type: installed for the MIME database, with the *.vbelt glob; where the
+# database tool is there, the prefix's own database maps a design file to it.
+mime=$prefix/share/mime/packages/$id.xml
+if [ -s "$mime" ]; then
+  grep -q '<mime-type type="application/x-vbelt-design">' "$mime" || fail "MIME package: no application/x-vbelt-design"
+  grep -q '<glob pattern="\*.vbelt"/>' "$mime" || fail "MIME package: no *.vbelt glob"
+  if command -v update-mime-database >/dev/null 2>&1; then
+    update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "update-mime-database rejects the MIME package"
+    grep -q '^application/x-vbelt-design:\*\.vbelt$' "$prefix/share/mime/globs" \
+      || fail "the MIME database does not map *.vbelt to application/x-vbelt-design"
+  fi
+else
+  fail "missing or empty: share/mime/packages/$id.xml"
 fi
 if [ -f "$metainfo" ]; then
   grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id is not $id"

@@ -10,13 +10,15 @@
 
 // A seeded random user: from a fresh wizard, thousands of actions, each one a user could take at
 // that moment on the visible windows, with every modal dialog answered at random; after each
-// action the invariants of the whole program are checked. A failure names its seed and action,
+// action the invariants of the whole program are checked; now and then the design is saved and
+// reopened in a fresh program, which must hold the same boxes and save the same file again. A failure names its seed and action,
 // so it can be replayed with VBELT_SEEDS=<seed>.
 //
 //   VBELT_SEEDS=3 or 1-50   the seeds to run (default 1-5)
 //   VBELT_ACTIONS=N         actions per seed (default 2000; 1000 in the sanitizer build)
 //   VBELT_SOAK_SECONDS=S    run consecutive seeds, from the first of VBELT_SEEDS, for S seconds
 //   VBELT_TRACE=1           print every action
+//   VBELT_REOPEN_DIFF=1     print how a reopened design's lists and results differ from the saved windows
 //
 // Its parts, in random_use/: driver (the user's actions), answerer (the dice and the answers to
 // the dialogs), model (the state tables the windows are held to) and invariants (what holds
@@ -57,7 +59,8 @@ int ActionsFromEnvironment()
 QString Summary(const Stats &s)
 {
     return QStringLiteral("%1 actions, %2 Ends, %10 dead ends, %3 dialog answers, deepest step %4, "
-                          "completed steps 1-5: %5 %6 %7 %8 %9, %11 reports opened, %12 exported")
+                          "completed steps 1-5: %5 %6 %7 %8 %9, %11 reports opened, %12 exported, %13 designs saved and "
+                          "reopened (%14 showing the same lists and results, %15 stopped at a refused value)")
         .arg(s.actions)
         .arg(s.runs)
         .arg(s.dialogs)
@@ -69,7 +72,10 @@ QString Summary(const Stats &s)
         .arg(s.completed[5])
         .arg(s.deadEnds)
         .arg(s.reportsRead)
-        .arg(s.reportExports);
+        .arg(s.reportExports)
+        .arg(s.reopened)
+        .arg(s.reopenedSame)
+        .arg(s.reopenStopped);
 }
 
 } // namespace
@@ -137,6 +143,9 @@ private slots:
             total.runs += s.runs;
             total.deadEnds += s.deadEnds;
             total.dialogs += s.dialogs;
+            total.reopened += s.reopened;
+            total.reopenedSame += s.reopenedSame;
+            total.reopenStopped += s.reopenStopped;
             total.deepest = qMax(total.deepest, s.deepest);
             for (int k = 1; k <= 5; ++k)
                 total.completed[k] += s.completed[k];

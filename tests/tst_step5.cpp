@@ -432,12 +432,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->cmdF0->setFocus(Qt::TabFocusReason);
         QStringList order{w->focusWidget()->objectName()};
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 9; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
+        // The window's own order, then the design's own save button.
         QCOMPARE(order, (QStringList{"cmdF0", "cmdFQ", "cmdJG", "cmdEnd", "cmdBack", "cmdSave", "cmdPrint", "cmdReport",
-                                     "cmdF0"}));
+                                     "cmdSaveDesign", "cmdF0"}));
     }
 };
 

@@ -261,6 +261,36 @@ void GuideScreens::workedDesign()
     QCOMPARE(list, five->Textbiao5->text() + QStringLiteral("\r\n"));
     std::printf("saved %s:\n%s", qPrintable(QFileInfo(savedPath).fileName()),
                 qPrintable(QString(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+
+    // The design itself, saved with 保存设计 into the designer's documents under the proposed name.
+    QVERIFY(QDir().mkpath(QDir(temp.path()).filePath(QStringLiteral("config"))));
+    QFile dirs(QDir(temp.path()).filePath(QStringLiteral("config/user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(folder) + "\"\n");
+    dirs.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(temp.path()).filePath(QStringLiteral("config"))));
+    grabbed = false;
+    {
+        ModalAnswerer answer;
+        answer.then([&grabbed](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            if (!files) {
+                dialog->close();
+                return;
+            }
+            files->resize(640, 400);
+            grabbed = Grab(files, QStringLiteral("design_save_dialog"));
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (name)
+                QTest::keyClick(name, Qt::Key_Return);
+            else
+                files->reject();
+        });
+        Click(five->cmdSaveDesign);
+        QVERIFY(answer.done());
+    }
+    QVERIFY(grabbed);
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("普通V带传动设计.vbelt"))));
     QVERIFY(guard.closed().isEmpty());
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the installer under Wine in a fresh prefix: a silent install for the current user, the
 # installed program started on a private Xvfb display and ended with its own 结束 button, a silent
-# uninstall, and then nothing of it left (files, Start-menu entry, uninstall key).
+# uninstall, and then nothing of it left (files, Start-menu entry, uninstall key, the .vbelt type).
 # Usage: VBELT_WINEPREFIX=<fresh prefix> scripts/windows/check-installer.sh <setup.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,6 +42,11 @@ done
 link=$(find "$drive_c/users" -path '*/Start Menu/Programs/普通V带传动设计计算.lnk' | head -1)
 [ -n "$link" ] || fail "no Start-menu entry"
 run reg query "$uninstall_key" /v DisplayName >/dev/null || fail "no uninstall key"
+# Design files open with the installed program.
+type_key='HKCU\Software\Classes\.vbelt'
+command_key='HKCU\Software\Classes\vbelt.design\shell\open\command'
+run reg query "$type_key" /ve 2>/dev/null | grep -q 'vbelt.design' || fail ".vbelt is not associated with vbelt.design"
+run reg query "$command_key" /ve 2>/dev/null | grep -qi 'vbelt.exe" "%1"' || fail "vbelt.design does not open with vbelt.exe"
 
 echo "== starting the installed program"
 (cd "$inst" && run "$inst/vbelt.exe") &
@@ -68,6 +73,8 @@ for _ in $(seq 120); do [ -e "$inst" ] || break; sleep 0.5; done
 [ ! -e "$inst" ] || fail "$inst is still there: $(ls -A "$inst")"
 [ ! -e "$link" ] || fail "the Start-menu entry is still there"
 if run reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstall key is still there"; fi
+if run reg query "$type_key" >/dev/null 2>&1; then fail "the .vbelt association is still there"; fi
+if run reg query 'HKCU\Software\Classes\vbelt.design' >/dev/null 2>&1; then fail "the vbelt.design type is still there"; fi
 after=$(snapshot)
 if [ "$before" != "$after" ]; then
   diff <(echo "$before") <(echo "$after") >&2 || true

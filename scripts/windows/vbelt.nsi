@@ -6,6 +6,8 @@ SetCompressor /SOLID lzma
 
 !define APPNAME "普通V带传动设计计算"
 !define UNINSTKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\vbelt"
+; The file type of the design files (*.vbelt).
+!define PROGID "vbelt.design"
 
 Name "${APPNAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -84,6 +86,14 @@ Section "vbelt"
   WriteRegStr SHCTX "${UNINSTKEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoRepair" 1
+
+  ; Design files (*.vbelt) open with the program.
+  WriteRegStr SHCTX "Software\Classes\.vbelt" "" "${PROGID}"
+  WriteRegStr SHCTX "Software\Classes\.vbelt" "Content Type" "application/x-vbelt-design"
+  WriteRegStr SHCTX "Software\Classes\${PROGID}" "" "普通V带传动设计文件"
+  WriteRegStr SHCTX "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\vbelt.exe,0"
+  WriteRegStr SHCTX "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\vbelt.exe" "%1"'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
 Section "Uninstall"
@@ -100,4 +110,11 @@ Section "Uninstall"
     RMDir "$INSTDIR\.."
   ${EndIf}
   DeleteRegKey SHCTX "${UNINSTKEY}"
+  ; The extension is removed only while it still names the program's type.
+  ReadRegStr $0 SHCTX "Software\Classes\.vbelt" ""
+  ${If} $0 == "${PROGID}"
+    DeleteRegKey SHCTX "Software\Classes\.vbelt"
+  ${EndIf}
+  DeleteRegKey SHCTX "Software\Classes\${PROGID}"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

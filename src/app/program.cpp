@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "app/design_files.h"
 #include "app/wizard.h"
 #include "shell/colours.h"
 #include "shell/fonts.h"
@@ -46,5 +47,6 @@ int RunProgram(QApplication &app)
     instance.listenForShowRequests([&wizard] { wizard.bringToFront(); });
     QObject::connect(&wizard, &Wizard::finished, &app, &QApplication::quit, Qt::QueuedConnection);
     wizard.start();
+    OpenDesignAtStart(wizard, QApplication::arguments());
     return app.exec();
 }

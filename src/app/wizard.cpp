@@ -1,5 +1,7 @@
 #include "app/wizard.h"
 
+#include "app/design_files.h"
+
 #include <QGuiApplication>
 #include <QDate>
 #include <QScreen>
@@ -15,7 +17,10 @@
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 
-Wizard::Wizard() = default;
+Wizard::Wizard() : m_files(std::make_unique<DesignFiles>(*this))
+{
+    connect(&m_session, &DesignSession::listChanged, this, [this] { m_files->designChanged(); });
+}
 
 Wizard::~Wizard()
 {
@@ -38,8 +43,11 @@ template <class T> T *Wizard::load(int k)
                 [this, window](StepWindow::Redo what) { redo(window, what); });
         if constexpr (std::is_same_v<T, FormZ>)
             connect(window, &FormZ::interpolationRequested, this, [this](int index) { showDialog(index); });
-        if constexpr (std::is_same_v<T, FormF0>)
+        if constexpr (std::is_same_v<T, FormF0>) {
             connect(window, &FormF0::reportRequested, this, [this] { showReport(); });
+            connect(window, &FormF0::designSaveRequested, this, [this, window] { m_files->save(window, false); });
+        }
+        m_files->attachShortcuts(window, k == 1);
         m_steps[k - 1] = window;
     }
     return static_cast<T *>(m_steps[k - 1].data());
@@ -115,6 +123,7 @@ ReportWindow *Wizard::showReport()
                                             stepWindowPosition() + QPoint(40, 30));
         m_report->resize(place.size());
         m_report->move(place.topLeft());
+        m_files->attachShortcuts(m_report, false);
     }
     m_report->setDesign(m_session.record(), m_session.listThrough(5), QDate::currentDate());
     m_report->show();
@@ -125,6 +134,7 @@ ReportWindow *Wizard::showReport()
 
 void Wizard::start()
 {
+    m_current = 1;
     FormVdaiMain *first = step1();
     first->show();
     first->activateWindow();
@@ -139,6 +149,25 @@ void Wizard::bringToFront()
             s->activateWindow();
             return;
         }
+}
+
+void Wizard::restart()
+{
+    if (m_report)
+        m_report->close();
+    for (auto &dialog : m_dialogs)
+        if (dialog)
+            dialog->unloadByProgram();
+    // The window whose shortcut asked for this is still in its handler: it goes once that is done.
+    for (auto &s : m_steps)
+        if (s)
+            s->unloadByProgram();
+    for (auto &s : m_steps)
+        s = nullptr;
+    for (auto &d : m_dialogs)
+        d = nullptr;
+    m_session.reset();
+    start();
 }
 
 void Wizard::carry(int k)
@@ -177,6 +206,8 @@ void Wizard::switchStep(StepWindow *from, int to)
         target->shownInPlaceOfAnother();
         from->hide();
     }
+    m_current = to;
+    m_files->designChanged();
 }
 
 void Wizard::back(int k)
@@ -210,6 +241,7 @@ void Wizard::end(StepWindow *own)
         s = nullptr;
     for (auto &d : m_dialogs)
         d = nullptr;
+    m_files->removeRecoveryFile();
     emit finished();
 }
 

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <memory>
 
 #include "core/design_session.h"
 #include "output/report_output.h"
@@ -14,6 +15,7 @@ class FormZ;
 class FormF0;
 class FormCha;
 class ReportWindow;
+class DesignFiles;
 
 // The one unit that knows every window: owns the design session and the windows, creates each
 // window the first time it is touched, and carries out the navigation the windows ask for.
@@ -48,6 +50,12 @@ public:
     void start();
     // Brings the designer's step window to the front, restored if minimised (another start was refused).
     void bringToFront();
+    // Forgets the design and its windows and shows a fresh step 1: a design file is opened into it.
+    void restart();
+    // The step whose window is on show.
+    int currentStep() const { return m_current; }
+    // Saving and opening design files, and the recovery file.
+    DesignFiles &designFiles() { return *m_files; }
 
     // Next of step k (1 to 4): a changed list is carried into step k + 1 (see DesignSession::carry),
     // whose lead-on buttons are then disabled (for step 5 the report of the finished design closes);
@@ -77,4 +85,6 @@ private:
     std::array<QPointer<FormCha>, 3> m_dialogs;
     QPointer<ReportWindow> m_report;
     ReportOutput m_reportOutput;
+    int m_current = 1;
+    std::unique_ptr<DesignFiles> m_files;
 };

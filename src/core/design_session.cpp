@@ -5,6 +5,13 @@
 
 DesignSession::DesignSession(QObject *parent) : QObject(parent) {}
 
+void DesignSession::reset()
+{
+    m_record = DesignRecord();
+    m_lists.fill(QString());
+    m_step5Current = false;
+}
+
 bool DesignSession::setLoadType(const QString &caption)
 {
     if (m_record.loadType == caption)

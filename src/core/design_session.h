@@ -37,6 +37,8 @@ public:
     const DesignRecord &record() const { return m_record; }
     // Replaces every value at once: a test's fixture, or a design to be continued.
     void setRecord(const DesignRecord &record) { m_record = record; }
+    // Forgets the design, lists included, for a design opened from a file.
+    void reset();
 
     // Step 1.
     void setP(float value) { m_record.P = value; }

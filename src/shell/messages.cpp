@@ -6,6 +6,7 @@
 #include <QSpacerItem>
 
 #include "shell/fonts.h"
+#include "shell/scripted_answers.h"
 
 QString AppTitle() { return QStringLiteral("普通V带传动设计计算"); }
 QString InvalidParameterText() { return QStringLiteral("无效的参数！"); }
@@ -41,6 +42,12 @@ void ShapeMessageBox(QMessageBox &box)
 
 static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
+    if (ScriptedAnswers *script = ScriptedAnswers::active()) {
+        if (buttons & QMessageBox::Yes)
+            return script->takeQuestionAnswer() ? QMessageBox::Yes : QMessageBox::No;
+        script->noteRefusal();
+        return QMessageBox::Ok;
+    }
     QMessageBox box(icon, AppTitle(), text, buttons, parent);
     box.setWindowModality(Qt::ApplicationModal);
     ShapeMessageBox(box);

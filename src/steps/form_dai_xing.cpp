@@ -18,6 +18,7 @@
 #include "shell/list_box.h"
 #include "shell/messages.h"
 #include "shell/numeric_entry.h"
+#include "shell/scripted_answers.h"
 #include "shell/twips.h"
 
 FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStringLiteral("FormDaiXing"))
@@ -180,13 +181,20 @@ void FormDaiXing::cmdDd2_clicked()
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.move(TwipsPoint(1600, 2950));
     float entered = 0;
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    ReactivateOwner(this);
+    bool accepted = false;
+    if (const std::optional<QString> kept = ScriptedAnswers::active() ? ScriptedAnswers::active()->takeEntry() : std::nullopt) {
+        dialog.setTextValue(*kept);
+        accepted = true;
+    } else {
+        accepted = dialog.exec() == QDialog::Accepted;
+        ReactivateOwner(this);
+    }
     if (!accepted || !ParseEnteredNumber(dialog.textValue(), &entered)) {
         cmdDd2->setFocus(Qt::OtherFocusReason);
         return;
     }
     session().setDd2(entered);
+    dd2Entered = dialog.textValue();
     TextDd2->setText(RealText(rec().dd2) + QStringLiteral("mm"));
     SetBoxColour(TextDd2, BoxColour::Window);
     cmdV->setEnabled(true);

@@ -30,8 +30,11 @@ public:
 
     // The computed large-pulley diameter, the default answer of the entry dialog.
     float dd2Computed = 0;
+    // The answer last accepted in the entry dialog, as typed: what a design file keeps of dd2.
+    QString dd2Entered;
 
 private:
+    friend class DesignReplay;
     void redoSmallPulley();
     void ComboDaiXing_selected(int index);
     void TextDd1_changed();

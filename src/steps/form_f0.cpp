@@ -86,8 +86,10 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
     cmdBack = addButton(this, QStringLiteral("cmdBack"), QStringLiteral("上一步"), 9120, 7380, 1200, 500);
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 10320, 7380, 1200, 500);
     setNavigation(Textbiao5, cmdEnd, cmdBack, nullptr);
+    // The design itself can be saved at any time, from the free place left of 上一步.
+    cmdSaveDesign = addButton(this, QStringLiteral("cmdSaveDesign"), QStringLiteral("保存设计"), 7890, 7380, 1200, 500);
 
-    QWidget *order[] = {cmdF0, cmdFQ, cmdJG, cmdEnd, cmdBack, cmdSave, cmdPrint, cmdReport};
+    QWidget *order[] = {cmdF0, cmdFQ, cmdJG, cmdEnd, cmdBack, cmdSave, cmdPrint, cmdReport, cmdSaveDesign};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -104,6 +106,7 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_clicked(); });
     connect(cmdReport, &QPushButton::clicked, this, [this] { cmdReport_clicked(); });
+    connect(cmdSaveDesign, &QPushButton::clicked, this, [this] { cmdSaveDesign_clicked(); });
     cmdF0->setFocus();
 }
 
@@ -171,4 +174,5 @@ void FormF0::cmdJG_clicked()
 void FormF0::cmdPrint_clicked() { CommonDialog1.print(this, session().listThrough(5)); }
 void FormF0::cmdSave_clicked() { CommonDialog1.save(this, session().listThrough(5)); }
 void FormF0::cmdReport_clicked() { emit reportRequested(); }
+void FormF0::cmdSaveDesign_clicked() { emit designSaveRequested(); }
 

@@ -19,6 +19,7 @@ public:
 
     QGroupBox *Frame1, *Frame2, *Frame4;
     QPushButton *cmdF0, *cmdFQ, *cmdJG, *cmdPrint, *cmdSave, *cmdReport, *cmdBack, *cmdEnd;
+    QPushButton *cmdSaveDesign;
     QLineEdit *TextF0, *TextFQ;
     QLabel *Label1, *Label3, *Label2, *Label4;
     PictureBox *PicSX1, *PicFB1, *PicLF1, *PicFB2, *PicLF2;
@@ -27,6 +28,8 @@ public:
 signals:
     // The designer asked for the calculation report of the finished design.
     void reportRequested();
+    // The designer asked to save the design in a design file.
+    void designSaveRequested();
 
 private:
     void OfferWayBack();
@@ -36,6 +39,7 @@ private:
     void cmdPrint_clicked();
     void cmdSave_clicked();
     void cmdReport_clicked();
+    void cmdSaveDesign_clicked();
 
     ListOutput CommonDialog1;
 };

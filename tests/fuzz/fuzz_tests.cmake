@@ -13,10 +13,13 @@ ExternalProject_Add(vbelt_fuzz
 set(vbelt_fuzz_runs_leading_value 200000)
 set(vbelt_fuzz_runs_number_text 200000)
 set(vbelt_fuzz_runs_key_filter 400000)
-foreach(target leading_value number_text key_filter)
+set(vbelt_fuzz_runs_design_file 200000)
+# Design files are longer than the number texts.
+set(vbelt_fuzz_max_len_design_file 4096)
+foreach(target leading_value number_text key_filter design_file)
   add_test(NAME fuzz_${target}
            COMMAND ${CMAKE_COMMAND} -DFUZZER=${vbelt_fuzz_dir}/fuzz_${target}
                    -DSEEDS=${CMAKE_CURRENT_LIST_DIR}/corpus/${target} -DWORK=${vbelt_fuzz_dir}/run_${target}
-                   -DRUNS=${vbelt_fuzz_runs_${target}} -P ${CMAKE_CURRENT_LIST_DIR}/run_fuzzer.cmake)
+                   -DRUNS=${vbelt_fuzz_runs_${target}} -DMAX_LEN=${vbelt_fuzz_max_len_${target}} -P ${CMAKE_CURRENT_LIST_DIR}/run_fuzzer.cmake)
   set_tests_properties(fuzz_${target} PROPERTIES TIMEOUT 120 LABELS "fuzz;linux_only")
 endforeach()

@@ -1,4 +1,5 @@
 #include "random_use/driver.h"
+#include "random_use/reopen.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -84,7 +85,7 @@ Key CharacterKey(QChar c)
 
 } // namespace
 
-RandomUser::RandomUser(quint32 seed, int actions) : m_seed(seed), m_actions(actions), m_dice(seed)
+RandomUser::RandomUser(quint32 seed, int actions) : m_seed(seed), m_actions(actions), m_dice(seed), m_reopenDice(seed)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("-1e9x"));
     m_answerer = std::make_unique<Answerer>(m_dice, m_folder.path(), [this](const QString &what) { fail(what); });
@@ -106,6 +107,19 @@ QString RandomUser::run()
         settle();
         if (m_failure.isEmpty())
             check();
+        // Now and then the design is saved and reopened in a fresh program; the choice has dice of
+        // its own, so the user's dice give the same actions with it as without.
+        if (m_failure.isEmpty() && m_reopenDice.bounded(40) == 0 && m_wizard && !m_ended
+            && !QApplication::activeModalWidget()) {
+            const Reopened r = SaveAndReopen(*m_wizard);
+            if (!r.mismatch.isEmpty())
+                fail(r.mismatch);
+            m_stats.reopened += r.compared;
+            m_stats.reopenedSame += r.sameWindows;
+            m_stats.reopenStopped += r.stopped;
+            if (StepWindow *shown = m_wizard->loadedStep(m_wizard->currentStep()))
+                Activate(shown);
+        }
         ++m_stats.actions;
     }
     m_stats.dialogs = m_answerer->answered;

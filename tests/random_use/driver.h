@@ -2,6 +2,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -41,6 +42,9 @@ struct Stats
     int completed[6] = {};
     int reportsRead = 0;     // reports shown and read by the invariants
     int reportExports = 0;   // clicks on 导出PDF and 导出ODT
+    int reopened = 0;       // designs saved and reopened in a fresh program and compared
+    int reopenedSame = 0;   // of those, with the same lists and results
+    int reopenStopped = 0;  // of those, stopped at a value the checks refuse
 };
 
 // A seeded random user: from a fresh wizard, the given number of actions, each one a user could
@@ -122,6 +126,7 @@ private:
     int m_actions;
     int m_action = 0;
     Dice m_dice;
+    QRandomGenerator m_reopenDice;
     QTemporaryDir m_folder;
     std::unique_ptr<Answerer> m_answerer;
     std::unique_ptr<Wizard> m_wizard;

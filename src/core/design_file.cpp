@@ -1,0 +1,251 @@
+#include "core/design_file.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <cmath>
+
+#include "core/design_math.h"
+
+QString ProposedDesignFileName() { return QStringLiteral("普通V带传动设计.vbelt"); }
+
+namespace {
+
+const QString kFormat = QStringLiteral("vbelt-design");
+
+// The load characters a design can hold, as the options of step 1 name them.
+const char *const kLoadTypes[] = {"载荷平稳", "载荷变化较小", "载荷变化较大", "载荷变化很大"};
+
+QJsonObject Step1(const DesignFile &d)
+{
+    QJsonObject o{{"P", d.P}, {"n1", d.n1}, {"epsilon", d.epsilon}, {"n2", d.n2}, {"KA", d.KA}};
+    if (!d.loadType.isEmpty())
+        o.insert(QStringLiteral("loadType"), d.loadType);
+    return o;
+}
+
+QJsonObject Step2(const DesignFile &d)
+{
+    QJsonObject o{{"dd1", d.dd1}, {"speedAcceptedOutsideRange", d.speedAcceptedOutsideRange}};
+    if (!d.beltType.isEmpty())
+        o.insert(QStringLiteral("beltType"), d.beltType);
+    if (!d.dd2.isEmpty())
+        o.insert(QStringLiteral("dd2"), d.dd2);
+    return o;
+}
+
+QJsonObject Step3(const DesignFile &d)
+{
+    return {{"a0", d.a0}, {"Ld", d.Ld}, {"angleAcceptedOutsideRange", d.angleAcceptedOutsideRange}};
+}
+
+QJsonObject Step4(const DesignFile &d)
+{
+    return {{"P1", d.P1},
+            {"deltaP1", d.deltaP1},
+            {"Kalpha", d.Kalpha},
+            {"KL", d.KL},
+            {"beltCountAccepted", d.beltCountAccepted}};
+}
+
+// A reading that stops at the first member the design cannot hold, naming it.
+class Reader
+{
+public:
+    explicit Reader(QString *reason) : m_reason(reason) {}
+    bool failed() const { return m_failed; }
+
+    QJsonObject object(const QJsonObject &parent, const char *key, bool present)
+    {
+        const QJsonValue v = parent.value(QLatin1String(key));
+        if (v.isUndefined() && !present)
+            return {};
+        if (!v.isObject())
+            fail(key);
+        return v.toObject();
+    }
+
+    // A text a number box could hold: digits with at most one point, no longer than the longest box.
+    QString number(const QJsonObject &o, const char *key)
+    {
+        static const QRegularExpression typable(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+        const QString text = string(o, key, 8);
+        if (!typable.match(text).hasMatch())
+            fail(key);
+        return text;
+    }
+
+    // The answer typed in the entry dialog: its own reading decides, this keeps out what no number is.
+    QString entered(const QJsonObject &o, const char *key)
+    {
+        static const QRegularExpression plausible(QStringLiteral("^[0-9+\\-.eE ]*$"));
+        const QString text = string(o, key, 24);
+        if (!plausible.match(text).hasMatch())
+            fail(key);
+        return text;
+    }
+
+    QString choice(const QJsonObject &o, const char *key, const QStringList &allowed)
+    {
+        const QString text = string(o, key, 16);
+        if (!text.isEmpty() && !allowed.contains(text))
+            fail(key);
+        return text;
+    }
+
+    bool flag(const QJsonObject &o, const char *key)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return false;
+        if (!v.isBool())
+            fail(key);
+        return v.toBool();
+    }
+
+    int integer(const QJsonObject &o, const char *key, int low, int high)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        const double d = v.toDouble(std::nan(""));
+        if (!v.isDouble() || !(d >= low && d <= high) || d != std::floor(d)) {
+            fail(key);
+            return low;
+        }
+        return int(d);
+    }
+
+private:
+    QString string(const QJsonObject &o, const char *key, int longest)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return {};
+        if (!v.isString() || v.toString().size() > longest) {
+            fail(key);
+            return {};
+        }
+        return v.toString();
+    }
+
+    void fail(const char *key)
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        *m_reason = QStringLiteral("文件中的“%1”不是本程序能读的值。").arg(QLatin1String(key));
+    }
+
+    QString *m_reason;
+    bool m_failed = false;
+};
+
+bool Fail(QString *reason, const QString &why)
+{
+    *reason = why;
+    return false;
+}
+
+} // namespace
+
+QByteArray WriteDesignFile(const DesignFile &d)
+{
+    QJsonObject root{{"format", kFormat}, {"version", DesignFile::kVersion}, {"step", d.step}, {"complete", d.complete}};
+    root.insert(QStringLiteral("step1"), Step1(d));
+    if (d.step >= 2)
+        root.insert(QStringLiteral("step2"), Step2(d));
+    if (d.step >= 3)
+        root.insert(QStringLiteral("step3"), Step3(d));
+    if (d.step >= 4)
+        root.insert(QStringLiteral("step4"), Step4(d));
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reason)
+{
+    QString ignored;
+    if (!reason)
+        reason = &ignored;
+    if (bytes.size() > kDesignFileMaxBytes) {
+        Fail(reason, QStringLiteral("文件太大，不是本程序保存的设计文件。"));
+        return std::nullopt;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError() || text.contains(QChar(0))) {
+        Fail(reason, QStringLiteral("文件不是UTF-8编码的文本。"));
+        return std::nullopt;
+    }
+    QJsonParseError error;
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError) {
+        // A parse that ran to the end of the bytes met a file cut short.
+        const bool cut = error.offset >= body.trimmed().size() || error.error == QJsonParseError::UnterminatedObject
+                         || error.error == QJsonParseError::UnterminatedArray
+                         || error.error == QJsonParseError::UnterminatedString;
+        Fail(reason, cut && !body.trimmed().isEmpty() ? QStringLiteral("文件不完整，可能在保存时被截断。")
+                                                      : QStringLiteral("文件不是JSON格式的设计文件。"));
+        return std::nullopt;
+    }
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(QStringLiteral("format")).toString() != kFormat) {
+        Fail(reason, QStringLiteral("文件不是V带传动设计文件。"));
+        return std::nullopt;
+    }
+    const QJsonValue version = root.value(QStringLiteral("version"));
+    if (!version.isDouble() || version.toDouble() != std::floor(version.toDouble()) || version.toDouble() < 1) {
+        Fail(reason, QStringLiteral("文件的版本号无效。"));
+        return std::nullopt;
+    }
+    if (version.toDouble() > DesignFile::kVersion) {
+        Fail(reason, QStringLiteral("文件由较新版本的程序保存（版本%1），本程序只能打开版本%2的设计文件。")
+                         .arg(version.toDouble(), 0, 'f', 0)
+                         .arg(DesignFile::kVersion));
+        return std::nullopt;
+    }
+
+    QStringList loadTypes, beltTypes;
+    for (const char *caption : kLoadTypes)
+        loadTypes << QString::fromUtf8(caption);
+    for (int i = 0; i < kBeltTypeCount; ++i)
+        beltTypes << QString::fromUtf8(BeltTypeAt(i).name);
+
+    Reader r(reason);
+    DesignFile d;
+    d.step = r.integer(root, "step", 1, 5);
+    d.complete = r.flag(root, "complete");
+    const QJsonObject s1 = r.object(root, "step1", true);
+    d.P = r.number(s1, "P");
+    d.n1 = r.number(s1, "n1");
+    d.epsilon = r.number(s1, "epsilon");
+    d.n2 = r.number(s1, "n2");
+    d.loadType = r.choice(s1, "loadType", loadTypes);
+    d.KA = r.number(s1, "KA");
+    if (d.step >= 2) {
+        const QJsonObject s2 = r.object(root, "step2", true);
+        d.beltType = r.choice(s2, "beltType", beltTypes);
+        d.dd1 = r.number(s2, "dd1");
+        d.dd2 = r.entered(s2, "dd2");
+        d.speedAcceptedOutsideRange = r.flag(s2, "speedAcceptedOutsideRange");
+    }
+    if (d.step >= 3) {
+        const QJsonObject s3 = r.object(root, "step3", true);
+        d.a0 = r.number(s3, "a0");
+        d.Ld = r.number(s3, "Ld");
+        d.angleAcceptedOutsideRange = r.flag(s3, "angleAcceptedOutsideRange");
+    }
+    if (d.step >= 4) {
+        const QJsonObject s4 = r.object(root, "step4", true);
+        d.P1 = r.number(s4, "P1");
+        d.deltaP1 = r.number(s4, "deltaP1");
+        d.Kalpha = r.number(s4, "Kalpha");
+        d.KL = r.number(s4, "KL");
+        d.beltCountAccepted = r.flag(s4, "beltCountAccepted");
+    }
+    if (r.failed())
+        return std::nullopt;
+    return d;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// A design as the designer typed it, the content of a *.vbelt file: the texts of the input boxes,
+// the choices and the answers, up to the step on show. Replaying it through the step windows
+// rebuilds every value, list and button state the typing gave.
+struct DesignFile
+{
+    static constexpr int kVersion = 1;
+
+    int step = 1;           // the step window on show, 1 to 5
+    bool complete = false;  // that step's list holds its current values (its Next, or for step 5 its Save, usable)
+
+    // Step 1.
+    QString P, n1, epsilon, n2;
+    QString loadType;  // a caption of the load-character options, empty while none was chosen
+    QString KA;
+    // Step 2.
+    QString beltType;  // "Y型" … "E型", empty while none was chosen
+    QString dd1;
+    QString dd2;  // the answer typed in the entry dialog, empty while none was accepted
+    bool speedAcceptedOutsideRange = false;
+    // Step 3.
+    QString a0, Ld;
+    bool angleAcceptedOutsideRange = false;
+    // Step 4.
+    QString P1, deltaP1, Kalpha, KL;
+    bool beltCountAccepted = false;
+
+    bool operator==(const DesignFile &) const = default;
+};
+
+// The bytes of the file: UTF-8 JSON with "format" and "version"; the steps after `step` are left out.
+QByteArray WriteDesignFile(const DesignFile &design);
+
+// Reads a file's bytes; on failure gives nothing and says why in `reason`, a sentence for the designer.
+std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reason);
+
+// Larger files are refused unread: a design takes well under a kilobyte.
+constexpr qsizetype kDesignFileMaxBytes = 64 * 1024;
+
+// The name the save dialog proposes for a design.
+QString ProposedDesignFileName();
