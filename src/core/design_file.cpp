@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/design_math.h"
+#include "core/number_text.h"
 
 QString ProposedDesignFileName() { return QStringLiteral("普通V带传动设计.vbelt"); }
 
@@ -68,12 +69,11 @@ public:
         return v.toObject();
     }
 
-    // A text a number box could hold: digits with at most one point, no longer than the longest box.
+    // A text a number box could hold, as typing or a paste could give it, in the longest box.
     QString number(const QJsonObject &o, const char *key)
     {
-        static const QRegularExpression typable(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
         const QString text = string(o, key, 8);
-        if (!typable.match(text).hasMatch())
+        if (!IsTypableNumber(text, 8))
             fail(key);
         return text;
     }

@@ -210,3 +210,16 @@ bool IsTypableNumber(QStringView text, qsizetype maxLength)
     }
     return true;
 }
+
+bool ParseEnteredNumber(const QString &text, float *value)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    if (!number.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !FitsReal(v))
+        return false;
+    *value = static_cast<float>(v);
+    return true;
+}

@@ -34,3 +34,7 @@ bool NumericKeyMakesReadOnly(QStringView text, char16_t code);
 // Whether typing under the key filter could have produced `text` in a box of `maxLength`
 // characters: the test that a pasted text must pass.
 bool IsTypableNumber(QStringView text, qsizetype maxLength);
+
+// Reads the answer of the dd2 entry dialog: a plain decimal number, optionally signed and with
+// an exponent, that fits a real.
+bool ParseEnteredNumber(const QString &text, float *value);

@@ -1,17 +1,13 @@
 #include "interp/dialog_position.h"
 
-#include <QtGlobal>
+#include "shell/window_frame.h"
 
 QPoint InterpolationDialogPosition(int index, const QRect &stepFrame, const QSize &dialogFrame,
                                    const QRect &available)
 {
     const int cascade = index - 1;
-    QPoint corner(stepFrame.right() + 1 + 8 * cascade, stepFrame.top() + 40 * cascade);
+    const QPoint wanted(stepFrame.right() + 1 + 8 * cascade, stepFrame.top() + 40 * cascade);
     // Where the screen ends first, the dialogs keep their cascade against its right edge.
-    corner.setX(qMin(corner.x(), available.right() + 1 - dialogFrame.width() - 8 * (2 - cascade)));
-    corner.setY(qMin(corner.y(), available.bottom() + 1 - dialogFrame.height()));
-    // A dialog larger than the screen keeps its title bar and close button on it.
-    corner.setX(qMax(corner.x(), available.left()));
-    corner.setY(qMax(corner.y(), available.top()));
-    return corner;
+    const QRect area = available.adjusted(0, 0, -8 * (2 - cascade), 0);
+    return PlaceWithinArea(area, QSize(0, 0), dialogFrame, wanted).topLeft();
 }

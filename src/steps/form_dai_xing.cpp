@@ -5,9 +5,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include "core/design_math.h"
 #include "core/design_session.h"
@@ -135,19 +133,6 @@ void FormDaiXing::TextDd1_changed()
     cmdV->setEnabled(false);
     SetBoxColour(TextV, BoxColour::ButtonFace);
     cmdNext->setEnabled(false);
-}
-
-bool ParseEnteredNumber(const QString &text, float *value)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-    if (!number.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !FitsReal(v))
-        return false;
-    *value = static_cast<float>(v);
-    return true;
 }
 
 void FormDaiXing::cmdDd2_clicked()

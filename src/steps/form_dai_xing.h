@@ -44,6 +44,3 @@ private:
     void cmdNext_clicked();
 };
 
-// Reads the answer of the dd2 entry dialog: a plain decimal number, optionally signed and with
-// an exponent, that fits a real.
-bool ParseEnteredNumber(const QString &text, float *value);

@@ -86,28 +86,17 @@ FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStr
     TextP->setFocus();
 }
 
-void FormVdaiMain::TextP_changed()
-{
-    if (const std::optional<float> value = ReadNonZero(TextP))
-        session().setP(*value);
-    session().markChanged(1);
-    cmdNext->setEnabled(false);
-    cmdPc->setEnabled(pcComputable());
-}
+void FormVdaiMain::TextP_changed() { knownDataChanged(TextP, &DesignSession::setP); }
 
-void FormVdaiMain::Textn1_changed()
-{
-    if (const std::optional<float> value = ReadNonZero(Textn1))
-        session().setN1(*value);
-    session().markChanged(1);
-    cmdNext->setEnabled(false);
-    cmdPc->setEnabled(pcComputable());
-}
+void FormVdaiMain::Textn1_changed() { knownDataChanged(Textn1, &DesignSession::setN1); }
 
-void FormVdaiMain::Textn2_changed()
+void FormVdaiMain::Textn2_changed() { knownDataChanged(Textn2, &DesignSession::setN2); }
+
+// P, n1 and n2: a refused "0" keeps the value before it; every edit asks for Pc again.
+void FormVdaiMain::knownDataChanged(QLineEdit *box, void (DesignSession::*set)(float))
 {
-    if (const std::optional<float> value = ReadNonZero(Textn2))
-        session().setN2(*value);
+    if (const std::optional<float> value = ReadNonZero(box))
+        (session().*set)(*value);
     session().markChanged(1);
     cmdNext->setEnabled(false);
     cmdPc->setEnabled(pcComputable());

@@ -30,6 +30,7 @@ private:
     void TextP_changed();
     void Textn1_changed();
     void Textn2_changed();
+    void knownDataChanged(QLineEdit *box, void (DesignSession::*set)(float));
     void Textε_changed();
     void Textε_lostFocus();
     void Option1_focused(int index);

@@ -1,8 +1,7 @@
-#include "output/list_output.h"
+#include "output/output_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -10,17 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <filesystem>
-
-#include "output/gbk_codec.h"
-#include "output/output_file.h"
-#include "shell/messages.h"
-
-QString ProposedListFileName() { return QStringLiteral("普通V带传动设计计算参数表.Txt"); }
-
-QByteArray EncodeListFile(const QString &listText, bool *ok)
-{
-    return EncodeGbk(listText + QStringLiteral("\r\n"), ok);
-}
 
 // The files are opened unbuffered so that a short write shows in the count at once: through its
 // buffer, QSaveFile would commit a file cut short by the file-size limit as complete.
@@ -165,21 +153,6 @@ bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reas
                                                                   : ReplaceFile(path, bytes, reason);
 }
 
-bool WriteListFile(const QString &path, const QString &listText, QString *error)
-{
-    QString reason;
-    bool encoded = false;
-    const QByteArray bytes = EncodeListFile(listText, &encoded);
-    bool written = false;
-    if (!encoded)
-        reason = QStringLiteral("参数表中有GBK字符集不能表示的字符");
-    else
-        written = WriteOutputFile(path, bytes, &reason);
-    if (!written && error)
-        *error = reason;
-    return written;
-}
-
 static bool HasWildcard(const QString &name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
@@ -239,26 +212,3 @@ void OutputSaveDialog::keepExtension()
         m_name->setText(m_plainName);
 }
 
-bool ListOutput::save(QWidget *parent, const QString &listText)
-{
-    const QString textFilter = QStringLiteral("Text Files(*.txt)");
-    OutputSaveDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")});
-    dialog.selectNameFilter(textFilter);
-    dialog.setDefaultSuffix(QStringLiteral("Txt"));
-    dialog.selectFile(SaveDialogStart(m_fileName, ProposedListFileName()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-
-    // The dialog keeps the accepted name even when writing then fails.
-    const QString path = dialog.selectedFiles().constFirst();
-    m_fileName = path;
-    QString error;
-    if (WriteListFile(path, listText, &error))
-        return true;
-    ShowExclamation(parent,
-                    QStringLiteral("参数表未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + error);
-    return false;
-}

@@ -1,19 +1,63 @@
 #include "output/list_output.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintEngine>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include "output/gbk_codec.h"
+#include "output/output_file.h"
 #include "output/print_job.h"
 #include "output/print_system.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
+
+QString ProposedListFileName() { return QStringLiteral("普通V带传动设计计算参数表.Txt"); }
+
+QByteArray EncodeListFile(const QString &listText, bool *ok)
+{
+    return EncodeGbk(listText + QStringLiteral("\r\n"), ok);
+}
+
+bool WriteListFile(const QString &path, const QString &listText, QString *error)
+{
+    QString reason;
+    bool encoded = false;
+    const QByteArray bytes = EncodeListFile(listText, &encoded);
+    bool written = false;
+    if (!encoded)
+        reason = QStringLiteral("参数表中有GBK字符集不能表示的字符");
+    else
+        written = WriteOutputFile(path, bytes, &reason);
+    if (!written && error)
+        *error = reason;
+    return written;
+}
+
+bool ListOutput::save(QWidget *parent, const QString &listText)
+{
+    const QString textFilter = QStringLiteral("Text Files(*.txt)");
+    OutputSaveDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")});
+    dialog.selectNameFilter(textFilter);
+    dialog.setDefaultSuffix(QStringLiteral("Txt"));
+    dialog.selectFile(SaveDialogStart(m_fileName, ProposedListFileName()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+
+    // The dialog keeps the accepted name even when writing then fails.
+    const QString path = dialog.selectedFiles().constFirst();
+    m_fileName = path;
+    QString error;
+    if (WriteListFile(path, listText, &error))
+        return true;
+    ShowExclamation(parent,
+                    QStringLiteral("参数表未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + error);
+    return false;
+}
 
 // One copy is the list followed by one line end; the part after the last line end starts no line.
 static QStringList CopyLines(const QString &listText)
@@ -22,25 +66,6 @@ static QStringList CopyLines(const QString &listText)
     QStringList lines = (listText + QStringLiteral("\r\n")).split(lineEnd);
     lines.removeLast();
     return lines;
-}
-
-QString StartFailureReason(const QPrinter &printer)
-{
-    const QString file = printer.outputFileName();
-    if (!file.isEmpty()) {
-        const bool existed = QFileInfo::exists(file);
-        QFile probe(file);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            return probe.errorString();
-        probe.close();
-        if (!existed)
-            probe.remove();
-    }
-    // Without any printer QPrinter falls back to PDF output into no file, and a queue that has gone
-    // leaves it valid: in both cases there is nothing to print on.
-    if (file.isEmpty() && !QPrinterInfo::availablePrinterNames().contains(printer.printerName()))
-        return QStringLiteral("没有可用的打印机");
-    return QStringLiteral("打印作业未能开始");
 }
 
 bool PrintList(QPrinter &printer, const QString &listText, int copies, QString *error)
@@ -88,44 +113,6 @@ bool PrintList(QPrinter &printer, const QString &listText, int copies, QString *
             *error = QStringLiteral("打印系统未接受打印作业（%1）").arg(refused);
         return false;
     }
-    return true;
-}
-
-// Qt keeps the job options as key/value pairs under a private print-engine key.
-void DropPageSelection(QPrinter &printer)
-{
-    const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-    QPrintEngine *engine = printer.printEngine();
-    QStringList options = engine->property(cupsOptions).toStringList();
-    const qsizetype before = options.size();
-    for (qsizetype i = 0; i + 1 < options.size();) {
-        if (options.at(i) == QLatin1String("page-ranges") || options.at(i) == QLatin1String("page-set"))
-            options.remove(i, 2);
-        else
-            i += 2;
-    }
-    if (options.size() != before)
-        engine->setProperty(cupsOptions, options);
-}
-
-QString NoPrinterReason(bool dialogOffersFile, const QStringList &printers)
-{
-    return dialogOffersFile || !printers.isEmpty() ? QString() : QStringLiteral("系统中没有安装打印机");
-}
-
-bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &documentName, QString *noPrinter)
-{
-    *noPrinter = NoPrinterReason(PrintDialogOffersFile(), QPrinterInfo::availablePrinterNames());
-    if (!noPrinter->isEmpty())
-        return false;
-    printer.setDocName(documentName);
-    QPrintDialog dialog(&printer, parent);
-    // Keeps a typed page range with the program; without this option the dialog would hand the
-    // range to CUPS.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    DropPageSelection(printer);
     return true;
 }
 
