@@ -102,7 +102,19 @@ class TestDesignFiles : public QObject
     QTemporaryDir dir;
 
     QString path(const QString &name) const { return dir.filePath(name); }
-    bool writeFile(const QString &name, const DesignFile &d) const { return WriteBytes(path(name), WriteDesignFile(d)); }
+    // The folder the design dialogs start in: the test's own on Linux, the Wine prefix's Documents
+    // on Windows, where it cannot be redirected.
+    QString docs(const QString &name = QString()) const
+    {
+#ifdef Q_OS_UNIX
+        const QString folder = path(QStringLiteral("docs"));
+#else
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#endif
+        return name.isEmpty() ? folder : QDir(folder).filePath(name);
+    }
+    bool writeFile(const QString &name, const DesignFile &d) const { return WriteDesignTo(path(name), d); }
+    static bool WriteDesignTo(const QString &file, const DesignFile &d) { return WriteBytes(file, WriteDesignFile(d)); }
 
     // Opens the file in a fresh wizard and returns the message the opening showed, if any.
     QString openFresh(Wizard &fresh, const QString &file)
@@ -129,9 +141,16 @@ private slots:
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), path(QStringLiteral("docs")));
 #else
         QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(QDir().mkpath(docs()));
 #endif
     }
-    void init() { wizard = std::make_unique<Wizard>(); }
+    void init()
+    {
+        // Files an earlier run left in a shared Documents folder would be put to the replace question.
+        for (const char *name : {"first.vbelt", "kept.vbelt", "finished.vbelt", "killed.vbelt", "普通V带传动设计.vbelt"})
+            QFile::remove(docs(QString::fromUtf8(name)));
+        wizard = std::make_unique<Wizard>();
+    }
     void cleanup() { wizard.reset(); }
 
     void reopenedDesignShowsTheSavedWindows_data();
@@ -229,7 +248,7 @@ void TestDesignFiles::saveShortcutsAndButton()
         QCOMPARE(view.selectedNameFilter, QStringLiteral("Design Files (*.vbelt)"));
         QCOMPARE(view.defaultSuffix, QStringLiteral("vbelt"));
     }
-    const QString first = path(QStringLiteral("docs/first.vbelt"));
+    const QString first = docs(QStringLiteral("first.vbelt"));
     std::optional<DesignFile> read = ReadDesignFile(ReadBytes(first), nullptr);
     QVERIFY(read);
     QCOMPARE(read->P, QStringLiteral("7.5"));
@@ -275,7 +294,7 @@ void TestDesignFiles::saveShortcutsAndButton()
 // A file that cannot be replaced shows why, with the path and the system's reason, and stays.
 void TestDesignFiles::saveFailureKeepsTheOldFile()
 {
-    const QString target = path(QStringLiteral("docs/kept.vbelt"));
+    const QString target = docs(QStringLiteral("kept.vbelt"));
     QVERIFY(WriteBytes(target, "old"));
     if (!SetImmutable(target, true))
         QSKIP("the file system or the user cannot make a file immutable");
@@ -403,7 +422,7 @@ void TestDesignFiles::replayStopsAtTheRefusedValue()
 // Ctrl+O in step 1 answers the open dialog with a file; the design on show is replaced by it.
 void TestDesignFiles::openShortcutInStep1ReplacesTheDesign()
 {
-    QVERIFY(writeFile(QStringLiteral("docs/finished.vbelt"), FinishedFile()));
+    QVERIFY(WriteDesignTo(docs(QStringLiteral("finished.vbelt")), FinishedFile()));
     wizard->start();
     FormVdaiMain *one = wizard->step1();
     ShowAndActivate(one);
@@ -421,7 +440,7 @@ void TestDesignFiles::openShortcutInStep1ReplacesTheDesign()
     QTest::keyClick(one, Qt::Key_O, Qt::ControlModifier);
     QCoreApplication::processEvents();
     QVERIFY(answers.done());
-    QCOMPARE(folder, path(QStringLiteral("docs")));
+    QCOMPARE(folder, docs());
     QCOMPARE(wizard->currentStep(), 5);
     FormF0 *five = wizard->step5();
     QVERIFY(five->isVisible());
@@ -431,11 +450,11 @@ void TestDesignFiles::openShortcutInStep1ReplacesTheDesign()
     QVERIFY(five->TextF0->text().endsWith(QLatin1Char('N')));
     QVERIFY(five->Textbiao5->text().endsWith(QStringLiteral("·大带轮结构推荐使用腹板式结构\r\n·\r\n")));
     // The opened file is the design's file: Ctrl+S writes it without asking.
-    QFile::remove(path(QStringLiteral("docs/finished.vbelt")));
+    QFile::remove(docs(QStringLiteral("finished.vbelt")));
     QVERIFY(QTest::qWaitForWindowActive(five));
     QTest::keyClick(five, Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    QCOMPARE(ReadDesignFile(ReadBytes(path(QStringLiteral("docs/finished.vbelt"))), nullptr), FinishedFile());
+    QCOMPARE(ReadDesignFile(ReadBytes(docs(QStringLiteral("finished.vbelt"))), nullptr), FinishedFile());
 }
 
 // The program's start opens the file named after it.
@@ -508,7 +527,7 @@ void TestDesignFiles::recoveryAfterKill()
 #else
     QFETCH(bool, recover);
     QTemporaryDir run;
-    QVERIFY(writeFile(QStringLiteral("docs/killed.vbelt"), FinishedFile()));
+    QVERIFY(WriteDesignTo(docs(QStringLiteral("killed.vbelt")), FinishedFile()));
     QCoreApplication::setApplicationName(QStringLiteral("vbelt"));
     const QString recovery = RecoveryFilePath();
     QVERIFY(recovery.startsWith(path(QStringLiteral("data"))));
@@ -519,7 +538,7 @@ void TestDesignFiles::recoveryAfterKill()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(VBELT_BINARY), {path(QStringLiteral("docs/killed.vbelt"))});
+    program.start(QStringLiteral(VBELT_BINARY), {docs(QStringLiteral("killed.vbelt"))});
     QVERIFY(program.waitForStarted());
     QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(recovery) || program.state() == QProcess::NotRunning; },
                              60000),
@@ -540,7 +559,7 @@ void TestDesignFiles::recoveryAfterKill()
     QCOMPARE(answers.seen().last().icon, QMessageBox::Question);
     if (recover) {
         Wizard direct;
-        QCOMPARE(openFresh(direct, path(QStringLiteral("docs/killed.vbelt"))), QString());
+        QCOMPARE(openFresh(direct, docs(QStringLiteral("killed.vbelt"))), QString());
         QCOMPARE(Windows(*wizard), Windows(direct));
         // The recovered design has no file of the designer's: saving asks for a name.
         QVERIFY(wizard->designFiles().fileName().isEmpty());
