@@ -492,6 +492,22 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("小带轮（从动轮）包角 α2 = 180° − (dd1 − dd2) × 57.3°/a = 180° − (315 − 106) × 57.3°/")));
         QVERIFY(text.contains(QStringLiteral("查包角修正系数Kα表（小带轮包角α2 = ")));
         QVERIFY(text.contains(QStringLiteral("主动轮（大带轮）基准直径 dd1：315 mm")));
+        // The pulley structures and the results table name each pulley as it is in this drive.
+        QVERIFY2(text.contains(QStringLiteral("dd1 = 315 mm > 300 mm：主动轮（大带轮）结构推荐使用轮辐式结构，"
+                                              "主动轮（大带轮）轮辐的数目Za1=")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("dd2 = 106 mm ≤ 200 mm：从动轮（小带轮）结构推荐使用实心式结构\n")));
+        QVERIFY(text.contains(QStringLiteral("主动轮（大带轮）结构：轮辐式结构")));
+        QVERIFY(text.contains(QStringLiteral("从动轮（小带轮）外径 da2：")));
+        // Only the parameter list, as fixed, calls pulley 1 the small one, and the report says so.
+        const QString body = text.section(QStringLiteral("附录  参数列表"), 0, 0);
+        for (const QString &wrong : {QStringLiteral("小带轮结构"), QStringLiteral("小带轮轮辐"), QStringLiteral("小带轮基准直径 dd1"),
+                                     QStringLiteral("小带轮外径 da1"), QStringLiteral("小带轮包角 α1"), QStringLiteral("  小带轮："),
+                                     QStringLiteral("大带轮基准直径 dd2"), QStringLiteral("：大带轮结构"), QStringLiteral("  大带轮：")})
+            QVERIFY2(!body.contains(wrong), qPrintable(wrong));
+        QVERIFY(text.section(QStringLiteral("附录  参数列表\n"), 1).startsWith(
+            QStringLiteral("参数列表按其固定格式以带轮1为“小带轮”、带轮2为“大带轮”；本设计为增速传动，")));
+        QVERIFY(text.contains(QStringLiteral("小带轮结构推荐使用轮辐式结构")));  // the list as it is
+        QVERIFY(!text.contains(QStringLiteral("α1 = ") + RealText(wizard->session().record().alpha1) + QStringLiteral("° ≥ 120°")));
         QVERIFY(!text.contains(QStringLiteral("α1 = ") + RealText(wizard->session().record().alpha1) + QStringLiteral("° ≥ 120°")));
         const QStringList broken = FalseRelations(report);
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
