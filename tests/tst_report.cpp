@@ -388,7 +388,9 @@ private slots:
         QTest::newRow("dP1 i >= 2") << "dP1" << "A型" << 0.f << 1460.f << 500.f << "0.17";
         QTest::newRow("dP1 i in 1.35-1.51") << "dP1" << "A型" << 0.f << 1460.f << 1000.f << "0.13";
         QTest::newRow("dP1 i between the rows") << "dP1" << "A型" << 0.f << 1460.f << 850.f << "";
-        QTest::newRow("dP1 speed-up drive") << "dP1" << "A型" << 0.f << 500.f << 1460.f << "0.062";
+        // A speed-up drive reads both tables at its small pulley, pulley 2, and that pulley's speed n2.
+        QTest::newRow("P1 speed-up drive") << "P1" << "A型" << 100.f << 500.f << 1460.f << "1.32";
+        QTest::newRow("dP1 speed-up drive") << "dP1" << "A型" << 0.f << 500.f << 1460.f << "0.17";
         QTest::newRow("Kalpha cell") << "Kalpha" << "A型" << 150.f << 1460.f << 500.f << "0.92";
         QTest::newRow("Kalpha between") << "Kalpha" << "A型" << 154.38f << 1460.f << 500.f << "0.933";
         QTest::newRow("Kalpha at 180") << "Kalpha" << "A型" << 180.f << 1460.f << 500.f << "1";
@@ -410,7 +412,7 @@ private slots:
         r.beltTypeName = type;
         r.n1 = n1;
         r.n2 = n2;
-        r.dd1 = r.alpha1 = r.Ld = r.Ld0 = x;
+        r.dd1 = r.dd2 = r.alpha1 = r.Ld = r.Ld0 = x;
         const TableLookup t = factor == "P1"       ? LookUpP1(r)
                               : factor == "dP1"    ? LookUpDeltaP1(r)
                               : factor == "Kalpha" ? LookUpKalpha(r)
@@ -512,6 +514,8 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("校核：dd1 = 315 mm ≥ ddmin")));
         QVERIFY(text.contains(QStringLiteral("小带轮（从动轮）包角 α2 = 180° − (dd1 − dd2) × 57.3°/a = 180° − (315 − 106) × 57.3°/")));
         QVERIFY(text.contains(QStringLiteral("查包角修正系数Kα表（小带轮包角α2 = ")));
+        QVERIFY(text.contains(QStringLiteral("查单根普通V带的基本额定功率P1表（A型，小带轮dd2 = 106 mm，n2 = 1460 r/min）")));
+        QVERIFY(text.contains(QStringLiteral("查单根普通V带额定功率的增量ΔP1表（A型，i = 2.92（“≥2”一行），n2 = 1460 r/min）")));
         QVERIFY(text.contains(QStringLiteral("主动轮（大带轮）基准直径 dd1：315 mm")));
         // The pulley structures and the results table name each pulley as it is in this drive.
         QVERIFY2(text.contains(QStringLiteral("dd1 = 315 mm > 300 mm：主动轮（大带轮）结构推荐使用轮辐式结构，"

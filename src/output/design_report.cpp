@@ -144,7 +144,7 @@ void ComposeType(Composer &c, const DesignRecord &r)
            + QStringLiteral(" mm，V带每米长度的质量 q = ") + R(r.q) + QStringLiteral(" kg/m"));
     // The chart is read at the small pulley's speed.
     const bool speedUp = IsSpeedUp(r);
-    const float n = speedUp ? r.n2 : r.n1;
+    const float n = SmallPulleySpeed(r);
     const QString point = QStringLiteral("按本程序的选型图（近似图），P_{c} = ") + R(r.Pc) + QStringLiteral(" kW、")
                           + (speedUp ? QStringLiteral("小带轮转速n_{2} = ") : QStringLiteral("n_{1} = ")) + R(n)
                           + QStringLiteral(" r/min");
