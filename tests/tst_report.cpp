@@ -24,6 +24,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QtEndian>
+#include <QXmlStreamReader>
 #include <memory>
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
@@ -33,6 +35,7 @@
 #include "core/design_session.h"
 #include "core/number_text.h"
 #include "output/design_report.h"
+#include "output/odt_package.h"
 #include "output/report_output.h"
 #include "output/report_tables.h"
 #include "output/report_sketches.h"
@@ -119,6 +122,24 @@ QStringList DocumentTexts(const DesignReport &report)
             texts << line;
     }
     return texts;
+}
+
+// One entry of a ZIP file as unzip reads it; `ok` false when unzip failed.
+QByteArray Unzipped(const QString &zip, const QString &entry, bool *ok)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+    *ok = unzip.waitForFinished(30000) && unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0;
+    return unzip.readAllStandardOutput();
+}
+
+// The message of the first XML error, empty when the text is well formed.
+QString XmlError(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
 }
 
 } // namespace
@@ -367,7 +388,9 @@ private slots:
         QTest::newRow("dP1 i >= 2") << "dP1" << "A型" << 0.f << 1460.f << 500.f << "0.17";
         QTest::newRow("dP1 i in 1.35-1.51") << "dP1" << "A型" << 0.f << 1460.f << 1000.f << "0.13";
         QTest::newRow("dP1 i between the rows") << "dP1" << "A型" << 0.f << 1460.f << 850.f << "";
-        QTest::newRow("dP1 speed-up drive") << "dP1" << "A型" << 0.f << 500.f << 1460.f << "0.062";
+        // A speed-up drive reads both tables at its small pulley, pulley 2, and that pulley's speed n2.
+        QTest::newRow("P1 speed-up drive") << "P1" << "A型" << 100.f << 500.f << 1460.f << "1.32";
+        QTest::newRow("dP1 speed-up drive") << "dP1" << "A型" << 0.f << 500.f << 1460.f << "0.17";
         QTest::newRow("Kalpha cell") << "Kalpha" << "A型" << 150.f << 1460.f << 500.f << "0.92";
         QTest::newRow("Kalpha between") << "Kalpha" << "A型" << 154.38f << 1460.f << 500.f << "0.933";
         QTest::newRow("Kalpha at 180") << "Kalpha" << "A型" << 180.f << 1460.f << 500.f << "1";
@@ -389,7 +412,7 @@ private slots:
         r.beltTypeName = type;
         r.n1 = n1;
         r.n2 = n2;
-        r.dd1 = r.alpha1 = r.Ld = r.Ld0 = x;
+        r.dd1 = r.dd2 = r.alpha1 = r.Ld = r.Ld0 = x;
         const TableLookup t = factor == "P1"       ? LookUpP1(r)
                               : factor == "dP1"    ? LookUpDeltaP1(r)
                               : factor == "Kalpha" ? LookUpKalpha(r)
@@ -491,7 +514,24 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("校核：dd1 = 315 mm ≥ ddmin")));
         QVERIFY(text.contains(QStringLiteral("小带轮（从动轮）包角 α2 = 180° − (dd1 − dd2) × 57.3°/a = 180° − (315 − 106) × 57.3°/")));
         QVERIFY(text.contains(QStringLiteral("查包角修正系数Kα表（小带轮包角α2 = ")));
+        QVERIFY(text.contains(QStringLiteral("查单根普通V带的基本额定功率P1表（A型，小带轮dd2 = 106 mm，n2 = 1460 r/min）")));
+        QVERIFY(text.contains(QStringLiteral("查单根普通V带额定功率的增量ΔP1表（A型，i = 2.92（“≥2”一行），n2 = 1460 r/min）")));
         QVERIFY(text.contains(QStringLiteral("主动轮（大带轮）基准直径 dd1：315 mm")));
+        // The pulley structures and the results table name each pulley as it is in this drive.
+        QVERIFY2(text.contains(QStringLiteral("dd1 = 315 mm > 300 mm：主动轮（大带轮）结构推荐使用轮辐式结构，"
+                                              "主动轮（大带轮）轮辐的数目Za1=")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("dd2 = 106 mm ≤ 200 mm：从动轮（小带轮）结构推荐使用实心式结构\n")));
+        QVERIFY(text.contains(QStringLiteral("主动轮（大带轮）结构：轮辐式结构")));
+        QVERIFY(text.contains(QStringLiteral("从动轮（小带轮）外径 da2：")));
+        // Only the parameter list, as fixed, calls pulley 1 the small one, and the report says so.
+        const QString body = text.section(QStringLiteral("附录  参数列表"), 0, 0);
+        for (const QString &wrong : {QStringLiteral("小带轮结构"), QStringLiteral("小带轮轮辐"), QStringLiteral("小带轮基准直径 dd1"),
+                                     QStringLiteral("小带轮外径 da1"), QStringLiteral("小带轮包角 α1"), QStringLiteral("  小带轮："),
+                                     QStringLiteral("大带轮基准直径 dd2"), QStringLiteral("：大带轮结构"), QStringLiteral("  大带轮：")})
+            QVERIFY2(!body.contains(wrong), qPrintable(wrong));
+        QVERIFY(text.section(QStringLiteral("附录  参数列表\n"), 1).startsWith(
+            QStringLiteral("参数列表按其固定格式以带轮1为“小带轮”、带轮2为“大带轮”；本设计为增速传动，")));
+        QVERIFY(text.contains(QStringLiteral("小带轮结构推荐使用轮辐式结构")));  // the list as it is
         QVERIFY(!text.contains(QStringLiteral("α1 = ") + RealText(wizard->session().record().alpha1) + QStringLiteral("° ≥ 120°")));
         const QStringList broken = FalseRelations(report);
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
@@ -984,6 +1024,76 @@ private slots:
         list.start(QStringLiteral("unzip"), {QStringLiteral("-l"), path});
         QVERIFY(list.waitForFinished(30000));
         QVERIFY(QString::fromUtf8(list.readAllStandardOutput()).contains(QStringLiteral("mimetype")));
+    }
+
+    // The ODT package carries the page style Qt's writer leaves out (the title in the header, the
+    // page numbers in the footer) and the title in its meta data; it stays a sound package whose
+    // first entry is the mimetype, stored; a package not from the writer is refused, not written.
+    void odtPackage()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("web_pulley")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        QString error;
+        const QByteArray odt = ReportOdt(report->document(), &error);
+        QVERIFY2(!odt.isEmpty(), qPrintable(error));
+        // The first local header: "mimetype", method 0 (stored), no extra field, then the type.
+        const QByteArray type = "application/vnd.oasis.opendocument.text";
+        QVERIFY(odt.startsWith("PK\x03\x04"));
+        QCOMPARE(qFromLittleEndian<quint16>(odt.constData() + 8), quint16(0));
+        QCOMPARE(qFromLittleEndian<quint16>(odt.constData() + 26), quint16(8));
+        QCOMPARE(qFromLittleEndian<quint16>(odt.constData() + 28), quint16(0));
+        QCOMPARE(odt.mid(30, 8 + type.size()), "mimetype" + type);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("r.odt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(odt);
+        file.close();
+        QProcess test;
+        test.start(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
+        QVERIFY(test.waitForFinished(30000));
+        const QString tested = QString::fromUtf8(test.readAllStandardOutput());
+        QVERIFY2(test.exitCode() == 0, qPrintable(tested));
+        QCOMPARE(tested.count(QStringLiteral("Pictures/")), 3);
+
+        const QString title = ReportTitle();
+        bool ok = false;
+        for (const QString &entry : {QStringLiteral("content.xml"), QStringLiteral("styles.xml"), QStringLiteral("meta.xml"),
+                                     QStringLiteral("META-INF/manifest.xml")}) {
+            const QByteArray xml = Unzipped(path, entry, &ok);
+            QVERIFY2(ok, qPrintable(entry));
+            QVERIFY2(XmlError(xml).isEmpty(), qPrintable(entry + QLatin1Char(' ') + XmlError(xml)));
+        }
+        const QString styles = QString::fromUtf8(Unzipped(path, QStringLiteral("styles.xml"), &ok));
+        QVERIFY2(styles.contains(QRegularExpression(QStringLiteral(
+                     "<style:master-page style:name=\"Standard\" style:page-layout-name=\"A4\">\\s*<style:header>\\s*"
+                     "<text:p text:style-name=\"Header\">") + title + QStringLiteral("</text:p>\\s*</style:header>\\s*"
+                     "<style:footer>\\s*<text:p text:style-name=\"Footer\">第<text:page-number text:select-page=\"current\">1"
+                     "</text:page-number>页，共<text:page-count>1</text:page-count>页</text:p>"))),
+                 qPrintable(styles));
+        QVERIFY(styles.contains(QStringLiteral("<style:page-layout-properties fo:page-width=\"210mm\" fo:page-height=\"297mm\"")));
+        QVERIFY(styles.contains(QStringLiteral("style:font-family-asian=\"") + SongFamily() + QLatin1Char('"')));
+        const QString meta = QString::fromUtf8(Unzipped(path, QStringLiteral("meta.xml"), &ok));
+        QVERIFY2(meta.contains(QStringLiteral("<dc:title>") + title + QStringLiteral("</dc:title>")), qPrintable(meta));
+        const QString manifest = QString::fromUtf8(Unzipped(path, QStringLiteral("META-INF/manifest.xml"), &ok));
+        QCOMPARE(manifest.count(QStringLiteral("manifest:full-path=\"styles.xml\"")), 1);
+        QCOMPARE(manifest.count(QStringLiteral("manifest:full-path=\"meta.xml\"")), 1);
+        QVERIFY(manifest.contains(QStringLiteral("manifest:full-path=\"content.xml\"")));
+
+        // Styled again, the package keeps one styles.xml, one meta.xml and one entry of each.
+        const QByteArray twice = StyledOdtPackage(odt, title, SongFamily(), &error);
+        QVERIFY(!twice.isEmpty());
+        QCOMPARE(twice.count("styles.xml"), odt.count("styles.xml"));
+        error.clear();
+        QVERIFY(StyledOdtPackage(QByteArray("PK\x03\x04 not a package"), title, SongFamily(), &error).isEmpty());
+        QCOMPARE(error, QStringLiteral("ODT文档未能生成"));
+        error.clear();
+        QVERIFY(StyledOdtPackage(odt.mid(0, odt.size() / 2), title, SongFamily(), &error).isEmpty());
+        QCOMPARE(error, QStringLiteral("ODT文档未能生成"));
     }
 
     // A failed export is told with the path and the reason, and leaves the previous file as it was.

@@ -144,7 +144,7 @@ void ComposeType(Composer &c, const DesignRecord &r)
            + QStringLiteral(" mm，V带每米长度的质量 q = ") + R(r.q) + QStringLiteral(" kg/m"));
     // The chart is read at the small pulley's speed.
     const bool speedUp = IsSpeedUp(r);
-    const float n = speedUp ? r.n2 : r.n1;
+    const float n = SmallPulleySpeed(r);
     const QString point = QStringLiteral("按本程序的选型图（近似图），P_{c} = ") + R(r.Pc) + QStringLiteral(" kW、")
                           + (speedUp ? QStringLiteral("小带轮转速n_{2} = ") : QStringLiteral("n_{1} = ")) + R(n)
                           + QStringLiteral(" r/min");
@@ -383,14 +383,17 @@ void ComposeTension(Composer &c, const DesignRecord &r)
 void ComposeStructure(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("八、带轮结构"));
-    const auto pulley = [&](const QString &name, float d, PulleyStructure structure, const QString &caption,
-                            const QString &spokes) {
-        c.text(StructureCondition(name, d, structure) + QStringLiteral("：") + caption
-                   + (spokes.isEmpty() ? QString() : QStringLiteral("，") + spokes),
-               StructureText(structure));
+    // Worded like the parameter list's captions, but naming each pulley as it is in this drive.
+    const auto pulley = [&](int i, float d, PulleyStructure structure, qint16 spokes) {
+        const QString n = QString::number(i);
+        QString text = StructureCondition(QStringLiteral("d_{d") + n + QStringLiteral("}"), d, structure) + QStringLiteral("：")
+                       + PulleyName(r, i) + QStringLiteral("结构推荐使用") + StructureText(structure);
+        if (structure == PulleyStructure::Spoked)
+            text += QStringLiteral("，") + PulleyName(r, i) + QStringLiteral("轮辐的数目Za") + n + QStringLiteral("=") + IntegerText(spokes);
+        c.text(text, StructureText(structure));
     };
-    pulley(QStringLiteral("d_{d1}"), r.dd1, r.smallPulleyStructure, SmallPulleyCaption(r), SmallSpokeCaption(r));
-    pulley(QStringLiteral("d_{d2}"), r.dd2, r.largePulleyStructure, LargePulleyCaption(r), LargeSpokeCaption(r));
+    pulley(1, r.dd1, r.smallPulleyStructure, r.Za1);
+    pulley(2, r.dd2, r.largePulleyStructure, r.Za2);
 }
 
 QString MaterialText(float v)
@@ -622,6 +625,10 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
             if (line.result.isEmpty())
                 line.result = DerivedResult(line);
     report.appendixHeading = QStringLiteral("附录  参数列表");
+    // The list's captions are fixed and call pulley 1 the small one.
+    if (IsSpeedUp(r))
+        report.appendixNote = QStringLiteral("参数列表按其固定格式以带轮1为“小带轮”、带轮2为“大带轮”；本设计为增速传动，"
+                                             "带轮1（主动轮）为大带轮，带轮2（从动轮）为小带轮");
     report.list = list;
     return report;
 }
@@ -645,6 +652,8 @@ QString ReportPlainText(const DesignReport &report)
                     + QLatin1Char('\n');
     }
     text += QLatin1Char('\n') + report.appendixHeading + QLatin1Char('\n');
+    if (!report.appendixNote.isEmpty())
+        text += report.appendixNote + QLatin1Char('\n');
     for (const QString &line : ListLines(report.list))
         text += line + QLatin1Char('\n');
     return text;
@@ -780,7 +789,10 @@ QString ReportHtml(const DesignReport &report)
     }
     if (inForm)
         html += QStringLiteral("</table>");
-    html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2><p>").arg(report.appendixHeading.toHtmlEscaped());
+    html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2>").arg(report.appendixHeading.toHtmlEscaped());
+    if (!report.appendixNote.isEmpty())
+        html += QStringLiteral("<p>%1</p>").arg(report.appendixNote.toHtmlEscaped());
+    html += QStringLiteral("<p>");
     QStringList lines = ListLines(report.list);
     for (QString &line : lines)
         line = line.toHtmlEscaped();

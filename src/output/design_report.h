@@ -39,6 +39,7 @@ struct DesignReport
     QList<ReportSection> sections;
     QList<std::variant<DriveSketch, GrooveSketch>> sketches;
     QString appendixHeading;
+    QString appendixNote;  // how to read the list's pulley captions, empty when they are right
     QString list;  // as the list box shows it, lines ending in CR LF
 };
 

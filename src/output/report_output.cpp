@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "output/design_report.h"
+#include "output/odt_package.h"
 #include "output/output_file.h"
 #include "output/print_job.h"
 #include "output/print_system.h"
@@ -103,7 +104,7 @@ QByteArray ReportOdt(const QTextDocument &document, QString *error)
             *error = QStringLiteral("ODT文档未能生成");
         return {};
     }
-    return buffer.data();
+    return StyledOdtPackage(buffer.data(), document.metaInformation(QTextDocument::DocumentTitle), SongFamily(), error);
 }
 
 bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bool pdf)

@@ -55,7 +55,11 @@ std::optional<float> AtSpeed(const refdata::SpeedTable &table, const refdata::Sp
     return Along(points, n1);
 }
 
-QString Speed(const DesignRecord &r) { return QStringLiteral("n_{1} = ") + RealText(r.n1) + QStringLiteral(" r/min"); }
+QString Speed(const DesignRecord &r)
+{
+    return (IsSpeedUp(r) ? QStringLiteral("n_{2} = ") : QStringLiteral("n_{1} = ")) + RealText(SmallPulleySpeed(r))
+           + QStringLiteral(" r/min");
+}
 
 } // namespace
 
@@ -84,15 +88,19 @@ TableLookup LookUpKa(const DesignRecord &r)
 TableLookup LookUpP1(const DesignRecord &r)
 {
     const QString type = TypeLetter(r);
+    // The table is read at the small pulley's diameter and speed.
+    const bool speedUp = IsSpeedUp(r);
+    const float dd = speedUp ? r.dd2 : r.dd1;
     TableLookup t{QStringLiteral("单根普通V带的基本额定功率P_{1}表"),
-                  type + QStringLiteral("型，d_{d1} = ") + RealText(r.dd1) + QStringLiteral(" mm，") + Speed(r), {}, {},
-                  QStringLiteral(" kW")};
+                  type + (speedUp ? QStringLiteral("型，小带轮d_{d2} = ") : QStringLiteral("型，d_{d1} = ")) + RealText(dd)
+                      + QStringLiteral(" mm，") + Speed(r),
+                  {}, {}, QStringLiteral(" kW")};
     const refdata::SpeedTable &table = HalfFor(refdata::Data().p1, type);
     Points points;
     for (const refdata::SpeedTable::Row &row : table.rows)
         if (row.type == type)
-            points.append({row.key.toDouble(), AtSpeed(table, row, r.n1)});
-    t.value = Along(points, r.dd1);
+            points.append({row.key.toDouble(), AtSpeed(table, row, SmallPulleySpeed(r))});
+    t.value = Along(points, dd);
     return t;
 }
 
@@ -118,7 +126,7 @@ TableLookup LookUpDeltaP1(const DesignRecord &r)
         return t;
     const refdata::SpeedTable &table = HalfFor(refdata::Data().deltaP1, type);
     if (const refdata::SpeedTable::Row *row = refdata::FindRow(table, type, key))
-        t.value = AtSpeed(table, *row, r.n1);
+        t.value = AtSpeed(table, *row, SmallPulleySpeed(r));
     return t;
 }
 
@@ -243,6 +251,8 @@ std::optional<QString> ChartTypeAt(float Pc, float n)
 }
 
 bool IsSpeedUp(const DesignRecord &r) { return r.n2 > r.n1; }
+
+float SmallPulleySpeed(const DesignRecord &r) { return IsSpeedUp(r) ? r.n2 : r.n1; }
 
 std::optional<float> SmallWrapAngle(const DesignRecord &r)
 {

@@ -47,6 +47,8 @@ std::optional<QString> ChartTypeAt(float Pc, float n);
 
 // A speed-up drive (n2 > n1): pulley 1, the driving one, is the large pulley.
 bool IsSpeedUp(const DesignRecord &r);
+// The speed of the small pulley: n1, or in a speed-up drive n2.
+float SmallPulleySpeed(const DesignRecord &r);
 // The wrap angle of the small pulley: α1, or in a speed-up drive that of pulley 2.
 std::optional<float> SmallWrapAngle(const DesignRecord &r);
 
