@@ -138,6 +138,8 @@ private slots:
     void reopenedDesignShowsTheSavedWindows();
     void staleLengthResultsReopenAsSaved_data();
     void staleLengthResultsReopenAsSaved();
+    void emptiedFactorBoxReopensWithItsButton_data();
+    void emptiedFactorBoxReopensWithItsButton();
     void saveShortcutsAndButton();
     void saveFailureKeepsTheOldFile();
     void unreadableFileIsRefused_data();
@@ -297,6 +299,43 @@ void TestDesignFiles::staleLengthResultsReopenAsSaved()
         QCOMPARE(reopened.lengthBasis.dd2, saved.lengthBasis.dd2);
         QCOMPARE(fresh.step3()->shownBasis().dd2, three->shownBasis().dd2);
     }
+    QVERIFY2(guard.closed().isEmpty(), qPrintable(guard.closed().join(QLatin1Char('\n'))));
+}
+
+void TestDesignFiles::emptiedFactorBoxReopensWithItsButton_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::newRow("P1 opens ΔP1's button") << 0;
+    QTest::newRow("ΔP1 opens Kα's button") << 1;
+}
+
+// Typing into P1 or ΔP1 opens the next interpolation button for good; emptied again, the box
+// alone cannot tell, and the reopened step 4, completed so, still shows that button usable.
+void TestDesignFiles::emptiedFactorBoxReopensWithItsButton()
+{
+    QFETCH(int, box);
+    StrayModalGuard guard;
+    wizard->start();
+    FormZ *four = static_cast<FormZ *>(DriveToStep(*wizard, 4));
+    Step4Data data;
+    (box == 0 ? data.P1 : data.deltaP1) = QStringLiteral("1");
+    FillStep4(*wizard, data);
+    QLineEdit *emptied = box == 0 ? four->TextP1 : four->TextΔP1;
+    EnterText(emptied, QString());
+    // KL typed again opens the belt count, which completes the step with the box empty.
+    EnterText(four->TextKL, data.KL);
+    {
+        ModalAnswerer answers;
+        answers.button(QMessageBox::Yes);
+        Click(four->cmdZ);
+    }
+    QVERIFY(four->cmdNext->isEnabled());
+    QVERIFY((box == 0 ? four->cmdCha2 : four->cmdCha3)->isEnabled());
+    QVERIFY(WriteOutputFile(path(QStringLiteral("emptied.vbelt")), WriteDesignFile(CaptureDesign(*wizard)), nullptr));
+    Wizard fresh;
+    QCOMPARE(openFresh(fresh, path(QStringLiteral("emptied.vbelt"))), QString());
+    const QString diff = LineDiff(Windows(*wizard), Windows(fresh));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QVERIFY2(guard.closed().isEmpty(), qPrintable(guard.closed().join(QLatin1Char('\n'))));
 }
 

@@ -175,6 +175,8 @@ DesignFile CaptureDesign(Wizard &wizard)
         d.Kalpha = s4->TextKα->text();
         d.KL = s4->TextKL->text();
         d.beltCountAccepted = d.step > 4 || s4->cmdNext->isEnabled();
+        d.P1Emptied = d.P1.isEmpty() && s4->cmdCha2->isEnabled();
+        d.deltaP1Emptied = d.deltaP1.isEmpty() && s4->cmdCha3->isEnabled();
         if (d.step == 4)
             d.complete = s4->cmdNext->isEnabled();
     }
@@ -361,6 +363,10 @@ bool DesignReplay::step4(bool finish)
     const DesignFile &d = m_design;
     const std::pair<QLineEdit *, QString> boxes[] = {
         {w->TextP1, d.P1}, {w->TextΔP1, d.deltaP1}, {w->TextKα, d.Kalpha}, {w->TextKL, d.KL}};
+    // A box emptied again after typing is typed into and emptied, which opens the next button.
+    for (auto [box, emptied] : {std::pair{w->TextP1, d.P1Emptied}, {w->TextΔP1, d.deltaP1Emptied}})
+        if (emptied && (!Type(box, QStringLiteral("1")) || !Type(box, QString())))
+            return refused(box->accessibleName());
     for (auto [box, text] : boxes)
         if (!Type(box, text))
             return refused(box->accessibleName());

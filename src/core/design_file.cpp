@@ -49,11 +49,16 @@ QJsonObject Step3(const DesignFile &d)
 
 QJsonObject Step4(const DesignFile &d)
 {
-    return {{"P1", d.P1},
+    QJsonObject o{{"P1", d.P1},
             {"deltaP1", d.deltaP1},
             {"Kalpha", d.Kalpha},
             {"KL", d.KL},
             {"beltCountAccepted", d.beltCountAccepted}};
+    if (d.P1Emptied)
+        o.insert(QStringLiteral("P1Emptied"), true);
+    if (d.deltaP1Emptied)
+        o.insert(QStringLiteral("deltaP1Emptied"), true);
+    return o;
 }
 
 // A reading that stops at the first member the design cannot hold, naming it.
@@ -261,6 +266,8 @@ std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reaso
         d.Kalpha = r.number(s4, "Kalpha");
         d.KL = r.number(s4, "KL");
         d.beltCountAccepted = r.flag(s4, "beltCountAccepted");
+        d.P1Emptied = r.flag(s4, "P1Emptied");
+        d.deltaP1Emptied = r.flag(s4, "deltaP1Emptied");
     }
     if (r.failed())
         return std::nullopt;

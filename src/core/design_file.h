@@ -34,6 +34,8 @@ struct DesignFile
     // Step 4.
     QString P1, deltaP1, Kalpha, KL;
     bool beltCountAccepted = false;
+    // P1 resp. ΔP1 is empty, but had been typed into: its interpolation button (ΔP1's, Kα's) opened.
+    bool P1Emptied = false, deltaP1Emptied = false;
 
     bool operator==(const DesignFile &) const = default;
 };
