@@ -155,6 +155,10 @@ private slots:
 
     void reopenedDesignShowsTheSavedWindows_data();
     void reopenedDesignShowsTheSavedWindows();
+    void staleLengthResultsReopenAsSaved_data();
+    void staleLengthResultsReopenAsSaved();
+    void emptiedFactorBoxReopensWithItsButton_data();
+    void emptiedFactorBoxReopensWithItsButton();
     void saveShortcutsAndButton();
     void saveFailureKeepsTheOldFile();
     void unreadableFileIsRefused_data();
@@ -224,6 +228,133 @@ void TestDesignFiles::reopenedDesignShowsTheSavedWindows()
         QVERIFY2(diff.isEmpty(), qPrintable(s.name + QLatin1Char('\n') + diff));
     }
     QCOMPARE(saved.size(), 10);
+    QVERIFY2(guard.closed().isEmpty(), qPrintable(guard.closed().join(QLatin1Char('\n'))));
+}
+
+void TestDesignFiles::staleLengthResultsReopenAsSaved_data()
+{
+    // What the designer does in step 3 and back in step 2, from step 3 first entered (type A,
+    // dd1 100, the proposed dd2); "dd2" takes the answer and the speed, "angle" the wrap angle.
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("a0 changed after Ld") << QStringList{"a0 500", "Ld 1600", "angle", "a0 650", "angle"};
+    QTest::newRow("a0 changed after Ld, before the first angle")
+        << QStringList{"a0 500", "Ld 1600", "a0 650", "angle"};
+    QTest::newRow("dd2 changed after step 3")
+        << QStringList{"a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "angle"};
+    QTest::newRow("dd2 changed, then a0")
+        << QStringList{"a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "a0 550", "angle"};
+    QTest::newRow("dd2 changed, then the same a0 typed again")
+        << QStringList{"a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "a0 500", "angle"};
+    QTest::newRow("a0 changed under new diameters, then dd2 again")
+        << QStringList{"a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "a0 600", "angle",
+                       "back", "dd2 250", "next", "angle"};
+    QTest::newRow("type and dd1 changed, the old dd1 below the new minimum")
+        << QStringList{"a0 500", "Ld 1600", "angle", "back", "type 4", "dd1 140", "dd2 400", "next", "angle"};
+}
+
+// Ld' follows only a0 and a only Ld: a later a0 or new diameters leave them computed from the
+// earlier inputs. The reopened design shows them so, and the report's basis with them.
+void TestDesignFiles::staleLengthResultsReopenAsSaved()
+{
+    QFETCH(QStringList, edits);
+    StrayModalGuard guard;
+    wizard->start();
+    DriveToStep(*wizard, 3);
+    Forma *three = wizard->step3();
+    FormDaiXing *two = wizard->step2();
+    for (const QString &edit : edits) {
+        const QString verb = edit.section(QLatin1Char(' '), 0, 0);
+        const QString text = edit.section(QLatin1Char(' '), 1);
+        ModalAnswerer answers;
+        if (verb == QLatin1String("a0")) {
+            EnterText(three->Texta0, text);
+        } else if (verb == QLatin1String("Ld")) {
+            EnterText(three->TextLd, text);
+        } else if (verb == QLatin1String("angle")) {
+            answers.button(QMessageBox::Yes);
+            Click(three->cmdα1);
+            QVERIFY2(three->cmdNext->isEnabled(), qPrintable(edit));
+        } else if (verb == QLatin1String("back")) {
+            Click(three->cmdBack);
+            ShowAndActivate(two);
+        } else if (verb == QLatin1String("type")) {
+            SelectEntry(two->ComboDaiXing, text.toInt());
+        } else if (verb == QLatin1String("dd1")) {
+            EnterText(two->TextDd1, text);
+        } else if (verb == QLatin1String("dd2")) {
+            AnswerEntryDialog(answers, text);
+            Click(two->cmdDd2);
+            answers.button(QMessageBox::Yes);
+            Click(two->cmdV);
+            QVERIFY2(two->cmdNext->isEnabled(), qPrintable(edit));
+        } else if (verb == QLatin1String("next")) {
+            Click(two->cmdNext);
+            ShowAndActivate(three);
+        }
+    }
+    QCOMPARE(wizard->currentStep(), 3);
+    QVERIFY(WriteOutputFile(path(QStringLiteral("stale-3.vbelt")), WriteDesignFile(CaptureDesign(*wizard)), nullptr));
+    const QString atThree = Windows(*wizard);
+    Click(three->cmdNext);
+    ShowAndActivate(wizard->step4());
+    FillStep4(*wizard, Step4Data());
+    Click(wizard->step4()->cmdNext);
+    ShowAndActivate(wizard->step5());
+    for (QPushButton *b : {wizard->step5()->cmdF0, wizard->step5()->cmdFQ, wizard->step5()->cmdJG})
+        Click(b);
+    QVERIFY(WriteOutputFile(path(QStringLiteral("stale-5.vbelt")), WriteDesignFile(CaptureDesign(*wizard)), nullptr));
+    const QString atFive = Windows(*wizard);
+    const DesignRecord &saved = wizard->session().record();
+
+    for (const auto &[name, windows] : {std::pair{QStringLiteral("stale-3.vbelt"), atThree}, {QStringLiteral("stale-5.vbelt"), atFive}}) {
+        Wizard fresh;
+        QCOMPARE(openFresh(fresh, path(name)), QString());
+        const QString diff = LineDiff(windows, Windows(fresh));
+        QVERIFY2(diff.isEmpty(), qPrintable(name + QLatin1Char('\n') + diff));
+        const DesignRecord &reopened = fresh.session().record();
+        QCOMPARE(reopened.Ld0, saved.Ld0);
+        QCOMPARE(reopened.lengthBasis.a0, saved.lengthBasis.a0);
+        QCOMPARE(reopened.lengthBasis.dd1, saved.lengthBasis.dd1);
+        QCOMPARE(reopened.lengthBasis.dd2, saved.lengthBasis.dd2);
+        QCOMPARE(fresh.step3()->shownBasis().dd2, three->shownBasis().dd2);
+    }
+    QVERIFY2(guard.closed().isEmpty(), qPrintable(guard.closed().join(QLatin1Char('\n'))));
+}
+
+void TestDesignFiles::emptiedFactorBoxReopensWithItsButton_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::newRow("P1 opens ΔP1's button") << 0;
+    QTest::newRow("ΔP1 opens Kα's button") << 1;
+}
+
+// Typing into P1 or ΔP1 opens the next interpolation button for good; emptied again, the box
+// alone cannot tell, and the reopened step 4, completed so, still shows that button usable.
+void TestDesignFiles::emptiedFactorBoxReopensWithItsButton()
+{
+    QFETCH(int, box);
+    StrayModalGuard guard;
+    wizard->start();
+    FormZ *four = static_cast<FormZ *>(DriveToStep(*wizard, 4));
+    Step4Data data;
+    (box == 0 ? data.P1 : data.deltaP1) = QStringLiteral("1");
+    FillStep4(*wizard, data);
+    QLineEdit *emptied = box == 0 ? four->TextP1 : four->TextΔP1;
+    EnterText(emptied, QString());
+    // KL typed again opens the belt count, which completes the step with the box empty.
+    EnterText(four->TextKL, data.KL);
+    {
+        ModalAnswerer answers;
+        answers.button(QMessageBox::Yes);
+        Click(four->cmdZ);
+    }
+    QVERIFY(four->cmdNext->isEnabled());
+    QVERIFY((box == 0 ? four->cmdCha2 : four->cmdCha3)->isEnabled());
+    QVERIFY(WriteOutputFile(path(QStringLiteral("emptied.vbelt")), WriteDesignFile(CaptureDesign(*wizard)), nullptr));
+    Wizard fresh;
+    QCOMPARE(openFresh(fresh, path(QStringLiteral("emptied.vbelt"))), QString());
+    const QString diff = LineDiff(Windows(*wizard), Windows(fresh));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QVERIFY2(guard.closed().isEmpty(), qPrintable(guard.closed().join(QLatin1Char('\n'))));
 }
 
@@ -324,6 +455,17 @@ void TestDesignFiles::unreadableFileIsRefused_data()
     QTest::newRow("newer version") << QStringLiteral("newer.vbelt")
                                    << QByteArray(R"({"format":"vbelt-design","version":3,"step":1,"step1":{}})")
                                    << QStringLiteral("文件由较新版本的程序保存（版本3），本程序只能打开版本1的设计文件。");
+    // The inputs a stale Ld' and a came from are kept whole or not at all.
+    QTest::newRow("length basis without dd2")
+        << QStringLiteral("basis.vbelt")
+        << QByteArray(R"({"format":"vbelt-design","version":1,"step":3,"step1":{},"step2":{},)"
+                      R"("step3":{"a0":"500","Ld":"1600","lengthBasis":{"a0":"400","dd1":"100"}}})")
+        << QStringLiteral("文件中的“lengthBasis”不是本程序能读的值。");
+    QTest::newRow("shown basis dd1 with a sign")
+        << QStringLiteral("shown.vbelt")
+        << QByteArray(R"({"format":"vbelt-design","version":1,"step":3,"step1":{},"step2":{},)"
+                      R"("step3":{"a0":"500","Ld":"1600","shownLengthBasis":{"dd1":"-100","dd2":"280"}}})")
+        << QStringLiteral("文件中的“dd1”不是本程序能读的值。");
     QTest::newRow("huge") << QStringLiteral("huge.vbelt") << QByteArray(200000, ' ')
                           << QStringLiteral("文件太大，不是本程序保存的设计文件。");
 }

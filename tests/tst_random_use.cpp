@@ -11,14 +11,14 @@
 // A seeded random user: from a fresh wizard, thousands of actions, each one a user could take at
 // that moment on the visible windows, with every modal dialog answered at random; after each
 // action the invariants of the whole program are checked; now and then the design is saved and
-// reopened in a fresh program, which must hold the same boxes and save the same file again. A failure names its seed and action,
-// so it can be replayed with VBELT_SEEDS=<seed>.
+// reopened in a fresh program, which must show the same lists, boxes, results and buttons and
+// save the same file again. A failure names its seed and action, so it can be replayed with
+// VBELT_SEEDS=<seed>.
 //
 //   VBELT_SEEDS=3 or 1-50   the seeds to run (default 1-5)
 //   VBELT_ACTIONS=N         actions per seed (default 2000; 1000 in the sanitizer build)
 //   VBELT_SOAK_SECONDS=S    run consecutive seeds, from the first of VBELT_SEEDS, for S seconds
 //   VBELT_TRACE=1           print every action
-//   VBELT_REOPEN_DIFF=1     print how a reopened design's lists and results differ from the saved windows
 //
 // Its parts, in random_use/: driver (the user's actions), answerer (the dice and the answers to
 // the dialogs), model (the state tables the windows are held to) and invariants (what holds

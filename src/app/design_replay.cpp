@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <charconv>
 
 #include "app/wizard.h"
 #include "core/design_math.h"
@@ -34,12 +35,96 @@ bool Type(QLineEdit *box, const QString &text)
     return !ScriptedAnswers::active()->takeRefusal();
 }
 
+// A box that already holds the text is typed into again, as a designer adds a character and
+// takes it away, so that its handler runs once more with the same value.
+bool Retype(QLineEdit *box, const QString &text)
+{
+    if (text == box->text() && !text.isEmpty()) {
+        QString other = text + (text.contains(u'.') ? QStringLiteral("0") : QStringLiteral("."));
+        if (other.size() > box->maxLength())
+            other = text.chopped(1);
+        if (!Type(box, other))
+            return false;
+    }
+    return Type(box, text);
+}
+
 bool Press(QPushButton *button)
 {
     if (!button->isEnabled())
         return false;
     button->click();
     return !ScriptedAnswers::active()->takeRefusal();
+}
+
+// The shortest box text that reads back as `value`, or nothing where none fits the box.
+QString TypedText(float value, int longest)
+{
+    char digits[64];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    QString text = QString::fromLatin1(digits, written.ptr - digits);
+    if (text.startsWith(QStringLiteral("0.")) && text.size() > longest)
+        text = text.mid(1);
+    if (written.ec != std::errc() || text.size() > longest || static_cast<float>(LeadingValue(text)) != value
+        || text.startsWith(u'-'))
+        return QString();
+    return text;
+}
+
+// The shortest answer of the dd2 entry that reads back as `value`.
+QString EnteredText(float value)
+{
+    char digits[64];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    const QString text = QString::fromLatin1(digits, written.ptr - digits);
+    float read = 0;
+    return written.ec == std::errc() && ParseEnteredNumber(text, &read) && read == value ? text : QString();
+}
+
+// The belt type of an earlier pass through step 2: the final one where its minimum admits that
+// pass's dd1, else the largest that does; the type takes no part in Ld' and a.
+QString EarlierBeltType(const QString &final, const QString &dd1)
+{
+    const float value = static_cast<float>(LeadingValue(dd1));
+    QString fitting;
+    for (int i = 0; i < kBeltTypeCount; ++i) {
+        const QString name = QString::fromUtf8(BeltTypeAt(i).name);
+        if (DesignLimits::SmallPulleyBelowMinimum(value, BeltTypeAt(i).ddMin))
+            continue;
+        if (name == final)
+            return final;
+        fitting = name;
+    }
+    return fitting.isEmpty() ? final : fitting;
+}
+
+// Results of step 3 that a later edit did not reach (a changed a0 leaves a as it was, new
+// diameters leave Ld' and a) are kept as the inputs they were computed from; where these cannot
+// be written as typing gives them, the file keeps the final texts only.
+void KeepLengthBases(DesignFile &d, const DesignRecord &rec, const LengthBasis &shown)
+{
+    const auto sameDiameters = [&rec](const LengthBasis &b) { return b.dd1 == rec.dd1 && b.dd2 == rec.dd2; };
+    const LengthBasis &typed = rec.lengthBasis;
+    // A diameter that did not change keeps its own text, so that the replay sees it unchanged.
+    const auto dd1Text = [&](float dd1) { return dd1 == rec.dd1 ? d.dd1 : TypedText(dd1, 4); };
+    const auto dd2Text = [&](float dd2) { return dd2 == rec.dd2 ? d.dd2 : EnteredText(dd2); };
+    if (rec.Ld != 0 && (typed.a0 != rec.a0 || !sameDiameters(typed))) {
+        d.lengthA0 = typed.a0 == rec.a0 ? d.a0 : TypedText(typed.a0, 8);
+        d.lengthDd1 = dd1Text(typed.dd1);
+        d.lengthDd2 = dd2Text(typed.dd2);
+    }
+    if (rec.a0 != 0 && !sameDiameters(shown)) {
+        d.shownDd1 = dd1Text(shown.dd1);
+        d.shownDd2 = dd2Text(shown.dd2);
+    }
+    const bool lengthWhole = !d.lengthA0.isEmpty() && !d.lengthDd1.isEmpty() && !d.lengthDd2.isEmpty();
+    const bool shownWhole = !d.shownDd1.isEmpty() && !d.shownDd2.isEmpty();
+    const bool lengthWanted = !d.lengthA0.isEmpty() || !d.lengthDd1.isEmpty() || !d.lengthDd2.isEmpty();
+    const bool shownWanted = !d.shownDd1.isEmpty() || !d.shownDd2.isEmpty();
+    if ((lengthWanted && !lengthWhole) || (shownWanted && !shownWhole)) {
+        d.lengthA0 = d.lengthDd1 = d.lengthDd2 = QString();
+        d.shownDd1 = d.shownDd2 = QString();
+    }
 }
 
 } // namespace
@@ -79,6 +164,7 @@ DesignFile CaptureDesign(Wizard &wizard)
         d.a0 = s3->Texta0->text();
         d.Ld = s3->TextLd->text();
         d.angleAcceptedOutsideRange = rec.angleAcceptedOutsideRange;
+        KeepLengthBases(d, rec, s3->shownBasis());
         if (d.step == 3)
             d.complete = s3->cmdNext->isEnabled();
     }
@@ -89,6 +175,8 @@ DesignFile CaptureDesign(Wizard &wizard)
         d.Kalpha = s4->TextKα->text();
         d.KL = s4->TextKL->text();
         d.beltCountAccepted = d.step > 4 || s4->cmdNext->isEnabled();
+        d.P1Emptied = d.P1.isEmpty() && s4->cmdCha2->isEnabled();
+        d.deltaP1Emptied = d.deltaP1.isEmpty() && s4->cmdCha3->isEnabled();
         if (d.step == 4)
             d.complete = s4->cmdNext->isEnabled();
     }
@@ -167,21 +255,37 @@ bool DesignReplay::step1(bool finish)
     return true;
 }
 
+// Step 2 is typed first with the diameters the Ld' that a took was computed from, where these
+// differ from the final ones; step 3 then brings the later diameters.
 bool DesignReplay::step2(bool finish)
 {
-    FormDaiXing *w = m_wizard.step2();
     const DesignFile &d = m_design;
+    if (d.step >= 3 && !d.lengthA0.isEmpty()) {
+        const bool earlier = d.lengthDd1 != d.dd1 || d.lengthDd2 != d.dd2;
+        return step2Pass(EarlierBeltType(d.beltType, d.lengthDd1), d.lengthDd1, d.lengthDd2,
+                         earlier || d.speedAcceptedOutsideRange, true);
+    }
+    return step2Pass(d.beltType, d.dd1, d.dd2, d.speedAcceptedOutsideRange, finish);
+}
+
+// One pass through step 2; a speed outside the advised range is accepted as the file says, and
+// on an earlier pass as the designer must have accepted it to go on.
+bool DesignReplay::step2Pass(const QString &beltType, const QString &dd1, const QString &dd2, bool speedAccepted,
+                             bool finish)
+{
+    FormDaiXing *w = m_wizard.step2();
     for (int i = 0; i < kBeltTypeCount; ++i) {
-        if (QString::fromUtf8(BeltTypeAt(i).name) == d.beltType) {
+        if (QString::fromUtf8(BeltTypeAt(i).name) == beltType && w->ComboDaiXing->currentIndex() != i + 1) {
             w->ComboDaiXing->setCurrentIndex(i + 1);
             w->ComboDaiXing_selected(i + 1);
         }
     }
-    if (!Type(w->TextDd1, d.dd1))
+    // A pass after the first finds the box holding its text where the dd2 button waits for a new one.
+    if (!(w->cmdDd2->isEnabled() ? Type(w->TextDd1, dd1) : Retype(w->TextDd1, dd1)))
         return refused(w->TextDd1->accessibleName());
-    if (d.dd2.isEmpty() && !finish)
+    if (dd2.isEmpty() && !finish)
         return true;
-    ScriptedAnswers::active()->answerNextEntry(d.dd2);
+    ScriptedAnswers::active()->answerNextEntry(dd2);
     if (!Press(w->cmdDd2))
         return refused(w->TextDd1->accessibleName());
     ScriptedAnswers::active()->takeEntry();
@@ -189,24 +293,65 @@ bool DesignReplay::step2(bool finish)
         return refused(w->TextDd2->accessibleName());
     if (!finish)
         return true;
-    ScriptedAnswers::active()->answerNextQuestion(d.speedAcceptedOutsideRange);
+    ScriptedAnswers::active()->answerNextQuestion(speedAccepted);
     if (!Press(w->cmdV) || !w->cmdNext->isEnabled())
         return refused(w->TextV->accessibleName());
     return true;
 }
 
+// From step 3 to step 2 and, with other diameters, on to step 3 again. Back opens once an angle
+// was taken; before that the angle button leads there, as a refused angle does.
+bool DesignReplay::againInStep2(const QString &beltType, const QString &dd1, const QString &dd2, bool speedAccepted)
+{
+    Forma *w = m_wizard.step3();
+    if (!w->cmdBack->isEnabled()) {
+        if (!w->cmdα1->isEnabled())
+            return refused(w->TextLd->accessibleName());
+        ScriptedAnswers::active()->answerNextQuestion(false);
+        w->cmdα1->click();
+        ScriptedAnswers::active()->takeRefusal();
+    }
+    if (m_wizard.currentStep() == 3 && !Press(w->cmdBack))
+        return refused(w->Textα1->accessibleName());
+    if (!step2Pass(beltType, dd1, dd2, speedAccepted, true))
+        return false;
+    FormDaiXing *s2 = m_wizard.step2();
+    return Press(s2->cmdNext) || refused(s2->listBox()->accessibleName());
+}
+
 bool DesignReplay::step3(bool finish)
 {
     Forma *w = m_wizard.step3();
-    if (!Type(w->Texta0, m_design.a0))
+    const DesignFile &d = m_design;
+    // Ld is typed under the a0 and the diameters its Ld' came from, the later a0 under the
+    // diameters of the Ld' on show, and the final diameters come last.
+    const QString typedA0 = d.lengthA0.isEmpty() ? d.a0 : d.lengthA0;
+    const std::pair<QString, QString> final{d.dd1, d.dd2};
+    const std::pair<QString, QString> typed = d.lengthA0.isEmpty() ? final : std::pair{d.lengthDd1, d.lengthDd2};
+    const std::pair<QString, QString> shown = d.shownDd1.isEmpty() ? final : std::pair{d.shownDd1, d.shownDd2};
+    if (!Type(w->Texta0, typedA0))
         return refused(w->Texta0->accessibleName());
-    if (!Type(w->TextLd, m_design.Ld))
-        return refused((m_design.a0.isEmpty() || !w->TextLd->isEnabled() ? w->Texta0 : w->TextLd)->accessibleName());
+    if (!Type(w->TextLd, d.Ld))
+        return refused((typedA0.isEmpty() || !w->TextLd->isEnabled() ? w->Texta0 : w->TextLd)->accessibleName());
+    if (shown != typed) {
+        const QString type = shown == final ? d.beltType : EarlierBeltType(d.beltType, shown.first);
+        if (!againInStep2(type, shown.first, shown.second, shown != final || d.speedAcceptedOutsideRange))
+            return false;
+        if (!Retype(w->Texta0, d.a0))
+            return refused(w->Texta0->accessibleName());
+    } else if (!Type(w->Texta0, d.a0)) {
+        return refused(w->Texta0->accessibleName());
+    }
+    if (final != shown && !againInStep2(d.beltType, final.first, final.second, d.speedAcceptedOutsideRange))
+        return false;
+    // A later a0 that empties the boxes takes the typed Ld with it.
+    if (w->TextLd->text() != d.Ld)
+        return refused(w->Texta0->accessibleName());
     if (!finish)
         return true;
     if (!w->cmdα1->isEnabled())
         return refused((w->TextLd->isEnabled() ? w->TextLd : w->Texta0)->accessibleName());
-    ScriptedAnswers::active()->answerNextQuestion(m_design.angleAcceptedOutsideRange);
+    ScriptedAnswers::active()->answerNextQuestion(d.angleAcceptedOutsideRange);
     if (!Press(w->cmdα1) || !w->cmdNext->isEnabled())
         return refused(w->Textα1->accessibleName());
     return true;
@@ -218,6 +363,10 @@ bool DesignReplay::step4(bool finish)
     const DesignFile &d = m_design;
     const std::pair<QLineEdit *, QString> boxes[] = {
         {w->TextP1, d.P1}, {w->TextΔP1, d.deltaP1}, {w->TextKα, d.Kalpha}, {w->TextKL, d.KL}};
+    // A box emptied again after typing is typed into and emptied, which opens the next button.
+    for (auto [box, emptied] : {std::pair{w->TextP1, d.P1Emptied}, {w->TextΔP1, d.deltaP1Emptied}})
+        if (emptied && (!Type(box, QStringLiteral("1")) || !Type(box, QString())))
+            return refused(box->accessibleName());
     for (auto [box, text] : boxes)
         if (!Type(box, text))
             return refused(box->accessibleName());

@@ -24,6 +24,8 @@ private:
     bool replayStep(int k, bool finish);
     bool step1(bool finish);
     bool step2(bool finish);
+    bool step2Pass(const QString &beltType, const QString &dd1, const QString &dd2, bool speedAccepted, bool finish);
+    bool againInStep2(const QString &beltType, const QString &dd1, const QString &dd2, bool speedAccepted);
     bool step3(bool finish);
     bool step4(bool finish);
     bool step5(bool finish);

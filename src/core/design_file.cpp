@@ -40,16 +40,26 @@ QJsonObject Step2(const DesignFile &d)
 
 QJsonObject Step3(const DesignFile &d)
 {
-    return {{"a0", d.a0}, {"Ld", d.Ld}, {"angleAcceptedOutsideRange", d.angleAcceptedOutsideRange}};
+    QJsonObject o{{"a0", d.a0}, {"Ld", d.Ld}, {"angleAcceptedOutsideRange", d.angleAcceptedOutsideRange}};
+    if (!d.lengthA0.isEmpty())
+        o.insert(QStringLiteral("lengthBasis"), QJsonObject{{"a0", d.lengthA0}, {"dd1", d.lengthDd1}, {"dd2", d.lengthDd2}});
+    if (!d.shownDd1.isEmpty())
+        o.insert(QStringLiteral("shownLengthBasis"), QJsonObject{{"dd1", d.shownDd1}, {"dd2", d.shownDd2}});
+    return o;
 }
 
 QJsonObject Step4(const DesignFile &d)
 {
-    return {{"P1", d.P1},
+    QJsonObject o{{"P1", d.P1},
             {"deltaP1", d.deltaP1},
             {"Kalpha", d.Kalpha},
             {"KL", d.KL},
             {"beltCountAccepted", d.beltCountAccepted}};
+    if (d.P1Emptied)
+        o.insert(QStringLiteral("P1Emptied"), true);
+    if (d.deltaP1Emptied)
+        o.insert(QStringLiteral("deltaP1Emptied"), true);
+    return o;
 }
 
 // A reading that stops at the first member the design cannot hold, naming it.
@@ -117,6 +127,14 @@ public:
         return int(d);
     }
 
+    void fail(const char *key)
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        *m_reason = QStringLiteral("文件中的“%1”不是本程序能读的值。").arg(QLatin1String(key));
+    }
+
 private:
     QString string(const QJsonObject &o, const char *key, int longest)
     {
@@ -128,14 +146,6 @@ private:
             return {};
         }
         return v.toString();
-    }
-
-    void fail(const char *key)
-    {
-        if (m_failed)
-            return;
-        m_failed = true;
-        *m_reason = QStringLiteral("文件中的“%1”不是本程序能读的值。").arg(QLatin1String(key));
     }
 
     QString *m_reason;
@@ -236,6 +246,18 @@ std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reaso
         d.a0 = r.number(s3, "a0");
         d.Ld = r.number(s3, "Ld");
         d.angleAcceptedOutsideRange = r.flag(s3, "angleAcceptedOutsideRange");
+        // Both are optional: a file without them replays the final texts only. One held whole.
+        const QJsonObject length = r.object(s3, "lengthBasis", false);
+        d.lengthA0 = r.number(length, "a0");
+        d.lengthDd1 = r.number(length, "dd1");
+        d.lengthDd2 = r.entered(length, "dd2");
+        if (!length.isEmpty() && (d.lengthA0.isEmpty() || d.lengthDd1.isEmpty() || d.lengthDd2.isEmpty()))
+            r.fail("lengthBasis");
+        const QJsonObject shown = r.object(s3, "shownLengthBasis", false);
+        d.shownDd1 = r.number(shown, "dd1");
+        d.shownDd2 = r.entered(shown, "dd2");
+        if (!shown.isEmpty() && (d.shownDd1.isEmpty() || d.shownDd2.isEmpty()))
+            r.fail("shownLengthBasis");
     }
     if (d.step >= 4) {
         const QJsonObject s4 = r.object(root, "step4", true);
@@ -244,6 +266,8 @@ std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reaso
         d.Kalpha = r.number(s4, "Kalpha");
         d.KL = r.number(s4, "KL");
         d.beltCountAccepted = r.flag(s4, "beltCountAccepted");
+        d.P1Emptied = r.flag(s4, "P1Emptied");
+        d.deltaP1Emptied = r.flag(s4, "deltaP1Emptied");
     }
     if (r.failed())
         return std::nullopt;

@@ -25,9 +25,17 @@ struct DesignFile
     // Step 3.
     QString a0, Ld;
     bool angleAcceptedOutsideRange = false;
+    // Where a later edit did not reach them, what the results of step 3 were computed from; empty
+    // where the final texts give them. The a0 and the diameters (dd1, the dd2 answer) the Ld' that
+    // the centre distance a took was computed from, when Ld was typed:
+    QString lengthA0, lengthDd1, lengthDd2;
+    // the diameters the Ld' on show was computed from, at the last change of a0:
+    QString shownDd1, shownDd2;
     // Step 4.
     QString P1, deltaP1, Kalpha, KL;
     bool beltCountAccepted = false;
+    // P1 resp. ΔP1 is empty, but had been typed into: its interpolation button (ΔP1's, Kα's) opened.
+    bool P1Emptied = false, deltaP1Emptied = false;
 
     bool operator==(const DesignFile &) const = default;
 };

@@ -21,6 +21,8 @@ public:
     QGroupBox *Frame3, *Frame1, *Frame2;
     QLabel *Label1, *Label2, *Label3, *Label4;
     QLineEdit *Texta0, *TextLd1, *TextLd, *Texta, *Textα1;
+    // What the Ld' in TextLd1 was computed from (a design file keeps it).
+    const LengthBasis &shownBasis() const { return m_shownBasis; }
     PictureBox *Picture1;
     QPushButton *cmdα1, *cmdNext, *cmdBack, *cmdEnd;
     ListBox *Textbiao3;

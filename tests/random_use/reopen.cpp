@@ -90,15 +90,19 @@ Reopened SaveAndReopen(Wizard &wizard)
         again = WriteDesignFile(CaptureDesign(fresh));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The saved design was complete on show: its replay must not stop, and must show it whole.
     if (!refused.isEmpty()) {
         result.stopped = true;
+        result.mismatch = QStringLiteral("the reopened design stopped at a refused value: ") + refused + QStringLiteral("\n")
+                          + QString::fromUtf8(saved);
         return result;
     }
     result.sameWindows = before == after;
-    if (!result.sameWindows && qEnvironmentVariableIsSet("VBELT_REOPEN_DIFF"))
-        qInfo("%s", qPrintable(LineDiff(before, after)));
     if (inputsBefore != inputsAfter)
         result.mismatch = QStringLiteral("the reopened boxes differ:\n") + LineDiff(inputsBefore, inputsAfter);
+    else if (!result.sameWindows)
+        result.mismatch = QStringLiteral("the reopened windows differ:\n") + LineDiff(before, after) + QStringLiteral("\n")
+                          + QString::fromUtf8(saved);
     else if (again != saved)
         result.mismatch = QStringLiteral("the reopened design saves another file:\n")
                           + LineDiff(QString::fromUtf8(saved), QString::fromUtf8(again));

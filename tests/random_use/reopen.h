@@ -14,11 +14,9 @@ struct Reopened
     QString mismatch;           // what must not differ, but did
 };
 
-// Where the step on show is complete: the file must read back, the reopened windows must hold
-// the same box texts, and saving them again must give the same file. The lists and results may
-// differ where the windows keep a result computed before a later edit (a changed a0 keeps the
-// centre distance computed from the old one until Ld is typed again), which the typed texts
-// cannot bring back; sameWindows tells how often they are equal.
+// Where the step on show is complete: the file must read back, its replay must not stop, the
+// reopened windows must show the same lists, box texts, results and buttons, and saving them
+// again must give the same file; `mismatch` says what differed, with the saved file.
 Reopened SaveAndReopen(Wizard &wizard);
 
 } // namespace random_use
