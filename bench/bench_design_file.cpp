@@ -16,6 +16,7 @@
 #include "app/program.h"
 #include "app/wizard.h"
 #include "core/design_file.h"
+#include "testkit_design_file.h"
 #include "output/output_file.h"
 #include <QPushButton>
 
@@ -23,30 +24,6 @@
 #include "steps/form_vdai_main.h"
 
 namespace {
-
-DesignFile Finished()
-{
-    DesignFile d;
-    d.step = 5;
-    d.complete = true;
-    d.P = QStringLiteral("7.5");
-    d.n1 = QStringLiteral("1450");
-    d.epsilon = QStringLiteral("0.01");
-    d.n2 = QStringLiteral("400");
-    d.loadType = QStringLiteral("载荷平稳");
-    d.KA = QStringLiteral("1.2");
-    d.beltType = QStringLiteral("A型");
-    d.dd1 = QStringLiteral("100");
-    d.dd2 = QStringLiteral("280");
-    d.a0 = QStringLiteral("500");
-    d.Ld = QStringLiteral("1600");
-    d.P1 = QStringLiteral("1.92");
-    d.deltaP1 = QStringLiteral("0.17");
-    d.Kalpha = QStringLiteral("0.95");
-    d.KL = QStringLiteral("0.99");
-    d.beltCountAccepted = true;
-    return d;
-}
 
 QTemporaryDir &Folder()
 {
@@ -57,7 +34,7 @@ QTemporaryDir &Folder()
 QString FinishedFile()
 {
     const QString path = Folder().filePath(QStringLiteral("finished.vbelt"));
-    WriteOutputFile(path, WriteDesignFile(Finished()), nullptr);
+    WriteOutputFile(path, WriteDesignFile(FinishedDesignFile()), nullptr);
     return path;
 }
 
@@ -84,7 +61,7 @@ void Write(benchmark::State &state)
 
 void Read(benchmark::State &state)
 {
-    const QByteArray bytes = WriteDesignFile(Finished());
+    const QByteArray bytes = WriteDesignFile(FinishedDesignFile());
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadDesignFile(bytes, nullptr));
 }

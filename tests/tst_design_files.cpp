@@ -15,6 +15,7 @@
 #include "app/design_replay.h"
 #include "app/wizard.h"
 #include "core/design_file.h"
+#include "testkit_design_file.h"
 #include "core/design_math.h"
 #include "output/output_file.h"
 #include "shell/list_box.h"
@@ -65,31 +66,6 @@ DesignData TypeDesign(int type)
     d.s2 = Step2Data{type, QString::fromLatin1(row.dd1), QString::fromLatin1(row.dd2), true};
     d.s3 = Step3Data{QString::fromLatin1(row.a0), QString::fromLatin1(row.Ld), true};
     d.s4 = Step4Data{QStringLiteral("1.5"), QStringLiteral("0.17"), QStringLiteral("0.95"), QStringLiteral("0.99"), true};
-    return d;
-}
-
-// The design file of a finished design of type A.
-DesignFile FinishedFile()
-{
-    DesignFile d;
-    d.step = 5;
-    d.complete = true;
-    d.P = QStringLiteral("7.5");
-    d.n1 = QStringLiteral("1450");
-    d.epsilon = QStringLiteral("0.01");
-    d.n2 = QStringLiteral("400");
-    d.loadType = QStringLiteral("载荷平稳");
-    d.KA = QStringLiteral("1.2");
-    d.beltType = QStringLiteral("A型");
-    d.dd1 = QStringLiteral("100");
-    d.dd2 = QStringLiteral("280");
-    d.a0 = QStringLiteral("500");
-    d.Ld = QStringLiteral("1600");
-    d.P1 = QStringLiteral("1.92");
-    d.deltaP1 = QStringLiteral("0.17");
-    d.Kalpha = QStringLiteral("0.95");
-    d.KL = QStringLiteral("0.99");
-    d.beltCountAccepted = true;
     return d;
 }
 
@@ -532,7 +508,7 @@ void TestDesignFiles::replayStopsAtTheRefusedValue()
     QFETCH(QString, caption);
     QFETCH(int, fieldStep);
     QFETCH(int, shownStep);
-    DesignFile d = FinishedFile();
+    DesignFile d = FinishedDesignFile();
     const std::map<QString, QString *> texts = {
         {"P", &d.P},   {"n1", &d.n1},   {"n2", &d.n2}, {"epsilon", &d.epsilon}, {"KA", &d.KA},
         {"loadType", &d.loadType}, {"beltType", &d.beltType}, {"dd1", &d.dd1}, {"dd2", &d.dd2},
@@ -564,7 +540,7 @@ void TestDesignFiles::replayStopsAtTheRefusedValue()
 // Ctrl+O in step 1 answers the open dialog with a file; the design on show is replaced by it.
 void TestDesignFiles::openShortcutInStep1ReplacesTheDesign()
 {
-    QVERIFY(WriteDesignTo(docs(QStringLiteral("finished.vbelt")), FinishedFile()));
+    QVERIFY(WriteDesignTo(docs(QStringLiteral("finished.vbelt")), FinishedDesignFile()));
     wizard->start();
     FormVdaiMain *one = wizard->step1();
     ShowAndActivate(one);
@@ -596,13 +572,13 @@ void TestDesignFiles::openShortcutInStep1ReplacesTheDesign()
     QVERIFY(QTest::qWaitForWindowActive(five));
     QTest::keyClick(five, Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    QCOMPARE(ReadDesignFile(ReadBytes(docs(QStringLiteral("finished.vbelt"))), nullptr), FinishedFile());
+    QCOMPARE(ReadDesignFile(ReadBytes(docs(QStringLiteral("finished.vbelt"))), nullptr), FinishedDesignFile());
 }
 
 // The program's start opens the file named after it.
 void TestDesignFiles::commandLineOpensTheFile()
 {
-    QVERIFY(writeFile(QStringLiteral("start.vbelt"), FinishedFile()));
+    QVERIFY(writeFile(QStringLiteral("start.vbelt"), FinishedDesignFile()));
     wizard->start();
     OpenDesignAtStart(*wizard, {QStringLiteral("vbelt"), path(QStringLiteral("start.vbelt"))});
     QCOMPARE(wizard->currentStep(), 5);
@@ -669,7 +645,7 @@ void TestDesignFiles::recoveryAfterKill()
 #else
     QFETCH(bool, recover);
     QTemporaryDir run;
-    QVERIFY(WriteDesignTo(docs(QStringLiteral("killed.vbelt")), FinishedFile()));
+    QVERIFY(WriteDesignTo(docs(QStringLiteral("killed.vbelt")), FinishedDesignFile()));
     QCoreApplication::setApplicationName(QStringLiteral("vbelt"));
     const QString recovery = RecoveryFilePath();
     QVERIFY(recovery.startsWith(path(QStringLiteral("data"))));
@@ -689,7 +665,7 @@ void TestDesignFiles::recoveryAfterKill()
     program.kill();
     QVERIFY(program.waitForFinished());
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(ReadDesignFile(ReadBytes(recovery), nullptr), FinishedFile());
+    QCOMPARE(ReadDesignFile(ReadBytes(recovery), nullptr), FinishedDesignFile());
 
     wizard->start();
     ShowAndActivate(wizard->step1());
