@@ -40,7 +40,7 @@
 #include "output/report_tables.h"
 #include "output/report_sketches.h"
 #include "output/report_window.h"
-#include "reference/reference_data.h"
+#include "core/reference_data.h"
 #include "shell/fonts.h"
 #include "shell/list_box.h"
 #include "steps/form_a.h"

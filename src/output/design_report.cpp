@@ -18,7 +18,7 @@
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "output/report_tables.h"
-#include "reference/reference_data.h"
+#include "core/reference_data.h"
 #include "shell/fonts.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/design_math.h"
 #include "core/design_record.h"
 #include "core/number_text.h"
-#include "reference/reference_data.h"
+#include "core/reference_data.h"
 
 namespace {
 
