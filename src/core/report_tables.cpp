@@ -1,4 +1,4 @@
-#include "output/report_tables.h"
+#include "core/report_tables.h"
 
 #include <QList>
 #include <algorithm>
