@@ -116,14 +116,17 @@ void ComposePower(Composer &c, const DesignRecord &r)
     c.table(LookUpKa(r), r.KA);
     c.formula(QStringLiteral("P_{c} = K_{A} P = ") + Op(r.KA) + QStringLiteral(" × ") + Op(r.P) + QStringLiteral(" = ")
               + R(r.Pc) + QStringLiteral(" kW"));
+    const QString kaMin = R(DesignLimits::kKaMin), kaMax = R(DesignLimits::kKaMax);
     if (DesignLimits::KaWithinLimits(r.KA))
-        c.check(QStringLiteral("1 ≤ K_{A} = ") + R(r.KA) + QStringLiteral(" ≤ 1.8，合格"));
+        c.check(kaMin + QStringLiteral(" ≤ K_{A} = ") + R(r.KA) + QStringLiteral(" ≤ ") + kaMax + QStringLiteral("，合格"));
     else
-        c.check(QStringLiteral("K_{A} = ") + R(r.KA) + QStringLiteral("，不在1～1.8之内，不合格"));
+        c.check(QStringLiteral("K_{A} = ") + R(r.KA) + QStringLiteral("，不在") + kaMin + QStringLiteral("～") + kaMax
+                + QStringLiteral("之内，不合格"));
+    const QString slipMax = R(DesignLimits::kSlipRateMax);
     if (DesignLimits::SlipRateWithinLimit(r.epsilon))
-        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" ≤ 0.02，合格"));
+        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" ≤ ") + slipMax + QStringLiteral("，合格"));
     else
-        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" > 0.02，不合格"));
+        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" > ") + slipMax + QStringLiteral("，不合格"));
 }
 
 void ComposeType(Composer &c, const DesignRecord &r)
@@ -219,26 +222,30 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
     c.formula(QStringLiteral("v = π d_{d1} n_{1} / (60 × 1000) = π × ") + Op(r.dd1) + QStringLiteral(" × ") + Op(r.n1)
               + QStringLiteral(" / 60000 = ") + R(r.v) + QStringLiteral(" m/s"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
+    const QString speedMin = R(DesignLimits::kSpeedMin), speedMax = R(DesignLimits::kSpeedMax);
+    const QString outside = QStringLiteral("，不在一般范围") + speedMin + QStringLiteral("～") + speedMax + QStringLiteral(" m/s之内，");
     if (DesignLimits::SpeedWithinAdvisedRange(r.v))
-        c.check(QStringLiteral("5 m/s ≤ ") + v + QStringLiteral(" ≤ 25 m/s，合格"));
+        c.check(speedMin + QStringLiteral(" m/s ≤ ") + v + QStringLiteral(" ≤ ") + speedMax + QStringLiteral(" m/s，合格"));
     else if (r.speedAcceptedOutsideRange)
-        c.check(v + QStringLiteral("，不在一般范围5～25 m/s之内，经设计者确认接受（超出推荐范围）"));
+        c.check(v + outside + QStringLiteral("经设计者确认接受（超出推荐范围）"));
     else
-        c.check(v + QStringLiteral("，不在一般范围5～25 m/s之内，不合格"));
+        c.check(v + outside + QStringLiteral("不合格"));
 }
 
 // The wrap-angle check of the angle that decides it: α1, or the small pulley's α2 of a speed-up drive.
 void WrapAngleCheck(Composer &c, const DesignRecord &r, const QString &name, float angle)
 {
     const QString alpha = name + QStringLiteral(" = ") + R(angle) + QStringLiteral("°");
+    const QString advised = R(DesignLimits::kWrapAngleAdvised) + QStringLiteral("°");
+    const QString least = R(DesignLimits::kWrapAngleMin) + QStringLiteral("°");
     switch (DesignLimits::WrapAngleVerdict(angle)) {
-    case DesignLimits::AngleVerdict::Accepted: c.check(alpha + QStringLiteral(" ≥ 120°，合格")); break;
+    case DesignLimits::AngleVerdict::Accepted: c.check(alpha + QStringLiteral(" ≥ ") + advised + QStringLiteral("，合格")); break;
     case DesignLimits::AngleVerdict::Ask:
-        c.check(QStringLiteral("90° ≤ ") + alpha
-                + (r.angleAcceptedOutsideRange && !IsSpeedUp(r) ? QStringLiteral(" < 120°，经设计者确认接受（超出推荐范围）")
-                                                                : QStringLiteral(" < 120°，不合格")));
+        c.check(least + QStringLiteral(" ≤ ") + alpha + QStringLiteral(" < ") + advised
+                + (r.angleAcceptedOutsideRange && !IsSpeedUp(r) ? QStringLiteral("，经设计者确认接受（超出推荐范围）")
+                                                                : QStringLiteral("，不合格")));
         break;
-    case DesignLimits::AngleVerdict::Refused: c.check(alpha + QStringLiteral(" < 90°，不合格")); break;
+    case DesignLimits::AngleVerdict::Refused: c.check(alpha + QStringLiteral(" < ") + least + QStringLiteral("，不合格")); break;
     }
 }
 
@@ -390,7 +397,7 @@ void ComposeStructure(Composer &c, const DesignRecord &r)
 
 QString MaterialText(float v)
 {
-    return v <= 25 ? QStringLiteral("灰铸铁HT150或HT200") : QStringLiteral("铸钢");
+    return DesignLimits::GreyIronSuitable(v) ? QStringLiteral("灰铸铁HT150或HT200") : QStringLiteral("铸钢");
 }
 
 QString StructureResult(PulleyStructure structure, qint16 spokes)
@@ -425,8 +432,8 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
     c.formula(QStringLiteral("B = (z − 1)e + 2f = (") + Op(r.z) + QStringLiteral(" − 1) × ") + Op(e) + QStringLiteral(" + 2 × ")
               + Op(f) + QStringLiteral(" = ") + Maybe(width) + QStringLiteral(" mm"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
-    c.text(QStringLiteral("带轮材料：") + v + (r.v <= 25 ? QStringLiteral(" ≤ 25 m/s，") : QStringLiteral(" > 25 m/s，"))
-           + QStringLiteral("选用") + MaterialText(r.v),
+    c.text(QStringLiteral("带轮材料：") + v + (DesignLimits::GreyIronSuitable(r.v) ? QStringLiteral(" ≤ ") : QStringLiteral(" > "))
+               + R(DesignLimits::kGreyIronSpeedMax) + QStringLiteral(" m/s，选用") + MaterialText(r.v),
            MaterialText(r.v));
     const auto pulley = [&](int i, float dd, PulleyStructure structure, qint16 spokes, const std::optional<float> &ds) {
         const QString n = QString::number(i);
