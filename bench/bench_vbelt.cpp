@@ -30,7 +30,7 @@
 #include "app/program.h"
 #include "app/wizard.h"
 #include "core/design_session.h"
-#include "output/design_report.h"
+#include "output/report_document.h"
 #include "output/report_output.h"
 #include "output/report_window.h"
 #include "core/number_text.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "output/design_report.h"
+#include "core/design_report.h"
 
 namespace {
 

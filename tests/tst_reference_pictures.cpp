@@ -8,7 +8,7 @@
 #include "app/wizard.h"
 #include "reference/draw_kit.h"
 #include "reference/pictures.h"
-#include "reference/reference_data.h"
+#include "core/reference_data.h"
 #include "reference/renderers.h"
 #include "shell/fonts.h"
 #include "steps/form_a.h"

@@ -34,13 +34,12 @@
 #include "app/wizard.h"
 #include "core/design_session.h"
 #include "core/number_text.h"
-#include "output/design_report.h"
+#include "output/report_document.h"
 #include "output/odt_package.h"
 #include "output/report_output.h"
-#include "output/report_tables.h"
+#include "core/report_tables.h"
 #include "output/report_sketches.h"
 #include "output/report_window.h"
-#include "reference/reference_data.h"
 #include "shell/fonts.h"
 #include "shell/list_box.h"
 #include "steps/form_a.h"
@@ -51,18 +50,19 @@
 #include "testkit_drive.h"
 #include "testkit_formula.h"
 #include "testkit_output.h"
+#include "testkit_record.h"
 
-// The design calculation report of designs typed into the real windows: its plain text against
-// golden files, its numbers against the parameter list, its table checks, the report window,
-// its exports (read back with pdftotext and a ZIP reader) and the enabling of its button.
+// The design calculation report of designs typed into the real windows: the records behind the
+// golden reports, its numbers against the parameter list, the report window, its exports (read
+// back with pdftotext and a ZIP reader) and the enabling of its button. The report composed from
+// a record, and its golden files, are tst_report_compose's.
 //
-// After a deliberate change of the report, rewrite the golden files with
+// After a deliberate change of the report or of the designs, rewrite the fixtures and then the
+// golden files with
 //   VBELT_UPDATE_GOLDEN=1 ctest --test-dir build -R tst_report
-// and review the diff of tests/data/reports before committing it.
+// (tst_report runs first) and review the diff of tests/data/reports before committing it.
 namespace {
 
-
-QString GoldenPath(const QString &name) { return QStringLiteral(VBELT_TEST_DATA "/reports/") + name + QStringLiteral(".txt"); }
 
 const QDate kDate(2026, 3, 9);
 
@@ -206,23 +206,17 @@ private slots:
     void init() { QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/report.ini")); }
     void cleanup() { wizard.reset(); }
 
+    // The designs typed into the windows give the records of the report's fixtures, from which
+    // tst_report_compose composes the golden reports; the window shows the report of the design.
     void golden_data()
     {
         QTest::addColumn<QString>("design");
-        QTest::addColumn<QStringList>("notices");  // the flagged table values, in report order
-
-        QTest::newRow("step defaults: P1 far from the table") << "step_defaults" << QStringList{"查表值约为1.313"};
-        QTest::newRow("solid and web pulleys") << "web_pulley"
-                                               << QStringList{"查表值约为1.306", "查表值约为1.043"};
-        QTest::newRow("solid and spoked pulleys")
-            << "spoked_pulley" << QStringList{"按本程序的选型图（近似图）", "查表值约为3.213", "查表值约为0.457"};
-        QTest::newRow("the guide's worked example") << "guide_example" << QStringList{};
-        QTest::newRow("speed accepted outside the range") << "slow_belt_accepted" << QStringList{};
+        for (const char *name : {"step_defaults", "web_pulley", "spoked_pulley", "guide_example", "slow_belt_accepted"})
+            QTest::newRow(name) << name;
     }
     void golden()
     {
         QFETCH(QString, design);
-        QFETCH(QStringList, notices);
 
         FormF0 *five = typeDesign(NamedDesign(design));
         QVERIFY(five->cmdReport->isEnabled());
@@ -236,79 +230,14 @@ private slots:
         // The two-column form: its head, then the sections.
         QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 2, 4), QStringLiteral("设计计算及说明\n结果\n一、设计条件"));
 
-        const QString path = GoldenPath(design);
+        const QByteArray fixture = RecordFixtureBytes(wizard->session().record(), wizard->session().listThrough(5));
+        const QString path = RecordFixturePath(design);
         if (qEnvironmentVariableIntValue("VBELT_UPDATE_GOLDEN")) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(text.toUtf8());
+            f.write(fixture);
         }
-        QCOMPARE(text.toUtf8(), ReadBytes(path));
-
-        QStringList seen;
-        for (const ReportSection &section : report->report().sections)
-            for (const ReportLine &line : section.lines)
-                if (line.kind == ReportLine::Kind::Notice)
-                    seen.append(line.text.section(QStringLiteral("，"), 0, 0));
-        QCOMPARE(seen, notices);
-        const QStringList broken = FalseRelations(report->report());
-        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
-        QVERIFY(CheckedRelations(report->report()) >= 30);
-    }
-
-    // The reading of the report's relations, with none of the program's formulas, finds the
-    // false ones: lines as the report writes them, true and false.
-    void relationReader_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("falseRelations");
-        QTest::newRow("product") << "P_{c} = K_{A} P = 1.2 × 7.5 = 9 kW" << 0;
-        QTest::newRow("wrong product") << "P_{c} = K_{A} P = 1.2 × 7.5 = 9.1 kW" << 1;
-        QTest::newRow("Ld' of a0 = 600 beside 600")
-            << "L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × 600 + π × (100 + 355)/2 + (355 − 100)^{2}/(4 × 600) = 1941.81 mm"
-            << 0;
-        QTest::newRow("Ld' of a0 = 600 beside 900")
-            << "L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × 900 + π × (100 + 355)/2 + (355 − 100)^{2}/(4 × 900) = 1941.81 mm"
-            << 1;
-        QTest::newRow("a of a0 = 600") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 600 + (2000 − 1941.81)/2 ≈ 629 mm" << 0;
-        QTest::newRow("a of a0 = 900") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 900 + (2000 − 1941.81)/2 ≈ 629 mm" << 1;
-        QTest::newRow("negative a, taken towards zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -255 mm" << 0;
-        QTest::newRow("angle over a negative a") << "α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (280 − 100) × 57.3°/(-256) = 220.29°" << 0;
-        QTest::newRow("a far below zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 1632 + (85 − 5871.59)/2 ≈ -1260 mm" << 0;
-        QTest::newRow("a rounded the wrong way") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 ≈ 494 mm" << 1;
-        QTest::newRow("sine of a large angle of seven digits")
-            << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 2 × 1.530787E+07 × sin(20535.81°/2) = -8421332 N" << 0;
-        QTest::newRow("sine of a large angle, wrong")
-            << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 2 × 1.530787E+07 × sin(20535.81°/2) = -8431332 N" << 1;
-        QTest::newRow("negative a near a half, taken towards zero")
-            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6079 mm" << 0;
-        QTest::newRow("negative a two units off") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6078 mm" << 1;
-        QTest::newRow("operands of seven digits") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 999999 + (99999 − 2222710)/2 ≈ -61355 mm" << 0;
-        QTest::newRow("a rounding written as an equation") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 = 493 mm" << 1;
-        QTest::newRow("square and quotient")
-            << "F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × 9 × (2.5/0.95 − 1)/(4 × 7.59) + 0.1 × 7.59^{2} = 247.6 N" << 0;
-        QTest::newRow("sine of degrees") << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 4 × 247.75 × sin(159.08°/2) = 1949.06 N" << 0;
-        QTest::newRow("two clauses") << "0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (100 + 280) = 266 mm，2 × (100 + 280) = 760 mm" << 0;
-        QTest::newRow("a range that holds") << "校核：266 mm ≤ a_{0} = 500 mm ≤ 760 mm，合格" << 0;
-        QTest::newRow("a false inequality") << "校核：266 mm ≤ a_{0} = 900 mm ≤ 760 mm，超出推荐范围" << 1;
-        QTest::newRow("exponent forms") << "i = n_{1}/n_{2} = 1.234568E+07/1E-04 = 1.234568E+11" << 0;
-        QTest::newRow("a value the program could not compute") << "i = n_{1}/n_{2} = 1450/0 = —" << 0;
-        QTest::newRow("negative operand in brackets")
-            << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 1 × (-125.19) × sin(154.38°/2) = -244.15 N" << 0;
-        QTest::newRow("negative operand, wrong result")
-            << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 1 × (-125.19) × sin(154.38°/2) = 244.15 N" << 1;
-        QTest::newRow("negative tension checked") << "校核：F_{0} = -125.19 N ≤ 0，不合格：K_{α} = 4 > 2.5，使2.5/K_{α} − 1为负" << 0;
-        QTest::newRow("percentage") << "转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (478.5 − 500)/500 × 100% = -4.3%" << 0;
-        QTest::newRow("wrong percentage") << "转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (478.5 − 500)/500 × 100% = -4.5%" << 1;
-        QTest::newRow("deviation outside the allowance") << "校核：-5% ≤ Δn_{2} = -6.2% ≤ 5%，合格" << 1;
-        QTest::newRow("series neighbours") << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << 0;
-        QTest::newRow("false series neighbours") << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1813 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << 1;
-    }
-    void relationReader()
-    {
-        QFETCH(QString, line);
-        QFETCH(int, falseRelations);
-        const QStringList broken = FalseRelations(line);
-        QVERIFY2(broken.size() == falseRelations, qPrintable(broken.join(QLatin1Char('\n'))));
+        QCOMPARE(fixture, ReadBytes(path));
     }
 
     // Ld' and a follow only a new Ld: after a0 or the diameters are changed later, the report
@@ -363,120 +292,6 @@ private slots:
         QVERIFY2(text.contains(QString(notice).remove(QStringLiteral("_{")).remove(QLatin1Char('}'))), qPrintable(text));
         // The list keeps what the step computed.
         QVERIFY(report->report().list.contains(QStringLiteral("·实际中心距a=629mm")));
-    }
-
-    // The program's table values at the point of a look-up: a cell, the calculators' linear
-    // interpolation along one or both of a table's axes, the reciprocal ratio of a speed-up drive,
-    // and no value beside a blank or "—" cell, between two ratio rows or outside the table.
-    void tableLookUps_data()
-    {
-        QTest::addColumn<QString>("factor");
-        QTest::addColumn<QString>("type");
-        QTest::addColumn<float>("x");  // dd1, α1, Ld or Ld'
-        QTest::addColumn<float>("n1");
-        QTest::addColumn<float>("n2");
-        QTest::addColumn<QString>("expected");  // "" for no value
-
-        QTest::newRow("P1 cell") << "P1" << "A型" << 100.f << 1460.f << 500.f << "1.32";
-        QTest::newRow("P1 between speeds") << "P1" << "A型" << 100.f << 1450.f << 500.f << "1.313";
-        QTest::newRow("P1 between diameters") << "P1" << "A型" << 112.f << 1460.f << 500.f << "1.613";
-        QTest::newRow("P1 between both") << "P1" << "B型" << 150.f << 1450.f << 500.f << "3.213";
-        QTest::newRow("P1 blank cell") << "P1" << "Y型" << 28.f << 1460.f << 500.f << "";
-        QTest::newRow("P1 dash cell") << "P1" << "Y型" << 20.f << 400.f << 200.f << "";
-        QTest::newRow("P1 below the diameters") << "P1" << "A型" << 60.f << 1460.f << 500.f << "";
-        QTest::newRow("P1 above the speeds") << "P1" << "A型" << 100.f << 5000.f << 500.f << "";
-        QTest::newRow("dP1 i >= 2") << "dP1" << "A型" << 0.f << 1460.f << 500.f << "0.17";
-        QTest::newRow("dP1 i in 1.35-1.51") << "dP1" << "A型" << 0.f << 1460.f << 1000.f << "0.13";
-        QTest::newRow("dP1 i between the rows") << "dP1" << "A型" << 0.f << 1460.f << 850.f << "";
-        // A speed-up drive reads both tables at its small pulley, pulley 2, and that pulley's speed n2.
-        QTest::newRow("P1 speed-up drive") << "P1" << "A型" << 100.f << 500.f << 1460.f << "1.32";
-        QTest::newRow("dP1 speed-up drive") << "dP1" << "A型" << 0.f << 500.f << 1460.f << "0.17";
-        QTest::newRow("Kalpha cell") << "Kalpha" << "A型" << 150.f << 1460.f << 500.f << "0.92";
-        QTest::newRow("Kalpha between") << "Kalpha" << "A型" << 154.38f << 1460.f << 500.f << "0.933";
-        QTest::newRow("Kalpha at 180") << "Kalpha" << "A型" << 180.f << 1460.f << 500.f << "1";
-        QTest::newRow("Kalpha below the table") << "Kalpha" << "A型" << 110.f << 1460.f << 500.f << "";
-        QTest::newRow("KL cell") << "KL" << "A型" << 1600.f << 1460.f << 500.f << "0.99";
-        QTest::newRow("KL across the blocks") << "KL" << "A型" << 2108.f << 1460.f << 500.f << "1.043";
-        QTest::newRow("KL dash cell") << "KL" << "Z型" << 2000.f << 1460.f << 500.f << "";
-    }
-    void tableLookUps()
-    {
-        QFETCH(QString, factor);
-        QFETCH(QString, type);
-        QFETCH(float, x);
-        QFETCH(float, n1);
-        QFETCH(float, n2);
-        QFETCH(QString, expected);
-
-        DesignRecord r;
-        r.beltTypeName = type;
-        r.n1 = n1;
-        r.n2 = n2;
-        r.dd1 = r.dd2 = r.alpha1 = r.Ld = r.Ld0 = x;
-        const TableLookup t = factor == "P1"       ? LookUpP1(r)
-                              : factor == "dP1"    ? LookUpDeltaP1(r)
-                              : factor == "Kalpha" ? LookUpKalpha(r)
-                                                   : LookUpKL(r);
-        QCOMPARE(t.value ? RealText(*t.value) : QString(), expected);
-        QVERIFY(!t.upper);
-        QCOMPARE(DiffersFromTable(t, t.value.value_or(0)), !t.value);
-    }
-
-    // The series checks: a diameter or length not of its series is 不合格 with its neighbours, a
-    // length next to Ld' on either side is 合格, a farther series length is 合格 with a notice.
-    void seriesChecks_data()
-    {
-        QTest::addColumn<float>("dd1");
-        QTest::addColumn<float>("Ld");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<bool>("notice");
-        QTest::newRow("dd1 between 112 and 118") << 113.f << 1600.f
-            << "校核：d_{d1} = 113 mm，不是带轮基准直径系列中的数值（相邻的系列值为112 mm和118 mm），不合格" << false;
-        QTest::newRow("dd1 of the series") << 112.f << 1600.f << "校核：d_{d1} = 112 mm，为带轮基准直径系列中的数值，合格" << false;
-        QTest::newRow("Ld not of the series") << 112.f << 1430.f
-            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d} = 1430 mm不是A型带的基准长度系列中的数值，不合格" << false;
-        QTest::newRow("Ld the neighbour above") << 112.f << 1800.f
-            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << false;
-        QTest::newRow("Ld a farther series length") << 112.f << 2000.f
-            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d}为A型带的基准长度系列中的数值，合格" << true;
-    }
-    void seriesChecks()
-    {
-        QFETCH(float, dd1);
-        QFETCH(float, Ld);
-        QFETCH(QString, expected);
-        QFETCH(bool, notice);
-        DesignRecord r;
-        r.beltTypeName = QStringLiteral("A型");
-        r.loadType = QStringLiteral("载荷平稳");
-        r.n1 = 1460;
-        r.n2 = 500;
-        r.dd1 = dd1;
-        r.dd2 = 315;
-        r.Ld = Ld;
-        r.Ld0 = 1691.33f;
-        const DesignReport report = ComposeReport(r, QString(), kDate);
-        QStringList lines;
-        int notices = 0;
-        for (const ReportSection &section : report.sections)
-            for (const ReportLine &line : section.lines) {
-                lines << line.text;
-                notices += line.kind == ReportLine::Kind::Notice && line.text.contains(QStringLiteral("相邻的系列值"));
-            }
-        QVERIFY2(lines.contains(expected), qPrintable(lines.join(QLatin1Char('\n'))));
-        QCOMPARE(notices, notice ? 1 : 0);
-    }
-
-    // The program's selection chart puts every region's own letter mark in that region, and the
-    // worked examples where their textbooks read them.
-    void chartRegions()
-    {
-        for (const refdata::ChartMark &mark : refdata::Data().regions)
-            QCOMPARE(ChartTypeAt(float(mark.at.x()), float(mark.at.y())).value_or(QString()), mark.text);
-        QCOMPARE(ChartTypeAt(8.25f, 1440).value_or(QString()), QStringLiteral("A"));
-        QCOMPARE(ChartTypeAt(8.8f, 1440).value_or(QString()), QStringLiteral("A"));
-        QVERIFY(!ChartTypeAt(0.5f, 1440));
-        QVERIFY(!ChartTypeAt(10, 8000));
     }
 
     // A typed Kα above 2.5 makes F0 and FQ negative: the report says 不合格 with the reason, writes
@@ -753,30 +568,6 @@ private slots:
         QCOMPARE(form->columns(), 2);
         QCOMPARE(form->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("设计计算及说明"));
         QVERIFY(form->rows() > 60);
-    }
-
-    // KA is read from a row that spans the starts and the hours a day: a value in the row's range,
-    // or within 5 % of it, is not flagged.
-    void kaRange_data()
-    {
-        QTest::addColumn<float>("KA");
-        QTest::addColumn<bool>("flagged");
-        QTest::newRow("low end") << 1.f << false;
-        QTest::newRow("inside") << 1.15f << false;
-        QTest::newRow("5 % above") << 1.36f << false;
-        QTest::newRow("far above") << 1.4f << true;
-        QTest::newRow("6 % below") << 0.94f << true;
-    }
-    void kaRange()
-    {
-        QFETCH(float, KA);
-        QFETCH(bool, flagged);
-        DesignRecord r;
-        r.loadType = QStringLiteral("载荷平稳");
-        const TableLookup t = LookUpKa(r);
-        QCOMPARE(t.value.value_or(0), 1.f);
-        QCOMPARE(t.upper.value_or(0), 1.3f);
-        QCOMPARE(DiffersFromTable(t, KA), flagged);
     }
 
     // Whatever the record holds, the report never shows a number that is not finite or does not

@@ -6,9 +6,9 @@
 #include <QDate>
 #include <QScreen>
 
+#include "core/design_report.h"
 #include "interp/dialog_position.h"
 #include "interp/form_cha.h"
-#include "output/design_report.h"
 #include "output/report_window.h"
 #include "shell/twips.h"
 #include "steps/form_a.h"

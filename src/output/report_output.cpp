@@ -15,7 +15,7 @@
 #include <QTextDocumentWriter>
 #include <memory>
 
-#include "output/design_report.h"
+#include "core/design_report.h"
 #include "output/odt_package.h"
 #include "output/output_file.h"
 #include "output/print_job.h"

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/number_text.h"
+#include "output/report_document.h"
 #include "output/report_output.h"
 #include "shell/fonts.h"
 #include "shell/guide_window.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/design_record.h"
-#include "output/design_report.h"
+#include "core/design_report.h"
 
 class QLineEdit;
 class QPushButton;

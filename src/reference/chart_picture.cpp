@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "reference/draw_kit.h"
-#include "reference/reference_data.h"
+#include "core/reference_data.h"
 #include "reference/renderers.h"
 
 namespace refdraw {

@@ -3,7 +3,7 @@
 
 #include "core/design_record.h"
 #include "reference/draw_kit.h"
-#include "reference/reference_data.h"
+#include "core/reference_data.h"
 #include "reference/renderers.h"
 
 namespace refdraw {

@@ -12,7 +12,7 @@
 #include "core/design_math.h"
 #include "core/parameter_list.h"
 #include "interp/form_cha.h"
-#include "output/design_report.h"
+#include "core/design_report.h"
 #include "output/report_window.h"
 #include "random_use/answerer.h"
 #include "shell/list_box.h"

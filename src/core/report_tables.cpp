@@ -1,4 +1,4 @@
-#include "output/report_tables.h"
+#include "core/report_tables.h"
 
 #include <QList>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include "core/design_math.h"
 #include "core/design_record.h"
 #include "core/number_text.h"
-#include "reference/reference_data.h"
+#include "core/reference_data.h"
 
 namespace {
 

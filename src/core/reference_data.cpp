@@ -1,4 +1,4 @@
-#include "reference/reference_data.h"
+#include "core/reference_data.h"
 
 #include <QFile>
 #include <QHash>

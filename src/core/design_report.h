@@ -2,14 +2,13 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <memory>
+#include <QStringList>
 #include <optional>
 #include <variant>
 
-#include "output/report_sketches.h"
+#include "core/report_sketches.h"
 
 struct DesignRecord;
-class QTextDocument;
 
 // The design calculation report of one finished design: a view of the design record and of the
 // finished parameter list. Its numbers are written by the same functions as the list's, so each
@@ -73,7 +72,5 @@ QString ReportPlainText(const DesignReport &report);
 QString ReportDateLine(const DesignReport &report);
 // One line's markup as the plain text writes it.
 QString PlainLine(const QString &markup);
-// The report as HTML in the Song face, with sub- and superscripts.
-QString ReportHtml(const DesignReport &report);
-// A document of ReportHtml, in the Song face, for the window, the exports and printing.
-std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report);
+// The appendix's lines: the list's lines without their CR LF.
+QStringList ReportListLines(const DesignReport &report);

@@ -1,25 +1,17 @@
-#include "output/design_report.h"
+#include "core/design_report.h"
 
-#include <QBuffer>
-#include <QHash>
-#include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
-#include <utility>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
 #include <cmath>
+#include <utility>
 
 #include "core/design_math.h"
 #include "core/design_record.h"
 #include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
-#include "output/report_tables.h"
-#include "reference/reference_data.h"
-#include "shell/fonts.h"
+#include "core/reference_data.h"
+#include "core/report_tables.h"
 
 namespace {
 
@@ -124,14 +116,17 @@ void ComposePower(Composer &c, const DesignRecord &r)
     c.table(LookUpKa(r), r.KA);
     c.formula(QStringLiteral("P_{c} = K_{A} P = ") + Op(r.KA) + QStringLiteral(" × ") + Op(r.P) + QStringLiteral(" = ")
               + R(r.Pc) + QStringLiteral(" kW"));
+    const QString kaMin = R(DesignLimits::kKaMin), kaMax = R(DesignLimits::kKaMax);
     if (DesignLimits::KaWithinLimits(r.KA))
-        c.check(QStringLiteral("1 ≤ K_{A} = ") + R(r.KA) + QStringLiteral(" ≤ 1.8，合格"));
+        c.check(kaMin + QStringLiteral(" ≤ K_{A} = ") + R(r.KA) + QStringLiteral(" ≤ ") + kaMax + QStringLiteral("，合格"));
     else
-        c.check(QStringLiteral("K_{A} = ") + R(r.KA) + QStringLiteral("，不在1～1.8之内，不合格"));
+        c.check(QStringLiteral("K_{A} = ") + R(r.KA) + QStringLiteral("，不在") + kaMin + QStringLiteral("～") + kaMax
+                + QStringLiteral("之内，不合格"));
+    const QString slipMax = R(DesignLimits::kSlipRateMax);
     if (DesignLimits::SlipRateWithinLimit(r.epsilon))
-        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" ≤ 0.02，合格"));
+        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" ≤ ") + slipMax + QStringLiteral("，合格"));
     else
-        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" > 0.02，不合格"));
+        c.check(QStringLiteral("ε = ") + R(r.epsilon) + QStringLiteral(" > ") + slipMax + QStringLiteral("，不合格"));
 }
 
 void ComposeType(Composer &c, const DesignRecord &r)
@@ -227,26 +222,30 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
     c.formula(QStringLiteral("v = π d_{d1} n_{1} / (60 × 1000) = π × ") + Op(r.dd1) + QStringLiteral(" × ") + Op(r.n1)
               + QStringLiteral(" / 60000 = ") + R(r.v) + QStringLiteral(" m/s"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
+    const QString speedMin = R(DesignLimits::kSpeedMin), speedMax = R(DesignLimits::kSpeedMax);
+    const QString outside = QStringLiteral("，不在一般范围") + speedMin + QStringLiteral("～") + speedMax + QStringLiteral(" m/s之内，");
     if (DesignLimits::SpeedWithinAdvisedRange(r.v))
-        c.check(QStringLiteral("5 m/s ≤ ") + v + QStringLiteral(" ≤ 25 m/s，合格"));
+        c.check(speedMin + QStringLiteral(" m/s ≤ ") + v + QStringLiteral(" ≤ ") + speedMax + QStringLiteral(" m/s，合格"));
     else if (r.speedAcceptedOutsideRange)
-        c.check(v + QStringLiteral("，不在一般范围5～25 m/s之内，经设计者确认接受（超出推荐范围）"));
+        c.check(v + outside + QStringLiteral("经设计者确认接受（超出推荐范围）"));
     else
-        c.check(v + QStringLiteral("，不在一般范围5～25 m/s之内，不合格"));
+        c.check(v + outside + QStringLiteral("不合格"));
 }
 
 // The wrap-angle check of the angle that decides it: α1, or the small pulley's α2 of a speed-up drive.
 void WrapAngleCheck(Composer &c, const DesignRecord &r, const QString &name, float angle)
 {
     const QString alpha = name + QStringLiteral(" = ") + R(angle) + QStringLiteral("°");
+    const QString advised = R(DesignLimits::kWrapAngleAdvised) + QStringLiteral("°");
+    const QString least = R(DesignLimits::kWrapAngleMin) + QStringLiteral("°");
     switch (DesignLimits::WrapAngleVerdict(angle)) {
-    case DesignLimits::AngleVerdict::Accepted: c.check(alpha + QStringLiteral(" ≥ 120°，合格")); break;
+    case DesignLimits::AngleVerdict::Accepted: c.check(alpha + QStringLiteral(" ≥ ") + advised + QStringLiteral("，合格")); break;
     case DesignLimits::AngleVerdict::Ask:
-        c.check(QStringLiteral("90° ≤ ") + alpha
-                + (r.angleAcceptedOutsideRange && !IsSpeedUp(r) ? QStringLiteral(" < 120°，经设计者确认接受（超出推荐范围）")
-                                                                : QStringLiteral(" < 120°，不合格")));
+        c.check(least + QStringLiteral(" ≤ ") + alpha + QStringLiteral(" < ") + advised
+                + (r.angleAcceptedOutsideRange && !IsSpeedUp(r) ? QStringLiteral("，经设计者确认接受（超出推荐范围）")
+                                                                : QStringLiteral("，不合格")));
         break;
-    case DesignLimits::AngleVerdict::Refused: c.check(alpha + QStringLiteral(" < 90°，不合格")); break;
+    case DesignLimits::AngleVerdict::Refused: c.check(alpha + QStringLiteral(" < ") + least + QStringLiteral("，不合格")); break;
     }
 }
 
@@ -398,7 +397,7 @@ void ComposeStructure(Composer &c, const DesignRecord &r)
 
 QString MaterialText(float v)
 {
-    return v <= 25 ? QStringLiteral("灰铸铁HT150或HT200") : QStringLiteral("铸钢");
+    return DesignLimits::GreyIronSuitable(v) ? QStringLiteral("灰铸铁HT150或HT200") : QStringLiteral("铸钢");
 }
 
 QString StructureResult(PulleyStructure structure, qint16 spokes)
@@ -433,8 +432,8 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
     c.formula(QStringLiteral("B = (z − 1)e + 2f = (") + Op(r.z) + QStringLiteral(" − 1) × ") + Op(e) + QStringLiteral(" + 2 × ")
               + Op(f) + QStringLiteral(" = ") + Maybe(width) + QStringLiteral(" mm"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
-    c.text(QStringLiteral("带轮材料：") + v + (r.v <= 25 ? QStringLiteral(" ≤ 25 m/s，") : QStringLiteral(" > 25 m/s，"))
-           + QStringLiteral("选用") + MaterialText(r.v),
+    c.text(QStringLiteral("带轮材料：") + v + (DesignLimits::GreyIronSuitable(r.v) ? QStringLiteral(" ≤ ") : QStringLiteral(" > "))
+               + R(DesignLimits::kGreyIronSpeedMax) + QStringLiteral(" m/s，选用") + MaterialText(r.v),
            MaterialText(r.v));
     const auto pulley = [&](int i, float dd, PulleyStructure structure, qint16 spokes, const std::optional<float> &ds) {
         const QString n = QString::number(i);
@@ -555,7 +554,7 @@ QString DerivedResult(const ReportLine &line)
     }
 }
 
-// The markup of a line as plain text or as HTML.
+// The markup of a line as plain text.
 QString Plain(const QString &markup)
 {
     static const QRegularExpression sub(QStringLiteral("_\\{([^}]*)\\}"));
@@ -563,30 +562,6 @@ QString Plain(const QString &markup)
     text.replace(QStringLiteral("^{2}"), QStringLiteral("²"));
     text.replace(sub, QStringLiteral("\\1"));
     return text;
-}
-
-QString Html(const QString &markup)
-{
-    static const QRegularExpression script(QStringLiteral("([_^])\\{([^}]*)\\}"));
-    QString html;
-    qsizetype at = 0;
-    QRegularExpressionMatchIterator it = script.globalMatch(markup);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        html += markup.mid(at, m.capturedStart() - at).toHtmlEscaped();
-        const QString tag = m.captured(1) == QLatin1String("_") ? QStringLiteral("sub") : QStringLiteral("sup");
-        html += QStringLiteral("<%1>%2</%1>").arg(tag, m.captured(2).toHtmlEscaped());
-        at = m.capturedEnd();
-    }
-    return html + markup.mid(at).toHtmlEscaped();
-}
-
-QStringList ListLines(const QString &list)
-{
-    QStringList lines = list.split(kCrLf);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 } // namespace
@@ -635,6 +610,14 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
 
 QString PlainLine(const QString &markup) { return Plain(markup); }
 
+QStringList ReportListLines(const DesignReport &report)
+{
+    QStringList lines = report.list.split(kCrLf);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 // The title block and the date on the line under the title.
 QString ReportDateLine(const DesignReport &report)
 {
@@ -654,198 +637,7 @@ QString ReportPlainText(const DesignReport &report)
     text += QLatin1Char('\n') + report.appendixHeading + QLatin1Char('\n');
     if (!report.appendixNote.isEmpty())
         text += report.appendixNote + QLatin1Char('\n');
-    for (const QString &line : ListLines(report.list))
+    for (const QString &line : ReportListLines(report))
         text += line + QLatin1Char('\n');
     return text;
-}
-
-namespace {
-
-QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch);
-
-// A formula breaks across lines only between its terms: a space stays breakable only before
-// "=", "≈", "+", "−" and the inequalities, and after "，" a clause begins anyway.
-QString UnbrokenTerms(const QString &formula)
-{
-    static const QString breaks = QStringLiteral("=≈+−≤≥<>");
-    QString text = formula;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == QLatin1Char(' ') && !breaks.contains(text[i + 1]))
-            text[i] = QChar::Nbsp;
-    return text;
-}
-
-QString SketchKey(const std::variant<DriveSketch, GrooveSketch> &sketch)
-{
-    if (const auto *d = std::get_if<DriveSketch>(&sketch))
-        return QStringLiteral("d %1 %2 %3 ").arg(d->dd1).arg(d->dd2).arg(d->a) + d->wrapLabel;
-    const auto &g = std::get<GrooveSketch>(sketch);
-    return QStringLiteral("g %1 %2 %3 %4 %5 %6 %7 %8 ").arg(g.bd).arg(g.ha).arg(g.hf).arg(g.e).arg(g.f).arg(g.phi).arg(g.delta).arg(g.z)
-           + g.daLabel + QLatin1Char(' ') + g.bLabel;
-}
-
-// A sketch as an image inside the HTML itself, so that the copied rich text carries it too. The
-// pictures of the last reports are kept, so typing a shaft diameter does not draw them again.
-QString SketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
-{
-    thread_local QHash<QString, QString> drawn;
-    const QString key = SketchKey(sketch);
-    if (const auto it = drawn.constFind(key); it != drawn.cend())
-        return *it;
-    if (drawn.size() > 16)
-        drawn.clear();
-    return drawn[key] = DrawnSketchHtml(sketch);
-}
-
-QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
-{
-    const bool drive = std::holds_alternative<DriveSketch>(sketch);
-    const QSize size = drive ? QSize(1440, 608) : QSize(1440, 500);
-    const QImage image = drive ? DrawDrive(std::get<DriveSketch>(sketch), size) : DrawGroove(std::get<GrooveSketch>(sketch), size);
-    if (image.isNull())
-        return QStringLiteral("<p align=\"center\">（本图无法按这些数值绘制）</p>");
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 60);
-    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\">")
-        .arg(QString::fromLatin1(png.toBase64()))
-        .arg(480)
-        .arg(480 * size.height() / size.width());
-}
-
-} // namespace
-
-QString ReportHtml(const DesignReport &report)
-{
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
-                       .arg(report.title.toHtmlEscaped());
-    html += QStringLiteral("<h1 align=\"center\" style=\"font-size:18pt\">%1</h1><p align=\"center\">%2</p>")
-                .arg(report.title.toHtmlEscaped(), ReportDateLine(report).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
-    // The classic two-column form: the calculation and reasoning on the left, its result on the
-    // right; the results table of the conclusions keeps its own two columns.
-    const QString form = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse\">");
-    html += form + QStringLiteral("<thead><tr><th width=\"76%\">设计计算及说明</th><th width=\"24%\">结果</th></tr></thead>");
-    bool inForm = true;
-    for (const ReportSection &section : report.sections) {
-        const bool results = std::all_of(section.lines.cbegin(), section.lines.cend(),
-                                         [](const ReportLine &line) { return line.kind == Kind::Result; });
-        if (results) {
-            if (inForm)
-                html += QStringLiteral("</table>");
-            inForm = false;
-            html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">")
-                        .arg(section.heading.toHtmlEscaped());
-            for (const ReportLine &line : section.lines)
-                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
-                            .arg(Html(line.text.section(QStringLiteral("："), 0, 0)), Html(line.text.section(QStringLiteral("："), 1)));
-            html += QStringLiteral("</table>");
-            continue;
-        }
-        if (!inForm)
-            html += form;
-        inForm = true;
-        html += QStringLiteral("<tr><td colspan=\"2\"><h2 style=\"font-size:14pt\">%1</h2></td></tr>").arg(section.heading.toHtmlEscaped());
-        // A table look-up and a notice join the row of the value they belong to, so that a page
-        // never parts them from it.
-        QString left, right;
-        const auto endRow = [&] {
-            if (!left.isEmpty())
-                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(left, right);
-            left.clear();
-            right.clear();
-        };
-        for (const ReportLine &line : section.lines) {
-            if (line.kind == Kind::Sketch) {
-                endRow();
-                html += QStringLiteral("<tr><td colspan=\"2\" align=\"center\">%1<p align=\"center\">%2</p></td></tr>")
-                            .arg(SketchHtml(report.sketches.value(line.sketch)), Html(line.text));
-                continue;
-            }
-            switch (line.kind) {
-            case Kind::Notice:
-                left += QStringLiteral("<p style=\"margin-left:12px; color:#b00000; font-weight:bold\">！%1</p>").arg(Html(line.text));
-                break;
-            case Kind::Table:
-                left += QStringLiteral("<p style=\"margin-left:12px; color:#404040\">%1</p>").arg(Html(line.text));
-                break;
-            case Kind::Formula:
-                endRow();
-                left = QStringLiteral("<p>%1</p>").arg(Html(UnbrokenTerms(line.text)));
-                break;
-            default:
-                endRow();
-                left = QStringLiteral("<p>%1</p>").arg(Html(line.text));
-                break;
-            }
-            if (line.kind != Kind::Notice && line.kind != Kind::Table) {
-                QStringList result = line.result.split(QLatin1Char('\n'));
-                for (QString &part : result)
-                    part = Html(part);
-                right = result.join(QStringLiteral("<br>"));
-            }
-        }
-        endRow();
-    }
-    if (inForm)
-        html += QStringLiteral("</table>");
-    html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2>").arg(report.appendixHeading.toHtmlEscaped());
-    if (!report.appendixNote.isEmpty())
-        html += QStringLiteral("<p>%1</p>").arg(report.appendixNote.toHtmlEscaped());
-    html += QStringLiteral("<p>");
-    QStringList lines = ListLines(report.list);
-    for (QString &line : lines)
-        line = line.toHtmlEscaped();
-    html += lines.join(QStringLiteral("<br>"));
-    return html + QStringLiteral("</p></body></html>");
-}
-
-std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
-{
-    auto document = std::make_unique<QTextDocument>();
-    QFont font(SongFamily());
-    font.setPointSizeF(10.5);
-    document->setDefaultFont(font);
-    document->setMetaInformation(QTextDocument::DocumentTitle, report.title);
-    document->setHtml(ReportHtml(report));
-    // Every fragment gets its face and its size written out (the headings' sizes as the layout
-    // draws them), so that an export which leaves the default font behind, as the ODT writer
-    // does, keeps the Song face and the headings' sizes.
-    struct Sized
-    {
-        int position, length;
-        qreal points;
-    };
-    QList<Sized> unsized;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (const QTextFragment fragment = it.fragment(); !fragment.charFormat().hasProperty(QTextFormat::FontPointSize))
-                unsized.append({fragment.position(), fragment.length(),
-                                fragment.charFormat().font().resolve(document->defaultFont()).pointSizeF()});
-    QTextCursor cursor(document.get());
-    for (const Sized &fragment : unsized) {
-        QTextCharFormat size;
-        size.setFontPointSize(fragment.points);
-        cursor.setPosition(fragment.position);
-        cursor.setPosition(fragment.position + fragment.length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(size);
-    }
-    QTextCharFormat face;
-    face.setFontFamilies({SongFamily()});
-    // The ODT writer reads the face from the single-family property only.
-    face.setProperty(QTextFormat::FontFamily, SongFamily());
-    cursor.select(QTextCursor::Document);
-    cursor.mergeCharFormat(face);
-    cursor.mergeBlockCharFormat(face);
-    // The tables' cells carry character formats of their own.
-    for (QTextFrame *frame : document->rootFrame()->childFrames())
-        if (auto *table = qobject_cast<QTextTable *>(frame))
-            for (int row = 0; row < table->rows(); ++row)
-                for (int column = 0; column < table->columns(); ++column) {
-                    QTextTableCell cell = table->cellAt(row, column);
-                    QTextCharFormat format = cell.format();
-                    format.merge(face);
-                    cell.setFormat(format);
-                }
-    return document;
 }

@@ -1,0 +1,224 @@
+#include "output/report_document.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
+
+#include "output/report_sketches.h"
+#include "shell/fonts.h"
+
+namespace {
+
+using Kind = ReportLine::Kind;
+
+// The markup of a line as HTML.
+QString Html(const QString &markup)
+{
+    static const QRegularExpression script(QStringLiteral("([_^])\\{([^}]*)\\}"));
+    QString html;
+    qsizetype at = 0;
+    QRegularExpressionMatchIterator it = script.globalMatch(markup);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        html += markup.mid(at, m.capturedStart() - at).toHtmlEscaped();
+        const QString tag = m.captured(1) == QLatin1String("_") ? QStringLiteral("sub") : QStringLiteral("sup");
+        html += QStringLiteral("<%1>%2</%1>").arg(tag, m.captured(2).toHtmlEscaped());
+        at = m.capturedEnd();
+    }
+    return html + markup.mid(at).toHtmlEscaped();
+}
+
+QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch);
+
+// A formula breaks across lines only between its terms: a space stays breakable only before
+// "=", "≈", "+", "−" and the inequalities, and after "，" a clause begins anyway.
+QString UnbrokenTerms(const QString &formula)
+{
+    static const QString breaks = QStringLiteral("=≈+−≤≥<>");
+    QString text = formula;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QLatin1Char(' ') && !breaks.contains(text[i + 1]))
+            text[i] = QChar::Nbsp;
+    return text;
+}
+
+QString SketchKey(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    if (const auto *d = std::get_if<DriveSketch>(&sketch))
+        return QStringLiteral("d %1 %2 %3 ").arg(d->dd1).arg(d->dd2).arg(d->a) + d->wrapLabel;
+    const auto &g = std::get<GrooveSketch>(sketch);
+    return QStringLiteral("g %1 %2 %3 %4 %5 %6 %7 %8 ").arg(g.bd).arg(g.ha).arg(g.hf).arg(g.e).arg(g.f).arg(g.phi).arg(g.delta).arg(g.z)
+           + g.daLabel + QLatin1Char(' ') + g.bLabel;
+}
+
+// A sketch as an image inside the HTML itself, so that the copied rich text carries it too. The
+// pictures of the last reports are kept, so typing a shaft diameter does not draw them again.
+QString SketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    thread_local QHash<QString, QString> drawn;
+    const QString key = SketchKey(sketch);
+    if (const auto it = drawn.constFind(key); it != drawn.cend())
+        return *it;
+    if (drawn.size() > 16)
+        drawn.clear();
+    return drawn[key] = DrawnSketchHtml(sketch);
+}
+
+QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    const bool drive = std::holds_alternative<DriveSketch>(sketch);
+    const QSize size = drive ? QSize(1440, 608) : QSize(1440, 500);
+    const QImage image = drive ? DrawDrive(std::get<DriveSketch>(sketch), size) : DrawGroove(std::get<GrooveSketch>(sketch), size);
+    if (image.isNull())
+        return QStringLiteral("<p align=\"center\">（本图无法按这些数值绘制）</p>");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 60);
+    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\">")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(480)
+        .arg(480 * size.height() / size.width());
+}
+
+} // namespace
+
+QString ReportHtml(const DesignReport &report)
+{
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
+                       .arg(report.title.toHtmlEscaped());
+    html += QStringLiteral("<h1 align=\"center\" style=\"font-size:18pt\">%1</h1><p align=\"center\">%2</p>")
+                .arg(report.title.toHtmlEscaped(), ReportDateLine(report).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    // The classic two-column form: the calculation and reasoning on the left, its result on the
+    // right; the results table of the conclusions keeps its own two columns.
+    const QString form = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse\">");
+    html += form + QStringLiteral("<thead><tr><th width=\"76%\">设计计算及说明</th><th width=\"24%\">结果</th></tr></thead>");
+    bool inForm = true;
+    for (const ReportSection &section : report.sections) {
+        const bool results = std::all_of(section.lines.cbegin(), section.lines.cend(),
+                                         [](const ReportLine &line) { return line.kind == Kind::Result; });
+        if (results) {
+            if (inForm)
+                html += QStringLiteral("</table>");
+            inForm = false;
+            html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">")
+                        .arg(section.heading.toHtmlEscaped());
+            for (const ReportLine &line : section.lines)
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                            .arg(Html(line.text.section(QStringLiteral("："), 0, 0)), Html(line.text.section(QStringLiteral("："), 1)));
+            html += QStringLiteral("</table>");
+            continue;
+        }
+        if (!inForm)
+            html += form;
+        inForm = true;
+        html += QStringLiteral("<tr><td colspan=\"2\"><h2 style=\"font-size:14pt\">%1</h2></td></tr>").arg(section.heading.toHtmlEscaped());
+        // A table look-up and a notice join the row of the value they belong to, so that a page
+        // never parts them from it.
+        QString left, right;
+        const auto endRow = [&] {
+            if (!left.isEmpty())
+                html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(left, right);
+            left.clear();
+            right.clear();
+        };
+        for (const ReportLine &line : section.lines) {
+            if (line.kind == Kind::Sketch) {
+                endRow();
+                html += QStringLiteral("<tr><td colspan=\"2\" align=\"center\">%1<p align=\"center\">%2</p></td></tr>")
+                            .arg(SketchHtml(report.sketches.value(line.sketch)), Html(line.text));
+                continue;
+            }
+            switch (line.kind) {
+            case Kind::Notice:
+                left += QStringLiteral("<p style=\"margin-left:12px; color:#b00000; font-weight:bold\">！%1</p>").arg(Html(line.text));
+                break;
+            case Kind::Table:
+                left += QStringLiteral("<p style=\"margin-left:12px; color:#404040\">%1</p>").arg(Html(line.text));
+                break;
+            case Kind::Formula:
+                endRow();
+                left = QStringLiteral("<p>%1</p>").arg(Html(UnbrokenTerms(line.text)));
+                break;
+            default:
+                endRow();
+                left = QStringLiteral("<p>%1</p>").arg(Html(line.text));
+                break;
+            }
+            if (line.kind != Kind::Notice && line.kind != Kind::Table) {
+                QStringList result = line.result.split(QLatin1Char('\n'));
+                for (QString &part : result)
+                    part = Html(part);
+                right = result.join(QStringLiteral("<br>"));
+            }
+        }
+        endRow();
+    }
+    if (inForm)
+        html += QStringLiteral("</table>");
+    html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2>").arg(report.appendixHeading.toHtmlEscaped());
+    if (!report.appendixNote.isEmpty())
+        html += QStringLiteral("<p>%1</p>").arg(report.appendixNote.toHtmlEscaped());
+    html += QStringLiteral("<p>");
+    QStringList lines = ReportListLines(report);
+    for (QString &line : lines)
+        line = line.toHtmlEscaped();
+    html += lines.join(QStringLiteral("<br>"));
+    return html + QStringLiteral("</p></body></html>");
+}
+
+std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
+{
+    auto document = std::make_unique<QTextDocument>();
+    QFont font(SongFamily());
+    font.setPointSizeF(10.5);
+    document->setDefaultFont(font);
+    document->setMetaInformation(QTextDocument::DocumentTitle, report.title);
+    document->setHtml(ReportHtml(report));
+    // Every fragment gets its face and its size written out (the headings' sizes as the layout
+    // draws them), so that an export which leaves the default font behind, as the ODT writer
+    // does, keeps the Song face and the headings' sizes.
+    struct Sized
+    {
+        int position, length;
+        qreal points;
+    };
+    QList<Sized> unsized;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextFragment fragment = it.fragment(); !fragment.charFormat().hasProperty(QTextFormat::FontPointSize))
+                unsized.append({fragment.position(), fragment.length(),
+                                fragment.charFormat().font().resolve(document->defaultFont()).pointSizeF()});
+    QTextCursor cursor(document.get());
+    for (const Sized &fragment : unsized) {
+        QTextCharFormat size;
+        size.setFontPointSize(fragment.points);
+        cursor.setPosition(fragment.position);
+        cursor.setPosition(fragment.position + fragment.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(size);
+    }
+    QTextCharFormat face;
+    face.setFontFamilies({SongFamily()});
+    // The ODT writer reads the face from the single-family property only.
+    face.setProperty(QTextFormat::FontFamily, SongFamily());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(face);
+    cursor.mergeBlockCharFormat(face);
+    // The tables' cells carry character formats of their own.
+    for (QTextFrame *frame : document->rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell cell = table->cellAt(row, column);
+                    QTextCharFormat format = cell.format();
+                    format.merge(face);
+                    cell.setFormat(format);
+                }
+    return document;
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "core/design_report.h"
+
+class QTextDocument;
+
+// The report as HTML in the Song face, with sub- and superscripts.
+QString ReportHtml(const DesignReport &report);
+// A document of ReportHtml, in the Song face, for the window, the exports and printing.
+std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report);
