@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs a command on an Xvfb server of its own. Xvfb takes a display number no other server holds and
+# reports it (-displayfd) once it accepts clients, so the command never drives another program's X server.
+#
+#   tests/with_private_display.sh COMMAND [ARG...]
+set -euo pipefail
+dir=$(mktemp -d)
+server=
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+server=$!
+for _ in $(seq 300); do
+  if [ -s "$dir/display" ]; then break; fi
+  if ! kill -0 "$server" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+number=$(tr -dc '0-9' <"$dir/display" || true)
+if [ -z "$number" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$dir/log" >&2
+  exit 1
+fi
+DISPLAY=:$number "$@"
