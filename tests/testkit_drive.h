@@ -13,8 +13,6 @@ class Wizard;
 // the buttons, answers to the real dialogs.
 
 void ShowAndActivate(QWidget *window);
-// Gives the box the focus with a click, selects its text and types over it.
-void EnterText(QLineEdit *box, const QString &text);
 // Chooses a list entry with the keyboard, as a user would.
 void SelectEntry(QComboBox *list, int index);
 void Click(QPushButton *button);

@@ -16,6 +16,7 @@
 #include "shell/list_box.h"
 #include "steps/form_vdai_main.h"
 #include "testkit.h"
+#include "testkit_drive.h"
 #include "testkit_session.h"
 
 namespace {
@@ -32,25 +33,6 @@ QWidget *focused() { return QApplication::focusWidget(); }
     return QTest::qWaitForWindowActive(window);
 }
 
-// Gives the widget the focus the way a user does, with a mouse click.
-void clickFocus(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton);
-}
-
-// Clicks into the box, selects its whole text with keys that produce no character (so the key
-// filter does not run) and types the new text over it; an empty text is typed as Backspace.
-void enter(QLineEdit *box, const QString &text)
-{
-    clickFocus(box);
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        TypeText(box, text);
-}
-
 void pressTab(bool back = false)
 {
     QTest::keyClick(focused(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
@@ -62,13 +44,6 @@ QColor shownBackground(QWidget *box)
     const QImage image = box->grab().toImage();
     return image.pixelColor(image.width() - 6, image.height() / 2);
 }
-
-struct Step1Input
-{
-    QString P, n1, epsilon, n2;
-    int option;
-    QString KA;
-};
 
 } // namespace
 
@@ -83,17 +58,7 @@ private:
 
     const DesignRecord &rec() { return wizard->session().record(); }
 
-    void fill(const Step1Input &in)
-    {
-        enter(w->TextP, in.P);
-        enter(w->Textn1, in.n1);
-        enter(w->Textε, in.epsilon);
-        enter(w->Textn2, in.n2);
-        clickFocus(w->Option1[in.option]);
-        enter(w->TextKA, in.KA);
-        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
-    }
-    void fillDefault() { fill({"7.5", "1450", "0.01", "400", 0, "1.2"}); }
+    void fillDefault() { FillStep1(*wizard, {}); }
 
     // The answered boxes: all "无效的参数！" with the exclamation icon and the program's title.
     static bool allInvalid(const ModalAnswerer &answerer, int count)
@@ -188,10 +153,10 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, loadType);
         if (byTab) {
-            clickFocus(w->Textn2);
+            ClickWidget(w->Textn2);
             pressTab();
         } else {
-            clickFocus(w->Option1[index]);
+            ClickWidget(w->Option1[index]);
         }
         QCOMPARE(focused(), w->Option1[index]);
         // Recorded by the focus alone, the option shows as chosen and step 1 counts as changed.
@@ -212,15 +177,15 @@ private slots:
     // Backtab pass the group as one stop and arrow keys move inside it.
     void tabEntersOptionGroupOnce()
     {
-        clickFocus(w->Textn2);
+        ClickWidget(w->Textn2);
         pressTab();
         QCOMPARE(focused(), w->Option1[0]);
         pressTab();
         QCOMPARE(focused(), w->TextKA);
 
-        clickFocus(w->Option1[2]);
+        ClickWidget(w->Option1[2]);
         QCOMPARE(rec().loadType, QStringLiteral("载荷变化较大"));
-        clickFocus(w->Textn2);
+        ClickWidget(w->Textn2);
         pressTab();
         QCOMPARE(focused(), w->Option1[2]);
         pressTab();
@@ -241,11 +206,11 @@ private slots:
         fillDefault();
         QVERIFY(w->cmdNext->isEnabled());
         EditRecord(*wizard, [](DesignRecord &r) { r.step1Changed = false; });  // as after Back of step 2
-        enter(w->Textn2, "400");  // any edit disables Next
+        EnterText(w->Textn2, "400");  // any edit disables Next
         QVERIFY(!w->cmdNext->isEnabled());
         QTest::mouseClick(w->cmdPc, Qt::LeftButton);
         QVERIFY(w->cmdNext->isEnabled());
-        clickFocus(w->Textn2);
+        ClickWidget(w->Textn2);
         pressTab();
         QCOMPARE(focused(), w->Option1[0]);
         QVERIFY(!w->cmdNext->isEnabled());
@@ -277,8 +242,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(float, KA);
         QFETCH(bool, pcEnabled);
-        clickFocus(w->Option1[1]);
-        clickFocus(w->TextKA);
+        ClickWidget(w->Option1[1]);
+        ClickWidget(w->TextKA);
         ModalAnswerer answerer;
         const QStringList refused = refusedAt.isEmpty() ? QStringList() : refusedAt.split(u'|');
         for (int i = 0; i < refused.size(); ++i)
@@ -325,10 +290,10 @@ private slots:
         QFETCH(QString, accepted);
         QFETCH(QString, refused);
         QFETCH(bool, overTyped);
-        fill({"7.5", "1450", "0.01", "400", 0, accepted});
+        FillStep1(*wizard, {.KA = accepted});
         const QString list = w->Textbiao1->text();
         QVERIFY(w->cmdNext->isEnabled());
-        clickFocus(w->TextKA);
+        ClickWidget(w->TextKA);
         QTest::keyClick(w->TextKA, Qt::Key_End);
         if (overTyped)
             QTest::keyClick(w->TextKA, Qt::Key_Home, Qt::ShiftModifier);
@@ -360,7 +325,7 @@ private slots:
     {
         fillDefault();
         QVERIFY(w->cmdNext->isEnabled());
-        clickFocus(w->TextKA);
+        ClickWidget(w->TextKA);
         QTest::keyClick(w->TextKA, Qt::Key_End);
         QTest::keyClick(w->TextKA, Qt::Key_Backspace);
         QCOMPARE(w->TextKA->text(), QStringLiteral("1."));
@@ -382,16 +347,16 @@ private slots:
     void pcColourTransitions()
     {
         QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ScrollBar));
-        enter(w->TextP, "5.5");
-        clickFocus(w->Option1[0]);
-        enter(w->TextKA, "1.2");
+        EnterText(w->TextP, "5.5");
+        ClickWidget(w->Option1[0]);
+        EnterText(w->TextKA, "1.2");
         QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
         QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ButtonFace));
         QTest::mouseClick(w->cmdPc, Qt::LeftButton);
         QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::Window);
         QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::Window));
         QVERIFY(!w->TextPc->isEnabled());
-        enter(w->TextKA, "1.3");
+        EnterText(w->TextKA, "1.3");
         QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
         QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ButtonFace));
         QCOMPARE(w->TextPc->text(), QStringLiteral("6.6kW"));
@@ -424,7 +389,7 @@ private slots:
         }
         ModalAnswerer answerer;
         answerer.button(QMessageBox::Ok);
-        enter(edit, "0");
+        EnterText(edit, "0");
         QVERIFY(answerer.done());
         QVERIFY2(allInvalid(answerer, 1), seenTexts(answerer).constData());
         QVERIFY(activate(w));
@@ -467,7 +432,7 @@ private slots:
         QFETCH(bool, leaveByTab);
         QFETCH(bool, refused);
         QFETCH(float, epsilon);
-        enter(w->Textε, text);
+        EnterText(w->Textε, text);
         QCOMPARE(rec().epsilon, epsilon);
         QVERIFY(rec().step1Changed);
         ModalAnswerer answerer;
@@ -476,7 +441,7 @@ private slots:
         if (leaveByTab)
             pressTab();
         else
-            clickFocus(w->TextP);
+            ClickWidget(w->TextP);
         QCoreApplication::processEvents();
         QVERIFY(answerer.done());
         QVERIFY2(allInvalid(answerer, refused ? 1 : 0), seenTexts(answerer).constData());
@@ -509,7 +474,7 @@ private slots:
         fillDefault();
         const QString list = w->Textbiao1->text();
         QWidget *clicked = target == QLatin1String("cmdPc") ? static_cast<QWidget *>(w->cmdPc) : w->Option1[2];
-        enter(w->Textε, "0.05");
+        EnterText(w->Textε, "0.05");
         ModalAnswerer answerer;
         answerer.button(QMessageBox::Ok);
         QTest::mouseClick(clicked, Qt::LeftButton);
@@ -544,7 +509,7 @@ private slots:
     // nor the option handler runs.
     void activationIsNoFocusMove()
     {
-        enter(w->Textε, "0.05");
+        EnterText(w->Textε, "0.05");
         QWidget other;
         other.resize(100, 100);
         other.show();
@@ -554,8 +519,8 @@ private slots:
         QCOMPARE(focused(), w->Textε);
         QCOMPARE(w->Textε->text(), QStringLiteral("0.05"));
 
-        enter(w->Textε, "0.01");
-        clickFocus(w->Option1[2]);
+        EnterText(w->Textε, "0.01");
+        ClickWidget(w->Option1[2]);
         QCoreApplication::processEvents();
         EditRecord(*wizard, [](DesignRecord &r) { r.loadType = QStringLiteral("probe"); });
         QVERIFY(activate(&other));
@@ -569,7 +534,7 @@ private slots:
     void endFromRefusedEpsilon()
     {
         QSignalSpy finished(wizard.get(), &Wizard::finished);
-        enter(w->Textε, "0.03");
+        EnterText(w->Textε, "0.03");
         QTest::mouseClick(w->cmdEnd, Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QCoreApplication::processEvents();
@@ -601,7 +566,7 @@ private slots:
         QWidget *releaseOn = released.isEmpty() ? nullptr : w->findChild<QWidget *>(released);
         const bool ends = target == w->cmdEnd && !releaseOn;
         QSignalSpy finished(wizard.get(), &Wizard::finished);
-        enter(w->Textε, "0.05");
+        EnterText(w->Textε, "0.05");
         QVERIFY(target->isEnabled());
         ModalAnswerer answerer;
         if (!ends)
@@ -634,7 +599,7 @@ private slots:
         fillDefault();
         QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
         QVERIFY(w->cmdNext->isEnabled());
-        enter(w->TextP, "5.5");
+        EnterText(w->TextP, "5.5");
         QCOMPARE(rec().P, 5.5f);
         QVERIFY(!w->cmdNext->isEnabled());
         QVERIFY(w->cmdPc->isEnabled());
@@ -689,8 +654,8 @@ private slots:
         auto *edit = w->findChild<QLineEdit *>(box);
         QVERIFY2(edit, qPrintable(box));
         if (edit == w->TextKA)
-            clickFocus(w->Option1[0]);
-        clickFocus(edit);
+            ClickWidget(w->Option1[0]);
+        ClickWidget(edit);
         QCOMPARE(focused(), edit);
         for (const QString &k : keys) {
             if (k == "<Del>")
@@ -740,7 +705,7 @@ private slots:
         QFETCH(QString, committed);
         QFETCH(QString, text);
         QFETCH(float, P);
-        clickFocus(w->TextP);
+        ClickWidget(w->TextP);
         TypeText(w->TextP, before);
         QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
         QApplication::sendEvent(w->TextP, &query);
@@ -770,7 +735,7 @@ private slots:
     // the box writable: coming back and pressing Delete deletes.
     void tabLeavesBoxWritable()
     {
-        enter(w->TextP, "5");
+        EnterText(w->TextP, "5");
         pressTab();
         QCOMPARE(focused(), w->Textn1);
         pressTab(true);
@@ -834,7 +799,7 @@ private slots:
         QFETCH(QString, KA);
         QFETCH(QString, pcText);
         QFETCH(QString, list);
-        fill({P, n1, epsilon, n2, option, KA});
+        FillStep1(*wizard, {.P = P, .n1 = n1, .n2 = n2, .epsilon = epsilon, .option = option, .KA = KA});
         QCOMPARE(w->TextPc->text(), pcText);
         QCOMPARE(w->Textbiao1->text(), list);
         QVERIFY(w->cmdNext->isEnabled());
@@ -846,10 +811,10 @@ private slots:
     {
         fillDefault();
         const QString first = w->Textbiao1->text();
-        clickFocus(w->Textn2);
+        ClickWidget(w->Textn2);
         pressTab();  // the focus alone records the option
         QCOMPARE(focused(), w->Option1[0]);
-        clickFocus(w->Option1[3]);
+        ClickWidget(w->Option1[3]);
         QTest::mouseClick(w->cmdPc, Qt::LeftButton);
         QTest::mouseClick(w->cmdPc, Qt::LeftButton);
         const QString list = w->Textbiao1->text();

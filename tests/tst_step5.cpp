@@ -103,7 +103,7 @@ private:
     void reenterAfterStep4Change(const QString &KL)
     {
         click(w->cmdBack);
-        RetypeText(z->TextKL, KL);
+        EnterText(z->TextKL, KL);
         answerZ(z->cmdZ);
         click(z->cmdNext);
     }
