@@ -125,6 +125,14 @@ void FillStep4(Wizard &wizard, const Step4Data &d)
     Click(w->cmdZ);
 }
 
+void FillStep5(Wizard &wizard)
+{
+    FormF0 *w = wizard.step5();
+    Click(w->cmdF0);
+    Click(w->cmdFQ);
+    Click(w->cmdJG);
+}
+
 StepWindow *DriveToStep(Wizard &wizard, int k, const DesignData &d)
 {
     ShowAndActivate(wizard.step1());

@@ -59,6 +59,9 @@ struct Step4Data
 };
 void FillStep4(Wizard &wizard, const Step4Data &data);
 
+// Step 5's three computations in the order they unlock: F0, FQ, then the structure and the list.
+void FillStep5(Wizard &wizard);
+
 // The entries of a whole design; the defaults are the worked example (7.5 kW, 1450 to 400 r/min,
 // type A, dd1 = 100, dd2 = 280, a0 = 500, Ld = 1600), which gets through to step 5.
 struct DesignData

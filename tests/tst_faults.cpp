@@ -306,9 +306,7 @@ private slots:
 
         DriveToStep(*wizard, 5);
         FormF0 *w = wizard->step5();
-        Click(w->cmdF0);
-        Click(w->cmdFQ);
-        Click(w->cmdJG);
+        FillStep5(*wizard);
         const QString list = w->Textbiao5->text();
         QVERIFY(list.startsWith(QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n")));
 
@@ -459,9 +457,7 @@ private slots:
         QFETCH(bool, report);
         DriveToStep(*wizard, 5);
         FormF0 *w = wizard->step5();
-        Click(w->cmdF0);
-        Click(w->cmdFQ);
-        Click(w->cmdJG);
+        FillStep5(*wizard);
         QPushButton *print = w->cmdPrint;
         if (report) {
             Click(w->cmdReport);

@@ -72,9 +72,7 @@ bool ShowsSectionAtTop(QTextBrowser *guide, const QString &heading)
 FormF0 *FinishedStep5(Wizard &wizard)
 {
     auto *five = static_cast<FormF0 *>(DriveToStep(wizard, 5));
-    Click(five->cmdF0);
-    Click(five->cmdFQ);
-    Click(five->cmdJG);
+    FillStep5(wizard);
     return five;
 }
 

@@ -146,9 +146,7 @@ private:
         Click(wizard->step4()->cmdNext);
         FormF0 *five = wizard->step5();
         ShowAndActivate(five);
-        Click(five->cmdF0);
-        Click(five->cmdFQ);
-        Click(five->cmdJG);
+        FillStep5(*wizard);
         return five;
     }
 
