@@ -1177,6 +1177,7 @@ private slots:
         answers.then(AnswerPrintDialog(choice, &seen));
         Click(report->cmdPrint);
         QVERIFY(WaitDone(answers));
+        QVERIFY(seen);
         QCOMPARE(answers.seen().size(), 1);  // no failure message
         QVERIFY(QFileInfo::exists(file));
 
