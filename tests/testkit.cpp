@@ -79,11 +79,15 @@ void TypeText(QWidget *box, const QString &text)
     }
 }
 
-void RetypeText(QLineEdit *box, const QString &text)
+void EnterText(QLineEdit *box, const QString &text)
 {
-    box->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton);
+    // The offscreen platform may leave the window inactive, where the click alone moves no focus.
+    box->setFocus(Qt::MouseFocusReason);
+    // Keys that type no character select the text, so the boxes' key filters see only the new text.
     QTest::keyClick(box, Qt::Key_End);
-    while (!box->text().isEmpty())
+    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+    if (text.isEmpty() && !box->text().isEmpty())
         QTest::keyClick(box, Qt::Key_Backspace);
     TypeText(box, text);
 }

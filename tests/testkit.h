@@ -50,11 +50,12 @@ private:
     QPointer<QWidget> m_last;
 };
 
-// Types text into a box through real key events, one character at a time; characters outside
-// ASCII are sent with their text.
+// Types text at the box's cursor through real key events, one character at a time, selecting
+// nothing first (for what typing adds to a text); characters outside ASCII are sent with their text.
 void TypeText(QWidget *box, const QString &text);
-// Replaces a box's text by typing: selects all with the keyboard, then types.
-void RetypeText(QLineEdit *box, const QString &text);
+// Replaces a box's text as a person does: a click into it, End and Shift+Home to select it all,
+// then the new text typed over the selection; an empty text is Backspace over the selection.
+void EnterText(QLineEdit *box, const QString &text);
 // The widgets of a window that take the focus by Tab, in tab order, starting at the first.
 QList<QWidget *> TabStops(QWidget *window);
 // Moves the focus to a widget through a mouse click, as a user would.

@@ -27,18 +27,6 @@ void ShowAndActivate(QWidget *window)
     (void)QTest::qWaitForWindowActive(window, 1000);
 }
 
-void EnterText(QLineEdit *box, const QString &text)
-{
-    // Click into the box, select its whole text and type over it; an empty text is
-    // Backspace over the selection.
-    QTest::mouseClick(box, Qt::LeftButton);
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    if (text.isEmpty() && !box->text().isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    TypeText(box, text);
-}
-
 void SelectEntry(QComboBox *list, int index)
 {
     // Opens the drop-down list, moves to the entry and takes it with Enter, so only the
@@ -109,10 +97,8 @@ void AnswerEntryDialog(ModalAnswerer &answerer, const QString &text, QString *pr
         if (prompt)
             *prompt = input->labelText();
         auto *edit = dialog->findChild<QLineEdit *>();
-        if (!text.isEmpty()) {
-            edit->selectAll();
-            QTest::keyClicks(edit, text);
-        }
+        if (!text.isEmpty())
+            EnterText(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     });
 }
@@ -137,6 +123,14 @@ void FillStep4(Wizard &wizard, const Step4Data &d)
     ModalAnswerer answer;
     answer.button(d.countYes ? QMessageBox::Yes : QMessageBox::No);
     Click(w->cmdZ);
+}
+
+void FillStep5(Wizard &wizard)
+{
+    FormF0 *w = wizard.step5();
+    Click(w->cmdF0);
+    Click(w->cmdFQ);
+    Click(w->cmdJG);
 }
 
 StepWindow *DriveToStep(Wizard &wizard, int k, const DesignData &d)

@@ -13,8 +13,6 @@ class Wizard;
 // the buttons, answers to the real dialogs.
 
 void ShowAndActivate(QWidget *window);
-// Gives the box the focus with a click, selects its text and types over it.
-void EnterText(QLineEdit *box, const QString &text);
 // Chooses a list entry with the keyboard, as a user would.
 void SelectEntry(QComboBox *list, int index);
 void Click(QPushButton *button);
@@ -60,6 +58,9 @@ struct Step4Data
     bool countYes = true;  // the answer to the belt-number question
 };
 void FillStep4(Wizard &wizard, const Step4Data &data);
+
+// Step 5's three computations in the order they unlock: F0, FQ, then the structure and the list.
+void FillStep5(Wizard &wizard);
 
 // The entries of a whole design; the defaults are the worked example (7.5 kW, 1450 to 400 r/min,
 // type A, dd1 = 100, dd2 = 280, a0 = 500, Ld = 1600), which gets through to step 5.

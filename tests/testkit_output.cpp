@@ -1,6 +1,7 @@
 #include "testkit_output.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPushButton>
 #include <QComboBox>
 #include <QCompleter>
@@ -32,9 +33,12 @@ QStringList ListLines(const QString &text)
 void TypeInto(QWidget *dialog, QLineEdit *edit, const QString &text)
 {
     dialog->activateWindow();
+    // The offscreen platform does not hand the activation on to the application: the name box
+    // has no focus, and the dialog fills it with the files its completion selects along the way.
+    QApplication::setActiveWindow(dialog);
     if (!QTest::qWaitForWindowActive(dialog, 5000))
         qWarning("the dialog did not become active");
-    RetypeText(edit, text);
+    EnterText(edit, text);
     // A path's completion list, shown once the folder has been read (late under load), would
     // take the Return meant for the dialog.
     if (QCompleter *completer = edit->completer(); completer && completer->popup())

@@ -1,9 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -79,27 +77,6 @@ bool SetAge(const QString &path, int seconds)
     QFile file(path);
     return file.open(QIODevice::ReadWrite)
            && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
-}
-
-// Types a path into the real save dialog and presses Save, once the answer has returned, so that a
-// question the press raises can be answered in turn.
-std::function<void(QWidget *)> SaveAs(const QString &path)
-{
-    return [path](QWidget *widget) {
-        auto *edit = widget->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        auto *buttons = widget->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-        if (!qobject_cast<QFileDialog *>(widget) || !edit || !buttons) {
-            widget->close();
-            return;
-        }
-        // Typed into the name box as a user types: with the focus there, the dialog lets go of the
-        // file it proposed.
-        QApplication::setActiveWindow(widget);
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->setText(path);
-        QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), &QAbstractButton::click,
-                                  Qt::QueuedConnection);
-    };
 }
 
 enum class SaveTrouble { FullDevice, MissingFolder, ImmutableFile, ImmutableFolder, ReadOnlyFile, OwnerMayNotWrite, NamedPipe };
@@ -329,14 +306,12 @@ private slots:
 
         DriveToStep(*wizard, 5);
         FormF0 *w = wizard->step5();
-        Click(w->cmdF0);
-        Click(w->cmdFQ);
-        Click(w->cmdJG);
+        FillStep5(*wizard);
         const QString list = w->Textbiao5->text();
         QVERIFY(list.startsWith(QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n")));
 
         ModalAnswerer answers;
-        answers.then(SaveAs(path));
+        answers.then(AnswerSaveDialog(nullptr, path));
         if (existed)
             answers.button(QMessageBox::Yes);
         answers.button(QMessageBox::Ok);
@@ -370,7 +345,7 @@ private slots:
         QTemporaryDir other;
         const QString good = QDir(other.path()).filePath(QStringLiteral("list.Txt"));
         ModalAnswerer again;
-        again.then(SaveAs(good));
+        again.then(AnswerSaveDialog(nullptr, good));
         Click(w->cmdSave);
         QVERIFY(again.done());
         QCOMPARE(again.seen().size(), 1);
@@ -405,7 +380,7 @@ private slots:
         ListOutput output;
         {
             ModalAnswerer answers;
-            answers.then(SaveAs(path));
+            answers.then(AnswerSaveDialog(nullptr, path));
             QVERIFY(output.save(nullptr, first));
             QVERIFY(answers.done());
             QCOMPARE(answers.seen().size(), 1);
@@ -437,7 +412,7 @@ private slots:
 
         StrayModalGuard failureMessage;
         ModalAnswerer answers;
-        answers.then(SaveAs(path)).button(QMessageBox::Yes);
+        answers.then(AnswerSaveDialog(nullptr, path)).button(QMessageBox::Yes);
         const bool saved = output.save(nullptr, second);
         QVERIFY(answers.done());
         QVERIFY2(failureMessage.closed().isEmpty(), qPrintable(failureMessage.closed().join(QLatin1Char('\n'))));
@@ -482,9 +457,7 @@ private slots:
         QFETCH(bool, report);
         DriveToStep(*wizard, 5);
         FormF0 *w = wizard->step5();
-        Click(w->cmdF0);
-        Click(w->cmdFQ);
-        Click(w->cmdJG);
+        FillStep5(*wizard);
         QPushButton *print = w->cmdPrint;
         if (report) {
             Click(w->cmdReport);

@@ -360,8 +360,8 @@ void TestInterp::editAfterCalculationKeepsOldResult()
     FormCha *d = open(1);
     Fill(d, "100", "90", "1.14", "0.93", "95");
     ClickWidget(d->cmdJS);
-    RetypeText(d->TextJx, "110");
-    RetypeText(d->TextBy, "0.9");
+    EnterText(d->TextJx, "110");
+    EnterText(d->TextBy, "0.9");
     QCOMPARE(d->TextJy->text(), "1.035");
     QVERIFY(Shows(d->TextJy, BoxColour::Window));
     ClickWidget(d->cmdJS);
@@ -390,8 +390,8 @@ void TestInterp::equalLimitsRefused()
         Fill(d, "100", "90", "1.14", "0.93", "95");
         ClickWidget(d->cmdJS);
         QCOMPARE(d->TextJy->text(), "1.035");
-        RetypeText(d->TextFx, xu);
-        RetypeText(d->TextBx, xl);
+        EnterText(d->TextFx, xu);
+        EnterText(d->TextBx, xl);
     } else {
         Fill(d, xu, xl, "1.14", "0.93", "95");
     }

@@ -72,9 +72,7 @@ bool ShowsSectionAtTop(QTextBrowser *guide, const QString &heading)
 FormF0 *FinishedStep5(Wizard &wizard)
 {
     auto *five = static_cast<FormF0 *>(DriveToStep(wizard, 5));
-    Click(five->cmdF0);
-    Click(five->cmdFQ);
-    Click(five->cmdJG);
+    FillStep5(wizard);
     return five;
 }
 
@@ -200,8 +198,7 @@ private slots:
                 dialog->close();
                 return;
             }
-            edit->selectAll();
-            QTest::keyClicks(edit, "280");
+            EnterText(edit, QStringLiteral("280"));
             QTest::keyClick(edit, Qt::Key_Escape);
         });
         QTest::keyClick(two->cmdDd2, Qt::Key_Return);
@@ -452,9 +449,7 @@ private slots:
         } else {
             // A lone 0 in P is refused with a message box.
             FormVdaiMain *one = wizard->step1();
-            one->TextP->setFocus(Qt::TabFocusReason);
-            one->TextP->selectAll();
-            QTest::keyClicks(one->TextP, "0");
+            EnterText(one->TextP, QStringLiteral("0"));
         }
         QTRY_VERIFY(answer.done());
         QVERIFY2(seen, qPrintable(className));
@@ -562,9 +557,9 @@ private slots:
         FormVdaiMain *one = wizard->step1();
         ModalAnswerer answer;  // no message may come
         one->TextP->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(one->TextP, "75");
+        TypeText(one->TextP, QStringLiteral("75"));
         QTest::keyClick(one->TextP, Qt::Key_Home);
-        QTest::keyClicks(one->TextP, ".");
+        TypeText(one->TextP, QStringLiteral("."));
         QCOMPARE(one->TextP->text(), QStringLiteral(".75"));
         QCOMPARE(wizard->session().record().P, 0.75f);
         QVERIFY(answer.seen().isEmpty());

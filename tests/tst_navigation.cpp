@@ -62,9 +62,7 @@ private:
         Click(wizard->step4()->cmdNext);
         FormF0 *five = wizard->step5();
         ShowAndActivate(five);
-        Click(five->cmdF0);
-        Click(five->cmdFQ);
-        Click(five->cmdJG);
+        FillStep5(*wizard);
         for (int j = 5; j > k; --j)
             Click(wizard->step(j)->backButton());
         ShowAndActivate(wizard->step(k));
@@ -235,9 +233,7 @@ private slots:
         Click(wizard->step4()->cmdNext);
         FormF0 *five = wizard->step5();
         ShowAndActivate(five);
-        Click(five->cmdF0);
-        Click(five->cmdFQ);
-        Click(five->cmdJG);
+        FillStep5(*wizard);
         const QString oldF0 = five->TextF0->text();
         Click(five->cmdBack);
         FormZ *four = wizard->step4();

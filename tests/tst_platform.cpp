@@ -1,7 +1,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPrinter>
@@ -31,29 +30,6 @@ namespace {
 
 QString FixtureList() { return QString::fromUtf8(ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list.txt"))); }
 QByteArray FixtureSaved() { return ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list_saved.Txt")); }
-
-// Types a path into the save dialog's name box and presses Save once the answer has returned.
-std::function<void(QWidget *)> SaveAs(const QString &path, QString *proposed = nullptr)
-{
-    return [=](QWidget *widget) {
-        const SaveDialogParts parts = SaveDialogPartsOf(widget);
-        if (!parts)
-            return;
-        QFileDialog *dialog = parts.dialog;
-        QLineEdit *edit = parts.edit;
-        QDialogButtonBox *buttons = parts.buttons;
-        if (proposed)
-            *proposed = dialog->selectedFiles().value(0);
-        if (!path.isNull()) {
-            dialog->activateWindow();
-            if (!QTest::qWaitForWindowActive(dialog, 5000))
-                qWarning("the dialog did not become active");
-            RetypeText(edit, path);
-        }
-        QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), &QAbstractButton::click,
-                                  Qt::QueuedConnection);
-    };
-}
 
 } // namespace
 
@@ -156,21 +132,21 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QDir::setCurrent(folder));
         ListOutput output;
-        QString proposed;
+        SaveDialogView view;
         ModalAnswerer answers;
         const QString expected = QDir(folder).filePath(QStringLiteral("普通V带传动设计计算参数表.Txt"));
 #ifdef Q_OS_WIN
         // The dialog starts in Documents, whatever the current folder: the folder is typed.
         const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                   .filePath(QStringLiteral("普通V带传动设计计算参数表.Txt"));
-        answers.then(SaveAs(expected, &proposed));
+        answers.then(AnswerSaveDialog(&view, expected));
 #else
         const QString start = expected;
-        answers.then(SaveAs(QString(), &proposed));
+        answers.then(AnswerSaveDialog(&view));
 #endif
         QVERIFY(output.save(nullptr, FixtureList()));
         QVERIFY(answers.done());
-        QCOMPARE(QFileInfo(proposed).absoluteFilePath(), QFileInfo(start).absoluteFilePath());
+        QCOMPARE(QFileInfo(view.proposedPath).absoluteFilePath(), QFileInfo(start).absoluteFilePath());
         QCOMPARE(ReadBytes(expected), FixtureSaved());
         QCOMPARE(QFileInfo(output.fileName()).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
     }
@@ -234,7 +210,7 @@ private slots:
         const QString path = m_root.filePath(QStringLiteral("缺少的文件夹/list.Txt"));
         ListOutput output;
         ModalAnswerer answers;
-        answers.then(SaveAs(path)).button(QMessageBox::Ok);
+        answers.then(AnswerSaveDialog(nullptr, path)).button(QMessageBox::Ok);
         QVERIFY(!output.save(nullptr, FixtureList()));
         QVERIFY(answers.done());
         QCOMPARE(answers.seen().size(), 2);

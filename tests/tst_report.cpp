@@ -1,19 +1,12 @@
 #include <QApplication>
 #include <QClipboard>
-#include <QCompleter>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QAbstractItemView>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
-#include <QComboBox>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -65,33 +58,6 @@ namespace {
 
 
 const QDate kDate(2026, 3, 9);
-
-// Types the path into the save dialog's name box and presses Save, as the designer would.
-std::function<void(QWidget *)> SaveAs(const QString &path, QString *proposed = nullptr)
-{
-    return [=](QWidget *widget) {
-        const SaveDialogParts parts = SaveDialogPartsOf(widget);
-        if (!parts)
-            return;
-        QFileDialog *dialog = parts.dialog;
-        QLineEdit *edit = parts.edit;
-        QDialogButtonBox *buttons = parts.buttons;
-        if (proposed)
-            *proposed = edit->text();
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog, 5000))
-            qWarning("the dialog did not become active");
-        // The folder is opened first and the bare name typed: completing a whole path as it is
-        // typed selects the folders along the way in the dialog's list.
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        ClickWidget(edit);
-        RetypeText(edit, QFileInfo(path).fileName());
-        if (QCompleter *completer = edit->completer(); completer && completer->popup())
-            completer->popup()->hide();
-        QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), &QAbstractButton::click, Qt::QueuedConnection);
-
-    };
-}
 
 bool WaitDone(const ModalAnswerer &answers)
 {
@@ -180,9 +146,7 @@ private:
         Click(wizard->step4()->cmdNext);
         FormF0 *five = wizard->step5();
         ShowAndActivate(five);
-        Click(five->cmdF0);
-        Click(five->cmdFQ);
-        Click(five->cmdJG);
+        FillStep5(*wizard);
         return five;
     }
 
@@ -421,9 +385,7 @@ private slots:
         QVERIFY(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
                                   + QStringLiteral("/report.ini")));
         for (QLineEdit *box : {report->txtDesigner, report->txtClass, report->txtDate}) {
-            ClickWidget(box);
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(box, Qt::Key_Delete);
+            EnterText(box, QString());
         }
         QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1), QStringLiteral("日期：") + report->report().date);
     }
@@ -733,12 +695,12 @@ private slots:
         ReportWindow *report = openReport(five);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("说明书.pdf"));
-        QString proposed;
+        SaveDialogView view;
         ModalAnswerer answers;
-        answers.then(SaveAs(path, &proposed));
+        answers.then(AnswerSaveDialog(&view, path));
         Click(report->cmdPdf);
         QVERIFY(WaitDone(answers));
-        QCOMPARE(proposed, QStringLiteral("普通V带传动设计计算说明书.pdf"));
+        QCOMPARE(view.typedName, QStringLiteral("普通V带传动设计计算说明书.pdf"));
         QVERIFY(QFileInfo::exists(path));
 
         QProcess text;
@@ -766,15 +728,11 @@ private slots:
         }
 
         // The dialog proposes the chosen file again.
-        QString again;
-        answers.then([&](QWidget *w) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            again = dialog ? dialog->selectedFiles().value(0) : QString();
-            w->close();
-        });
+        SaveDialogView again;
+        answers.then(AnswerSaveDialog(&again, QString(), DialogAnswer::Cancel));
         Click(report->cmdPdf);
         QVERIFY(WaitDone(answers));
-        QCOMPARE(again, path);
+        QCOMPARE(again.proposedPath, path);
     }
 
     // The ODT opened again with a ZIP reader: its content.xml holds every line of the report.
@@ -786,12 +744,12 @@ private slots:
         ReportWindow *report = openReport(five);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("说明书.odt"));
-        QString proposed;
+        SaveDialogView view;
         ModalAnswerer answers;
-        answers.then(SaveAs(path, &proposed));
+        answers.then(AnswerSaveDialog(&view, path));
         Click(report->cmdOdt);
         QVERIFY(WaitDone(answers));
-        QCOMPARE(proposed, QStringLiteral("普通V带传动设计计算说明书.odt"));
+        QCOMPARE(view.typedName, QStringLiteral("普通V带传动设计计算说明书.odt"));
 
         QProcess unzip;
         unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
@@ -899,7 +857,7 @@ private slots:
         const QString pipe = dir.filePath(QStringLiteral("管道.pdf"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         ModalAnswerer answers;
-        answers.then(SaveAs(pipe)).button(QMessageBox::Yes).button(QMessageBox::Ok);
+        answers.then(AnswerSaveDialog(nullptr, pipe)).button(QMessageBox::Yes).button(QMessageBox::Ok);
         Click(report->cmdPdf);
         QVERIFY(WaitDone(answers));
         QCOMPARE(answers.seen().size(), 3);  // the dialog, its question whether to replace, the failure
@@ -916,7 +874,7 @@ private slots:
         }
         if (!SetImmutable(existing, true))
             QSKIP("the file system or the user cannot make a file immutable");
-        answers.then(SaveAs(existing)).button(QMessageBox::Yes).button(QMessageBox::Ok);
+        answers.then(AnswerSaveDialog(nullptr, existing)).button(QMessageBox::Yes).button(QMessageBox::Ok);
         Click(report->cmdOdt);
         const bool done = WaitDone(answers);
         SetImmutable(existing, false);
@@ -966,7 +924,7 @@ private slots:
 
         StrayModalGuard failureMessage;
         ModalAnswerer answers;
-        answers.then(SaveAs(path)).button(QMessageBox::Yes);
+        answers.then(AnswerSaveDialog(nullptr, path)).button(QMessageBox::Yes);
         if (readOnlyFile)
             answers.button(QMessageBox::Ok);
         Click(pdf ? report->cmdPdf : report->cmdOdt);
@@ -1001,26 +959,16 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("printed.pdf"));
         ModalAnswerer answers;
-        answers.then([&](QWidget *widget) {
-            auto *dialog = qobject_cast<QPrintDialog *>(widget);
-            auto *printers = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
-            auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
-            auto *range = dialog ? dialog->findChild<QRadioButton *>(QStringLiteral("printRange")) : nullptr;
-            auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>() : nullptr;
-            if (!printers || !name || !range || !buttons) {
-                widget->close();
-                return;
-            }
-            printers->setCurrentIndex(printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")));
-            name->setText(file);
-            range->setChecked(true);
-            dialog->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
-            dialog->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(2);
-            dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
-            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Ok), &QAbstractButton::click, Qt::QueuedConnection);
-        });
+        PrintChoice choice;
+        choice.outputFile = file;
+        choice.copies = 2;
+        choice.fromPage = 2;
+        choice.toPage = 2;
+        bool seen = false;
+        answers.then(AnswerPrintDialog(choice, &seen));
         Click(report->cmdPrint);
         QVERIFY(WaitDone(answers));
+        QVERIFY(seen);
         QCOMPARE(answers.seen().size(), 1);  // no failure message
         QVERIFY(QFileInfo::exists(file));
 

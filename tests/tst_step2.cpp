@@ -131,9 +131,7 @@ private slots:
                 qobject_cast<QDialog *>(dialog)->reject();
                 return;
             }
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Backspace);
-            QTest::keyClicks(edit, answer);
+            EnterText(edit, answer);
             QTest::keyClick(edit, Qt::Key_Return);
         });
         Click(w->cmdDd2);

@@ -101,7 +101,7 @@ private:
     {
         for (const QString &e : edits) {
             const qsizetype at = e.indexOf(QLatin1Char('='));
-            RetypeText(box(e.left(at)), e.mid(at + 1));
+            EnterText(box(e.left(at)), e.mid(at + 1));
         }
     }
 
@@ -217,7 +217,7 @@ private slots:
         TypeText(w->TextP1, QStringLiteral("2"));
         QVERIFY(w->cmdCha2->isEnabled());
         QVERIFY(!w->cmdCha3->isEnabled());
-        RetypeText(w->TextP1, QString());
+        EnterText(w->TextP1, QString());
         QVERIFY(w->cmdCha2->isEnabled());
         TypeText(w->TextΔP1, QStringLiteral("0"));
         QVERIFY(w->cmdCha3->isEnabled());
@@ -335,7 +335,7 @@ private slots:
         confirmZ();
         const QString confirmedList = w->Textbiao4->text();
 
-        RetypeText(w->TextKL, QStringLiteral("0.8"));
+        EnterText(w->TextKL, QStringLiteral("0.8"));
         QCOMPARE(w->TextZ->text(), QStringLiteral("5根"));
         QCOMPARE(CurrentBoxColour(w->TextZ), BoxColour::ButtonFace);
         QVERIFY(!w->cmdNext->isEnabled());
@@ -355,7 +355,7 @@ private slots:
         reachStep4(8.8f);
         typeFactors("1.92", "0.17", "0.95", "0.99");
         confirmZ();
-        RetypeText(w->TextKL, QStringLiteral("0.8"));
+        EnterText(w->TextKL, QStringLiteral("0.8"));
         const Step4State before = state();
 
         ModalAnswerer answerer;

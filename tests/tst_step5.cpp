@@ -15,6 +15,7 @@
 #include "steps/form_f0.h"
 #include "steps/form_z.h"
 #include "testkit.h"
+#include "testkit_drive.h"
 #include "testkit_session.h"
 
 namespace {
@@ -90,20 +91,14 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
+    // Unlike the kit's Click, presses a disabled button too: what a locked button does is tested.
     void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    void completeStep5()
-    {
-        click(w->cmdF0);
-        click(w->cmdFQ);
-        click(w->cmdJG);
-    }
 
     // Back to step 4, a factor retyped there, z confirmed again and Next: step-4 data changed.
     void reenterAfterStep4Change(const QString &KL)
     {
         click(w->cmdBack);
-        RetypeText(z->TextKL, KL);
+        EnterText(z->TextKL, KL);
         answerZ(z->cmdZ);
         click(z->cmdNext);
     }
@@ -250,7 +245,7 @@ private slots:
             r.largePulleyStructure = large;
             r.Za2 = qint16(Za2);
         });
-        completeStep5();
+        FillStep5(*wizard);
         const DesignRecord &r = wizard->session().record();
 
         QCOMPARE(shownPictures(), pictures);
@@ -272,7 +267,7 @@ private slots:
         reachStep5();
         EditRecord(*wizard, [&](DesignRecord &r) { r.largePulleyStructure = kSpoked; });
         EditRecord(*wizard, [&](DesignRecord &r) { r.Za2 = 4; });
-        completeStep5();
+        FillStep5(*wizard);
         QCOMPARE(shownPictures(), (QStringList{"PicSX1", "PicLF2"}));
         QCOMPARE(w->Label4->text(), QStringLiteral("大带轮轮辐的数目Za2=4"));
 
@@ -281,7 +276,7 @@ private slots:
         reenterAfterStep4Change(QStringLiteral("0.99"));
         QVERIFY(shownPictures().isEmpty());
         QVERIFY(shownLabels().isEmpty());
-        completeStep5();
+        FillStep5(*wizard);
 
         QCOMPARE(shownPictures(), QStringList{"PicSX1"});
         QCOMPARE(w->Label2->text(), QStringLiteral("大带轮结构推荐使用实心式结构"));
@@ -297,7 +292,7 @@ private slots:
     void backThenNextWithoutChangesKeepsStep5()
     {
         reachStep5();
-        completeStep5();
+        FillStep5(*wizard);
         const QString list = w->Textbiao5->text();
         const QString report = wizard->session().record().step5Report;
 
@@ -317,7 +312,7 @@ private slots:
 
         // A structure that a rebuild would show differently: the button must not rebuild.
         EditRecord(*wizard, [&](DesignRecord &r) { r.smallPulleyStructure = kWeb; });
-        completeStep5();
+        FillStep5(*wizard);
         QCOMPARE(w->Textbiao5->text(), list);
         QCOMPARE(wizard->session().record().step5Report, report);
         QCOMPARE(w->Label1->text(), QStringLiteral("小带轮结构推荐使用实心式结构"));
@@ -327,7 +322,7 @@ private slots:
     void reentryAfterStep4Change()
     {
         reachStep5();
-        completeStep5();
+        FillStep5(*wizard);
         const QString oldReport = wizard->session().record().step5Report;
 
         reenterAfterStep4Change(QStringLiteral("0.8"));
@@ -416,7 +411,7 @@ private slots:
     void layoutAndTabOrder()
     {
         reachStep5();
-        completeStep5();
+        FillStep5(*wizard);
         QCOMPARE(w->size(), TwipsSize(11910, 8220));
         QCOMPARE(w->Textbiao5->geometry(), TwipsRect(7875, 270, 3600, 6000));
         QCOMPARE(w->cmdBack->geometry(), TwipsRect(9120, 7380, 1200, 500));

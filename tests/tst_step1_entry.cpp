@@ -1,173 +1,22 @@
-#include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
-#include <QStyleFactory>
 #include <QTest>
-#include <memory>
 
-#include "app/wizard.h"
-#include "core/design_record.h"
-#include "shell/colours.h"
-#include "shell/list_box.h"
-#include "steps/form_vdai_main.h"
-#include "testkit.h"
-#include "testkit_session.h"
+#include "testkit_step1.h"
 
-namespace {
+using namespace step1;
 
-const QString kInvalid = QStringLiteral("无效的参数！");
-const QString kTitle = QStringLiteral("普通V带传动设计计算");
-
-QWidget *focused() { return QApplication::focusWidget(); }
-
-[[nodiscard]] bool activate(QWidget *window)
-{
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
-// Gives the widget the focus the way a user does, with a mouse click.
-void clickFocus(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton);
-}
-
-// Clicks into the box, selects its whole text with keys that produce no character (so the key
-// filter does not run) and types the new text over it; an empty text is typed as Backspace.
-void enter(QLineEdit *box, const QString &text)
-{
-    clickFocus(box);
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        TypeText(box, text);
-}
-
-void pressTab(bool back = false)
-{
-    QTest::keyClick(focused(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-}
-
-// The pixel colour a box shows near its right inner edge, away from the text and the frame.
-QColor shownBackground(QWidget *box)
-{
-    const QImage image = box->grab().toImage();
-    return image.pixelColor(image.width() - 6, image.height() / 2);
-}
-
-struct Step1Input
-{
-    QString P, n1, epsilon, n2;
-    int option;
-    QString KA;
-};
-
-} // namespace
-
-// Step 1 through its real widgets: states, checks, the key filter and the head of the list.
-class TestStep1 : public QObject
+// Step 1's boxes and options as they are typed into and focused: the check on each entry, the
+// key filter, the messages of a refused entry, the focus moves and the Tab order.
+class TestStep1Entry : public Step1Test
 {
     Q_OBJECT
-private:
-    std::unique_ptr<Wizard> wizard;
-    FormVdaiMain *w = nullptr;
-    std::unique_ptr<StrayModalGuard> guard;
-
-    const DesignRecord &rec() { return wizard->session().record(); }
-
-    void fill(const Step1Input &in)
-    {
-        enter(w->TextP, in.P);
-        enter(w->Textn1, in.n1);
-        enter(w->Textε, in.epsilon);
-        enter(w->Textn2, in.n2);
-        clickFocus(w->Option1[in.option]);
-        enter(w->TextKA, in.KA);
-        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
-    }
-    void fillDefault() { fill({"7.5", "1450", "0.01", "400", 0, "1.2"}); }
-
-    // The answered boxes: all "无效的参数！" with the exclamation icon and the program's title.
-    static bool allInvalid(const ModalAnswerer &answerer, int count)
-    {
-        if (answerer.seen().size() != count)
-            return false;
-        for (const ModalAnswerer::Seen &s : answerer.seen())
-            if (s.text != kInvalid || s.icon != QMessageBox::Warning || s.title != kTitle)
-                return false;
-        return true;
-    }
-    static QByteArray seenTexts(const ModalAnswerer &answerer)
-    {
-        QStringList texts;
-        for (const ModalAnswerer::Seen &s : answerer.seen())
-            texts << QStringLiteral("%1 (%2, %3)").arg(s.text, s.title).arg(int(s.icon));
-        return texts.join(u'|').toUtf8();
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    }
-
-    void init()
-    {
-        guard = std::make_unique<StrayModalGuard>();
-        wizard = std::make_unique<Wizard>();
-        wizard->start();
-        w = wizard->step1();
-        QVERIFY(activate(w));
-    }
-
-    void cleanup()
-    {
-        wizard.reset();
-        const QStringList stray = guard->closed();
-        guard.reset();
-        QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("unexpected dialog: ") + stray.join(u'|')));
-    }
-
-    void startState()
-    {
-        QVERIFY(w->isVisible());
-        QCOMPARE(focused(), w->TextP);
-        for (QWidget *x : {static_cast<QWidget *>(w->TextP), static_cast<QWidget *>(w->Textn1),
-                           static_cast<QWidget *>(w->Textε), static_cast<QWidget *>(w->Textn2),
-                           static_cast<QWidget *>(w->cmdEnd)})
-            QVERIFY2(x->isEnabled(), qPrintable(x->objectName()));
-        for (QRadioButton *o : w->Option1) {
-            QVERIFY(o->isEnabled());
-            QVERIFY(!o->isChecked());
-        }
-        for (QWidget *x : {static_cast<QWidget *>(w->TextKA), static_cast<QWidget *>(w->cmdPc),
-                           static_cast<QWidget *>(w->cmdNext), static_cast<QWidget *>(w->TextPc)})
-            QVERIFY2(!x->isEnabled(), qPrintable(x->objectName()));
-        for (QLineEdit *box : {w->TextP, w->Textn1, w->Textε, w->Textn2, w->TextKA, w->TextPc})
-            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-        QVERIFY(w->Textbiao1->text().isEmpty());
-        QVERIFY(w->Textbiao1->isReadOnly());
-        QCOMPARE(w->Textbiao1->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(w->TextPc->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(w->Textε->toolTip(), QStringLiteral("可输入工作时间范围"));
-
-        QCOMPARE(CurrentBoxColour(w->TextKA), BoxColour::ButtonFace);
-        QCOMPARE(shownBackground(w->TextKA), StateColour(BoxColour::ButtonFace));
-        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ScrollBar);
-        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ScrollBar));
-        QCOMPARE(CurrentBoxColour(w->Textbiao1), BoxColour::ScrollBar);
-
-        QVERIFY(!rec().step1Changed);
-        QVERIFY(rec().loadType.isEmpty());
-    }
+    void initTestCase() { setUpAll(); }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     // Only a focus received by an option opens KA; a click also marks the step changed, Tab
     // does not (it does not select the option either).
@@ -188,10 +37,10 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, loadType);
         if (byTab) {
-            clickFocus(w->Textn2);
+            ClickWidget(w->Textn2);
             pressTab();
         } else {
-            clickFocus(w->Option1[index]);
+            ClickWidget(w->Option1[index]);
         }
         QCOMPARE(focused(), w->Option1[index]);
         // Recorded by the focus alone, the option shows as chosen and step 1 counts as changed.
@@ -212,15 +61,15 @@ private slots:
     // Backtab pass the group as one stop and arrow keys move inside it.
     void tabEntersOptionGroupOnce()
     {
-        clickFocus(w->Textn2);
+        ClickWidget(w->Textn2);
         pressTab();
         QCOMPARE(focused(), w->Option1[0]);
         pressTab();
         QCOMPARE(focused(), w->TextKA);
 
-        clickFocus(w->Option1[2]);
+        ClickWidget(w->Option1[2]);
         QCOMPARE(rec().loadType, QStringLiteral("载荷变化较大"));
-        clickFocus(w->Textn2);
+        ClickWidget(w->Textn2);
         pressTab();
         QCOMPARE(focused(), w->Option1[2]);
         pressTab();
@@ -241,11 +90,11 @@ private slots:
         fillDefault();
         QVERIFY(w->cmdNext->isEnabled());
         EditRecord(*wizard, [](DesignRecord &r) { r.step1Changed = false; });  // as after Back of step 2
-        enter(w->Textn2, "400");  // any edit disables Next
+        EnterText(w->Textn2, "400");  // any edit disables Next
         QVERIFY(!w->cmdNext->isEnabled());
         QTest::mouseClick(w->cmdPc, Qt::LeftButton);
         QVERIFY(w->cmdNext->isEnabled());
-        clickFocus(w->Textn2);
+        ClickWidget(w->Textn2);
         pressTab();
         QCOMPARE(focused(), w->Option1[0]);
         QVERIFY(!w->cmdNext->isEnabled());
@@ -277,8 +126,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(float, KA);
         QFETCH(bool, pcEnabled);
-        clickFocus(w->Option1[1]);
-        clickFocus(w->TextKA);
+        ClickWidget(w->Option1[1]);
+        ClickWidget(w->TextKA);
         ModalAnswerer answerer;
         const QStringList refused = refusedAt.isEmpty() ? QStringList() : refusedAt.split(u'|');
         for (int i = 0; i < refused.size(); ++i)
@@ -309,94 +158,6 @@ private slots:
         QCOMPARE(focused(), w->TextKA);
     }
 
-    // A refused KA closes the way on: neither Pc nor Next can use it, and the list keeps the
-    // factor it was built with until a valid one is typed and Pc pressed again.
-    void kaRefusalClosesPcAndNext_data()
-    {
-        QTest::addColumn<QString>("accepted");
-        QTest::addColumn<QString>("refused");
-        QTest::addColumn<bool>("overTyped");  // the refused text replaces the accepted one
-        QTest::newRow("1 then 1.9") << "1" << "1.9" << false;
-        QTest::newRow("2 over 1.2") << "1.2" << "2" << true;
-        QTest::newRow("19 after 1") << "1" << "19" << false;
-    }
-    void kaRefusalClosesPcAndNext()
-    {
-        QFETCH(QString, accepted);
-        QFETCH(QString, refused);
-        QFETCH(bool, overTyped);
-        fill({"7.5", "1450", "0.01", "400", 0, accepted});
-        const QString list = w->Textbiao1->text();
-        QVERIFY(w->cmdNext->isEnabled());
-        clickFocus(w->TextKA);
-        QTest::keyClick(w->TextKA, Qt::Key_End);
-        if (overTyped)
-            QTest::keyClick(w->TextKA, Qt::Key_Home, Qt::ShiftModifier);
-        ModalAnswerer answerer;
-        answerer.button(QMessageBox::Ok);
-        TypeText(w->TextKA, overTyped ? refused : refused.mid(accepted.size()));
-        QVERIFY(answerer.done());
-        QVERIFY2(allInvalid(answerer, 1), seenTexts(answerer).constData());
-        QVERIFY(activate(w));
-        QCOMPARE(w->TextKA->text(), refused);
-        QCOMPARE(w->TextKA->selectedText(), refused);
-        QCOMPARE(rec().KA, accepted.toFloat());
-        QVERIFY(rec().step1Changed);
-        QVERIFY(!w->cmdPc->isEnabled());
-        QVERIFY(!w->cmdNext->isEnabled());
-        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
-        QCOMPARE(w->Textbiao1->text(), list);
-
-        TypeText(w->TextKA, "1.5");
-        QVERIFY(w->cmdPc->isEnabled());
-        QVERIFY(!w->cmdNext->isEnabled());
-        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
-        QCOMPARE(w->TextPc->text(), QStringLiteral("11.25kW"));
-        QVERIFY(w->Textbiao1->text().contains(QStringLiteral("·工况系数KA=1.5\r\n")));
-        QVERIFY(w->cmdNext->isEnabled());
-    }
-
-    void clearingKADisablesPcAndNext()
-    {
-        fillDefault();
-        QVERIFY(w->cmdNext->isEnabled());
-        clickFocus(w->TextKA);
-        QTest::keyClick(w->TextKA, Qt::Key_End);
-        QTest::keyClick(w->TextKA, Qt::Key_Backspace);
-        QCOMPARE(w->TextKA->text(), QStringLiteral("1."));
-        QVERIFY(w->cmdPc->isEnabled());
-        QVERIFY(!w->cmdNext->isEnabled());
-        QTest::keyClick(w->TextKA, Qt::Key_Backspace);
-        QTest::keyClick(w->TextKA, Qt::Key_Backspace);
-        QVERIFY(w->TextKA->text().isEmpty());
-        QCOMPARE(rec().KA, 0.0f);
-        QVERIFY(!w->cmdPc->isEnabled());
-        QVERIFY(!w->cmdNext->isEnabled());
-        QVERIFY(w->TextKA->isEnabled());  // never closed again
-        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
-        QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
-    }
-
-    // Scroll-bar grey at start, button face while out of date, white once computed; the
-    // disabled box shows the colour its state calls for.
-    void pcColourTransitions()
-    {
-        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ScrollBar));
-        enter(w->TextP, "5.5");
-        clickFocus(w->Option1[0]);
-        enter(w->TextKA, "1.2");
-        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
-        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ButtonFace));
-        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
-        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::Window);
-        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::Window));
-        QVERIFY(!w->TextPc->isEnabled());
-        enter(w->TextKA, "1.3");
-        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::ButtonFace);
-        QCOMPARE(shownBackground(w->TextPc), StateColour(BoxColour::ButtonFace));
-        QCOMPARE(w->TextPc->text(), QStringLiteral("6.6kW"));
-    }
-
     // The bare text "0" in a box with the zero check: message, "0" selected, field kept,
     // step marked changed, Next disabled; a point then replaces the "0".
     void zeroCheck_data()
@@ -424,7 +185,7 @@ private slots:
         }
         ModalAnswerer answerer;
         answerer.button(QMessageBox::Ok);
-        enter(edit, "0");
+        EnterText(edit, "0");
         QVERIFY(answerer.done());
         QVERIFY2(allInvalid(answerer, 1), seenTexts(answerer).constData());
         QVERIFY(activate(w));
@@ -467,7 +228,7 @@ private slots:
         QFETCH(bool, leaveByTab);
         QFETCH(bool, refused);
         QFETCH(float, epsilon);
-        enter(w->Textε, text);
+        EnterText(w->Textε, text);
         QCOMPARE(rec().epsilon, epsilon);
         QVERIFY(rec().step1Changed);
         ModalAnswerer answerer;
@@ -476,7 +237,7 @@ private slots:
         if (leaveByTab)
             pressTab();
         else
-            clickFocus(w->TextP);
+            ClickWidget(w->TextP);
         QCoreApplication::processEvents();
         QVERIFY(answerer.done());
         QVERIFY2(allInvalid(answerer, refused ? 1 : 0), seenTexts(answerer).constData());
@@ -509,7 +270,7 @@ private slots:
         fillDefault();
         const QString list = w->Textbiao1->text();
         QWidget *clicked = target == QLatin1String("cmdPc") ? static_cast<QWidget *>(w->cmdPc) : w->Option1[2];
-        enter(w->Textε, "0.05");
+        EnterText(w->Textε, "0.05");
         ModalAnswerer answerer;
         answerer.button(QMessageBox::Ok);
         QTest::mouseClick(clicked, Qt::LeftButton);
@@ -544,7 +305,7 @@ private slots:
     // nor the option handler runs.
     void activationIsNoFocusMove()
     {
-        enter(w->Textε, "0.05");
+        EnterText(w->Textε, "0.05");
         QWidget other;
         other.resize(100, 100);
         other.show();
@@ -554,8 +315,8 @@ private slots:
         QCOMPARE(focused(), w->Textε);
         QCOMPARE(w->Textε->text(), QStringLiteral("0.05"));
 
-        enter(w->Textε, "0.01");
-        clickFocus(w->Option1[2]);
+        EnterText(w->Textε, "0.01");
+        ClickWidget(w->Option1[2]);
         QCoreApplication::processEvents();
         EditRecord(*wizard, [](DesignRecord &r) { r.loadType = QStringLiteral("probe"); });
         QVERIFY(activate(&other));
@@ -569,7 +330,7 @@ private slots:
     void endFromRefusedEpsilon()
     {
         QSignalSpy finished(wizard.get(), &Wizard::finished);
-        enter(w->Textε, "0.03");
+        EnterText(w->Textε, "0.03");
         QTest::mouseClick(w->cmdEnd, Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QCoreApplication::processEvents();
@@ -601,7 +362,7 @@ private slots:
         QWidget *releaseOn = released.isEmpty() ? nullptr : w->findChild<QWidget *>(released);
         const bool ends = target == w->cmdEnd && !releaseOn;
         QSignalSpy finished(wizard.get(), &Wizard::finished);
-        enter(w->Textε, "0.05");
+        EnterText(w->Textε, "0.05");
         QVERIFY(target->isEnabled());
         ModalAnswerer answerer;
         if (!ends)
@@ -627,23 +388,6 @@ private slots:
         QCOMPARE(w->Textbiao1->text(), list);
         QCOMPARE(rec().loadType, QStringLiteral("载荷平稳"));
         QVERIFY(!w->Option1[2]->isChecked());
-    }
-
-    void editingPAfterPcKeepsOldPc()
-    {
-        fillDefault();
-        QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
-        QVERIFY(w->cmdNext->isEnabled());
-        enter(w->TextP, "5.5");
-        QCOMPARE(rec().P, 5.5f);
-        QVERIFY(!w->cmdNext->isEnabled());
-        QVERIFY(w->cmdPc->isEnabled());
-        QCOMPARE(w->TextPc->text(), QStringLiteral("9kW"));
-        QCOMPARE(CurrentBoxColour(w->TextPc), BoxColour::Window);
-        QCOMPARE(rec().Pc, 9.0f);
-        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
-        QCOMPARE(w->TextPc->text(), QStringLiteral("6.6kW"));
-        QVERIFY(w->cmdNext->isEnabled());
     }
 
     // Keys typed into the real boxes. Tokens: <Del> <BS> <Home> <End> <Left> <Right> <CtrlV>
@@ -689,8 +433,8 @@ private slots:
         auto *edit = w->findChild<QLineEdit *>(box);
         QVERIFY2(edit, qPrintable(box));
         if (edit == w->TextKA)
-            clickFocus(w->Option1[0]);
-        clickFocus(edit);
+            ClickWidget(w->Option1[0]);
+        ClickWidget(edit);
         QCOMPARE(focused(), edit);
         for (const QString &k : keys) {
             if (k == "<Del>")
@@ -740,7 +484,7 @@ private slots:
         QFETCH(QString, committed);
         QFETCH(QString, text);
         QFETCH(float, P);
-        clickFocus(w->TextP);
+        ClickWidget(w->TextP);
         TypeText(w->TextP, before);
         QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
         QApplication::sendEvent(w->TextP, &query);
@@ -770,7 +514,7 @@ private slots:
     // the box writable: coming back and pressing Delete deletes.
     void tabLeavesBoxWritable()
     {
-        enter(w->TextP, "5");
+        EnterText(w->TextP, "5");
         pressTab();
         QCOMPARE(focused(), w->Textn1);
         pressTab(true);
@@ -778,88 +522,6 @@ private slots:
         QCOMPARE(w->TextP->selectedText(), QStringLiteral("5"));
         QTest::keyClick(w->TextP, Qt::Key_Delete);
         QCOMPARE(w->TextP->text(), QString());
-    }
-
-    void parameterList_data()
-    {
-        QTest::addColumn<QString>("P");
-        QTest::addColumn<QString>("n1");
-        QTest::addColumn<QString>("n2");
-        QTest::addColumn<QString>("epsilon");
-        QTest::addColumn<int>("option");
-        QTest::addColumn<QString>("KA");
-        QTest::addColumn<QString>("pcText");
-        QTest::addColumn<QString>("list");
-        const QString head = QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n");
-        QTest::newRow("7.5 kW, 载荷平稳") << "7.5" << "1450" << "400" << "0.01" << 0 << "1.2" << "9kW"
-                                       << head + "·V带传递功率P=7.5(kW)\r\n"
-                                                 "·原动机转速n1=1450(r/min)\r\n"
-                                                 "·从动轮转速n2=400(r/min)\r\n"
-                                                 "·V带传动的滑动率ε=0.01\r\n"
-                                                 "·工作机载荷性质：载荷平稳\r\n"
-                                                 "·工况系数KA=1.2\r\n"
-                                                 "·计算功率Pc=9(kW)\r\n";
-        QTest::newRow("5.5 kW, 载荷变化很大") << "5.5" << "960" << "320" << "0.02" << 3 << "1.2" << "6.6kW"
-                                         << head + "·V带传递功率P=5.5(kW)\r\n"
-                                                   "·原动机转速n1=960(r/min)\r\n"
-                                                   "·从动轮转速n2=320(r/min)\r\n"
-                                                   "·V带传动的滑动率ε=0.02\r\n"
-                                                   "·工作机载荷性质：载荷变化很大\r\n"
-                                                   "·工况系数KA=1.2\r\n"
-                                                   "·计算功率Pc=6.6(kW)\r\n";
-        QTest::newRow("2.2 × 1.5 reads 3.3") << "2.2" << "1440" << "480.5" << "0" << 1 << "1.5" << "3.3kW"
-                                        << head + "·V带传递功率P=2.2(kW)\r\n"
-                                                  "·原动机转速n1=1440(r/min)\r\n"
-                                                  "·从动轮转速n2=480.5(r/min)\r\n"
-                                                  "·V带传动的滑动率ε=0\r\n"
-                                                  "·工作机载荷性质：载荷变化较小\r\n"
-                                                  "·工况系数KA=1.5\r\n"
-                                                  "·计算功率Pc=3.3(kW)\r\n";
-        QTest::newRow("trailing points, 载荷变化较大") << "75." << "1450." << "1." << "0.015" << 2 << "1.8" << "135kW"
-                                              << head + "·V带传递功率P=75(kW)\r\n"
-                                                        "·原动机转速n1=1450(r/min)\r\n"
-                                                        "·从动轮转速n2=1(r/min)\r\n"
-                                                        "·V带传动的滑动率ε=0.015\r\n"
-                                                        "·工作机载荷性质：载荷变化较大\r\n"
-                                                        "·工况系数KA=1.8\r\n"
-                                                        "·计算功率Pc=135(kW)\r\n";
-    }
-    void parameterList()
-    {
-        QFETCH(QString, P);
-        QFETCH(QString, n1);
-        QFETCH(QString, n2);
-        QFETCH(QString, epsilon);
-        QFETCH(int, option);
-        QFETCH(QString, KA);
-        QFETCH(QString, pcText);
-        QFETCH(QString, list);
-        fill({P, n1, epsilon, n2, option, KA});
-        QCOMPARE(w->TextPc->text(), pcText);
-        QCOMPARE(w->Textbiao1->text(), list);
-        QVERIFY(w->cmdNext->isEnabled());
-        // The box shows the same lines.
-        QCOMPARE(w->Textbiao1->toPlainText(), QString(list).replace("\r\n", "\n"));
-    }
-
-    void pcAgainRebuildsTheList()
-    {
-        fillDefault();
-        const QString first = w->Textbiao1->text();
-        clickFocus(w->Textn2);
-        pressTab();  // the focus alone records the option
-        QCOMPARE(focused(), w->Option1[0]);
-        clickFocus(w->Option1[3]);
-        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
-        QTest::mouseClick(w->cmdPc, Qt::LeftButton);
-        const QString list = w->Textbiao1->text();
-        QCOMPARE(list.count(QStringLiteral("参数列表")), 1);
-        QCOMPARE(list.count(QStringLiteral("\r\n")), 8);
-        QStringList lines = list.split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.value(5), QStringLiteral("·工作机载荷性质：载荷变化很大"));
-        QStringList expected = first.split(QStringLiteral("\r\n"));
-        expected[5] = lines.value(5);
-        QCOMPARE(lines, expected);
     }
 
     // The Tab order of the window: the chain as set, and what Tab visits once all is enabled
@@ -895,5 +557,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStep1)
-#include "tst_step1.moc"
+QTEST_MAIN(TestStep1Entry)
+#include "tst_step1_entry.moc"
