@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "reference/reference_data.h"
+#include "core/reference_data.h"
 
 // The table data the reference pictures are drawn from, value by value as the printed tables
 // give them: KA, P1, ΔP1, Kα, KL, the diameter series, the datum lengths and the selection chart.
