@@ -114,6 +114,7 @@ class TestReport : public QObject
 {
     Q_OBJECT
 private:
+    QTemporaryDir m_settings;
     std::unique_ptr<Wizard> wizard;
 
     // Types the design through the five windows and presses the structure button.
@@ -165,8 +166,17 @@ private:
     }
 
 private slots:
-    // The title block is remembered in the test mode's settings, never in the designer's.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // The title block is remembered in settings of this run's own, never in the designer's nor in
+    // those of another run of this test (the test mode's folder is shared by every run of a user).
+    void initTestCase()
+    {
+        QVERIFY(m_settings.isValid());
+#ifdef Q_OS_UNIX
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settings.path()));
+#else
+        QStandardPaths::setTestModeEnabled(true);
+#endif
+    }
     void init() { QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/report.ini")); }
     void cleanup() { wizard.reset(); }
 
