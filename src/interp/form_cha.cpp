@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <iterator>
 
 #include "core/design_math.h"
 #include "core/number_text.h"
@@ -98,9 +97,7 @@ FormCha::FormCha(int index)
     MakeDisplayBox(TextJy);
     SetBoxColour(TextJy, BoxColour::ButtonFace);
 
-    QWidget *order[] = {TextFx, TextBx, TextFy, TextBy, TextJx, cmdJS, cmdEnd, cmdCle, TextJy};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({TextFx, TextBx, TextFy, TextBy, TextJx, cmdJS, cmdEnd, cmdCle, TextJy});
 
     for (QLineEdit *box : {TextFx, TextBx, TextFy, TextBy, TextJx})
         InstallNumericKeyFilter(box);

@@ -54,9 +54,7 @@ Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Fo
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 7845, 7335, 1200, 500);
     setNavigation(Textbiao3, cmdEnd, cmdBack, cmdNext);
 
-    QWidget *order[] = {Texta0, TextLd, cmdα1, cmdNext, cmdBack, cmdEnd};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({Texta0, TextLd, cmdα1, cmdNext, cmdBack, cmdEnd});
 
     for (QLineEdit *box : {Texta0, TextLd})
         InstallNumericKeyFilter(box);

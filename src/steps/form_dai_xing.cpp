@@ -60,9 +60,7 @@ FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStrin
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 7875, 7350, 1200, 500);
     setNavigation(Textbiao2, cmdEnd, cmdBack, cmdNext);
 
-    QWidget *order[] = {ComboDaiXing, TextDd1, cmdDd2, cmdV, cmdNext, cmdBack, cmdEnd};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({ComboDaiXing, TextDd1, cmdDd2, cmdV, cmdNext, cmdBack, cmdEnd});
 
     InstallNumericKeyFilter(TextDd1);
     connect(ComboDaiXing, &QComboBox::activated, this, [this](int index) { ComboDaiXing_selected(index); });

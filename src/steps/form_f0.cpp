@@ -89,9 +89,7 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
     // The design itself can be saved at any time, from the free place left of 上一步.
     cmdSaveDesign = addButton(this, QStringLiteral("cmdSaveDesign"), QStringLiteral("保存设计"), 7890, 7380, 1200, 500);
 
-    QWidget *order[] = {cmdF0, cmdFQ, cmdJG, cmdEnd, cmdBack, cmdSave, cmdPrint, cmdReport, cmdSaveDesign};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({cmdF0, cmdFQ, cmdJG, cmdEnd, cmdBack, cmdSave, cmdPrint, cmdReport, cmdSaveDesign});
 
     SetBoxColour(TextFQ, BoxColour::ButtonFace);
     for (QPushButton *button : {cmdFQ, cmdEnd, cmdBack, cmdJG, cmdPrint, cmdSave, cmdReport})

@@ -116,10 +116,8 @@ FormZ::FormZ(DesignSession &session) : StepWindow(session, 4, QStringLiteral("Fo
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 7995, 7350, 1200, 500);
     setNavigation(Textbiao4, cmdEnd, cmdBack, cmdNext);
 
-    QWidget *order[] = {TextP1, cmdCha1, TextΔP1, cmdCha2, TextKα, cmdCha3, TextKL,
-                        cmdZ,   cmdNext, cmdBack, cmdEnd,  Frame1, vsbMap,  hsbMap};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({TextP1, cmdCha1, TextΔP1, cmdCha2, TextKα, cmdCha3, TextKL, cmdZ, cmdNext, cmdBack, cmdEnd, Frame1,
+                 vsbMap, hsbMap});
 
     cmdZ->setEnabled(false);
     cmdNext->setEnabled(false);
