@@ -14,7 +14,6 @@
 #include "shell/list_box.h"
 #include "shell/messages.h"
 #include "shell/numeric_entry.h"
-#include "shell/twips.h"
 
 Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Forma"))
 {
@@ -37,10 +36,8 @@ Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Fo
     MakeDisplayBox(Texta);
     SetBoxColour(Texta, BoxColour::ScrollBar);
 
-    Picture1 = new PictureBox(Picture::DatumLength, this);
+    Picture1 = addPicture(this, QStringLiteral("Picture1"), Picture::DatumLength, 420, 3555);
     Picture1->setMarkedCells([this] { return ReadingCells(Picture::DatumLength, DesignReading(rec())); });
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->move(TwipsPoint(420, 3555));
 
     Frame2 = addFrame(this, QStringLiteral("Frame2"), QStringLiteral("计算小带轮包角α1"), 7845, 195, 3600, 1450);
     cmdα1 = addButton(Frame2, QStringLiteral("cmdα1"), QStringLiteral("包角α1"), 465, 555, 1000, 400, SmallBoldFont());

@@ -21,9 +21,7 @@
 
 FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStringLiteral("FormDaiXing"))
 {
-    Picture1 = new PictureBox(Picture::BeltTypeChart, this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->move(TwipsPoint(390, 315));
+    Picture1 = addPicture(this, QStringLiteral("Picture1"), Picture::BeltTypeChart, 390, 315);
     Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("请根据计算功率Pc和小带轮转速n1从上表选择V带型号"),
                       630, 6570);
     ComboDaiXing = new QComboBox(this);

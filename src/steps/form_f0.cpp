@@ -13,17 +13,8 @@
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
-#include "shell/twips.h"
 
 namespace {
-
-PictureBox *AddPicture(QWidget *parent, const QString &name, Picture picture, int left, int top)
-{
-    auto *box = new PictureBox(picture, parent);
-    box->setObjectName(name);
-    box->move(TwipsPoint(left, top));
-    return box;
-}
 
 // One half of the structure display: the spoke label and the drawings that share one place.
 // The large pulley has no solid drawing (`solid` is null), so a solid large pulley shows none.
@@ -63,13 +54,13 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
     Frame4 = addFrame(this, QStringLiteral("Frame4"), QStringLiteral("确定带轮结构"), 405, 1260, 7100, 6600);
     Label1 = addLabel(Frame4, QStringLiteral("Label1"), QString(), 660, 330);
     Label3 = addLabel(Frame4, QStringLiteral("Label3"), QString(), 4155, 330);
-    PicSX1 = AddPicture(Frame4, QStringLiteral("PicSX1"), Picture::SolidPulley, 1665, 675);
-    PicFB1 = AddPicture(Frame4, QStringLiteral("PicFB1"), Picture::WebPulley, 225, 675);
-    PicLF1 = AddPicture(Frame4, QStringLiteral("PicLF1"), Picture::SpokedPulley, 1665, 675);
+    PicSX1 = addPicture(Frame4, QStringLiteral("PicSX1"), Picture::SolidPulley, 1665, 675);
+    PicFB1 = addPicture(Frame4, QStringLiteral("PicFB1"), Picture::WebPulley, 225, 675);
+    PicLF1 = addPicture(Frame4, QStringLiteral("PicLF1"), Picture::SpokedPulley, 1665, 675);
     Label2 = addLabel(Frame4, QStringLiteral("Label2"), QString(), 660, 3435);
     Label4 = addLabel(Frame4, QStringLiteral("Label4"), QString(), 4155, 3435);
-    PicFB2 = AddPicture(Frame4, QStringLiteral("PicFB2"), Picture::WebPulley, 210, 3765);
-    PicLF2 = AddPicture(Frame4, QStringLiteral("PicLF2"), Picture::SpokedPulley, 1665, 3765);
+    PicFB2 = addPicture(Frame4, QStringLiteral("PicFB2"), Picture::WebPulley, 210, 3765);
+    PicLF2 = addPicture(Frame4, QStringLiteral("PicLF2"), Picture::SpokedPulley, 1665, 3765);
     // The web drawing reaches under the structure button; the button stays on top and usable.
     cmdJG = addButton(Frame4, QStringLiteral("cmdJG"), QStringLiteral("带轮结构"), 285, 750, 1200, 400);
     for (QLabel *label : {Label1, Label2, Label3, Label4})

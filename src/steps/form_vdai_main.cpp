@@ -48,9 +48,7 @@ FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStr
     TextKA = addTextBox(Frame4, QStringLiteral("TextKA"), Label7->text(), 4710, 330, 1000, 315, 3);
     TextKA->setEnabled(false);
     SetBoxColour(TextKA, BoxColour::ButtonFace);
-    Picture1 = new PictureBox(Picture::KaTable, Frame4);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->move(TwipsPoint(390, 780));
+    Picture1 = addPicture(Frame4, QStringLiteral("Picture1"), Picture::KaTable, 390, 780);
     cmdPc = addButton(Frame4, QStringLiteral("cmdPc"), QStringLiteral("计算功率Pc"), 850, 4200, 1400, 400);
     cmdPc->setEnabled(false);
     Label1 = addLabel(Frame4, QStringLiteral("Label1"), QStringLiteral("V带传动的计算功率Pc="), 2505, 4305);

@@ -11,6 +11,7 @@
 #include "shell/guide_window.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
+#include "shell/twips.h"
 
 struct StepWindow::FocusLossCheck
 {
@@ -40,6 +41,14 @@ void StepWindow::setNavigation(ListBox *list, QPushButton *end, QPushButton *bac
         if (changed == m_step)
             m_listBox->setText(m_session.listThrough(m_step));
     });
+}
+
+PictureBox *StepWindow::addPicture(QWidget *parent, const QString &name, Picture picture, int left, int top)
+{
+    auto *box = new PictureBox(picture, parent);
+    box->setObjectName(name);
+    box->move(TwipsPoint(left, top));
+    return box;
 }
 
 void StepWindow::checkOnFocusLoss(QWidget *box, std::function<void()> check)
