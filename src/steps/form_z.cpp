@@ -156,41 +156,25 @@ void FormZ::focusFactorBox(int dialogIndex)
         boxes[dialogIndex - 1]->setFocus(Qt::OtherFocusReason);
 }
 
-void FormZ::enableBeltCountFor(float factor)
+void FormZ::TextP1_changed() { factorChanged(TextP1, &DesignSession::setP1, cmdCha2); }
+
+void FormZ::TextΔP1_changed() { factorChanged(TextΔP1, &DesignSession::setDeltaP1, cmdCha3); }
+
+void FormZ::TextKα_changed() { factorChanged(TextKα, &DesignSession::setKalpha, nullptr); }
+
+void FormZ::factorChanged(QLineEdit *box, void (DesignSession::*set)(float), QPushButton *nextCalculator)
 {
+    session().markChanged(4);
+    const float factor = static_cast<float>(LeadingValue(box->text()));
+    (session().*set)(factor);
+    if (nextCalculator)
+        nextCalculator->setEnabled(true);
+    SetBoxColour(TextZ, BoxColour::ButtonFace);
+    cmdNext->setEnabled(false);
     if (factor == 0)
         cmdZ->setEnabled(false);
     else if (!TextKL->text().isEmpty())
         cmdZ->setEnabled(true);
-}
-
-void FormZ::TextP1_changed()
-{
-    session().markChanged(4);
-    session().setP1(static_cast<float>(LeadingValue(TextP1->text())));
-    cmdCha2->setEnabled(true);
-    SetBoxColour(TextZ, BoxColour::ButtonFace);
-    cmdNext->setEnabled(false);
-    enableBeltCountFor(rec().P1);
-}
-
-void FormZ::TextΔP1_changed()
-{
-    session().markChanged(4);
-    session().setDeltaP1(static_cast<float>(LeadingValue(TextΔP1->text())));
-    cmdCha3->setEnabled(true);
-    SetBoxColour(TextZ, BoxColour::ButtonFace);
-    cmdNext->setEnabled(false);
-    enableBeltCountFor(rec().deltaP1);
-}
-
-void FormZ::TextKα_changed()
-{
-    session().markChanged(4);
-    session().setKalpha(static_cast<float>(LeadingValue(TextKα->text())));
-    SetBoxColour(TextZ, BoxColour::ButtonFace);
-    cmdNext->setEnabled(false);
-    enableBeltCountFor(rec().Kalpha);
 }
 
 void FormZ::TextKL_changed()
