@@ -111,11 +111,7 @@ void FormDaiXing::ComboDaiXing_selected(int index)
                                + QStringLiteral("mm，请从上表选择(mm)"));
         TextDd1->show();
     }
-    cmdDd2->setEnabled(false);
-    SetBoxColour(TextDd2, BoxColour::ButtonFace);
-    cmdV->setEnabled(false);
-    SetBoxColour(TextV, BoxColour::ButtonFace);
-    cmdNext->setEnabled(false);
+    askForDd2Again(false);
 }
 
 void FormDaiXing::TextDd1_changed()
@@ -124,7 +120,12 @@ void FormDaiXing::TextDd1_changed()
         session().setDd1(*value);
     session().markChanged(2);
     // A refused "0" leaves dd1 at its older value, which the dd2 button must not take on.
-    cmdDd2->setEnabled(!IsRefusedZero(TextDd1->text()));
+    askForDd2Again(!IsRefusedZero(TextDd1->text()));
+}
+
+void FormDaiXing::askForDd2Again(bool dd2Computable)
+{
+    cmdDd2->setEnabled(dd2Computable);
     SetBoxColour(TextDd2, BoxColour::ButtonFace);
     cmdV->setEnabled(false);
     SetBoxColour(TextV, BoxColour::ButtonFace);
