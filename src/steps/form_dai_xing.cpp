@@ -205,12 +205,9 @@ void FormDaiXing::cmdV_clicked()
         acceptSpeed();
         return;
     }
-    TextDd1->setFocus(Qt::OtherFocusReason);
-    TextDd1->setSelection(0, TextDd1->text().length());
-    cmdDd2->setEnabled(false);
+    // Back to dd1 as a later step sends the designer there; the dd2 box greys as well.
+    redoSmallPulley();
     SetBoxColour(TextDd2, BoxColour::ButtonFace);
-    cmdV->setEnabled(false);
-    cmdNext->setEnabled(false);
 }
 
 void FormDaiXing::acceptSpeed()
