@@ -146,16 +146,7 @@ void Forma::cmdα1_clicked()
         break;
     case DesignLimits::AngleVerdict::Accepted: session().setAngleAcceptedOutsideRange(false); break;
     }
-    acceptAngle();
-}
-
-void Forma::acceptAngle()
-{
-    Textα1->setText(RealText(rec().alpha1) + QStringLiteral("°"));
-    SetBoxColour(Textα1, BoxColour::Window);
-    session().completeStep(3, Step3Segment(rec()));
-    cmdNext->setEnabled(true);
-    cmdBack->setEnabled(true);
+    finishStep(Textα1, RealText(rec().alpha1) + QStringLiteral("°"), Step3Segment(rec()));
 }
 
 void Forma::cmdNext_clicked() { emit nextRequested(); }

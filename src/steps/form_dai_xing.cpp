@@ -210,13 +210,6 @@ void FormDaiXing::cmdV_clicked()
     SetBoxColour(TextDd2, BoxColour::ButtonFace);
 }
 
-void FormDaiXing::acceptSpeed()
-{
-    TextV->setText(RealText(rec().v) + QStringLiteral("m/s"));
-    SetBoxColour(TextV, BoxColour::Window);
-    session().completeStep(2, Step2Segment(rec()));
-    cmdNext->setEnabled(true);
-    cmdBack->setEnabled(true);
-}
+void FormDaiXing::acceptSpeed() { finishStep(TextV, RealText(rec().v) + QStringLiteral("m/s"), Step2Segment(rec())); }
 
 void FormDaiXing::cmdNext_clicked() { emit nextRequested(); }

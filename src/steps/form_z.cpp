@@ -200,15 +200,10 @@ void FormZ::cmdZ_clicked()
     session().setZ(*z);
     const QString question = QStringLiteral("V带根数Z通常应小于8～10根，计算结果") + RealText(rec().z)
                              + QStringLiteral("根是否合理？") + kCrLf + QStringLiteral("如果不合理，请重新选择V带型号。");
-    if (AskYesNo(this, question)) {
-        TextZ->setText(RealText(rec().z) + QStringLiteral("根"));
-        SetBoxColour(TextZ, BoxColour::Window);
-        session().completeStep(4, Step4Segment(rec()));
-        cmdNext->setEnabled(true);
-        cmdBack->setEnabled(true);
-    } else {
+    if (AskYesNo(this, question))
+        finishStep(TextZ, RealText(rec().z) + QStringLiteral("根"), Step4Segment(rec()));
+    else
         emit redoRequested(Redo::BeltType);
-    }
 }
 
 void FormZ::cmdNext_clicked() { emit nextRequested(); }

@@ -1,12 +1,14 @@
 #include "steps/step_window.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QWindow>
 
 #include "core/design_session.h"
+#include "shell/colours.h"
 #include "shell/focus_events.h"
 #include "shell/guide_window.h"
 #include "shell/list_box.h"
@@ -41,6 +43,15 @@ void StepWindow::setNavigation(ListBox *list, QPushButton *end, QPushButton *bac
         if (changed == m_step)
             m_listBox->setText(m_session.listThrough(m_step));
     });
+}
+
+void StepWindow::finishStep(QLineEdit *resultBox, const QString &resultText, const QString &segment)
+{
+    resultBox->setText(resultText);
+    SetBoxColour(resultBox, BoxColour::Window);
+    m_session.completeStep(m_step, segment);
+    m_nextButton->setEnabled(true);
+    m_backButton->setEnabled(true);
 }
 
 PictureBox *StepWindow::addPicture(QWidget *parent, const QString &name, Picture picture, int left, int top)
