@@ -109,8 +109,9 @@ void FormF0::resetForChangedEarlierStep()
         picture->hide();
 }
 
-void FormF0::OfferWayBack()
+void FormF0::refuseResult()
 {
+    ShowInvalidParameter(this);
     // On a first entry Back and End wait for the structure button, which a refused result never
     // unlocks: without Back the designer could not leave the window to correct the earlier data.
     cmdBack->setEnabled(true);
@@ -120,8 +121,7 @@ void FormF0::cmdF0_clicked()
 {
     const std::optional<float> tension = InitialTension(rec().q, rec().v, rec().Kalpha, rec().Pc, rec().z);
     if (!tension) {
-        ShowInvalidParameter(this);
-        OfferWayBack();
+        refuseResult();
         return;
     }
     session().setF0(*tension);
@@ -134,8 +134,7 @@ void FormF0::cmdFQ_clicked()
 {
     const std::optional<float> load = ShaftLoad(rec().z, rec().F0, rec().alpha1);
     if (!load) {
-        ShowInvalidParameter(this);
-        OfferWayBack();
+        refuseResult();
         return;
     }
     session().setFQ(*load);
