@@ -54,8 +54,7 @@ bool ListOutput::save(QWidget *parent, const QString &listText)
     QString error;
     if (WriteListFile(path, listText, &error))
         return true;
-    ShowExclamation(parent,
-                    QStringLiteral("参数表未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + error);
+    ShowFileFailure(parent, QStringLiteral("参数表未能保存："), path, error);
     return false;
 }
 

@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -127,8 +126,7 @@ bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bo
     const QByteArray bytes = pdf ? ReportPdf(document, &reason) : ReportOdt(document, &reason);
     if (!bytes.isEmpty() && WriteOutputFile(path, bytes, &reason))
         return true;
-    ShowExclamation(parent,
-                    QStringLiteral("说明书未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason);
+    ShowFileFailure(parent, QStringLiteral("说明书未能保存："), path, reason);
     return false;
 }
 
