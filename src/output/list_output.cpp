@@ -38,23 +38,18 @@ bool WriteListFile(const QString &path, const QString &listText, QString *error)
 bool ListOutput::save(QWidget *parent, const QString &listText)
 {
     const QString textFilter = QStringLiteral("Text Files(*.txt)");
-    OutputSaveDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")});
-    dialog.selectNameFilter(textFilter);
-    dialog.setDefaultSuffix(QStringLiteral("Txt"));
-    dialog.selectFile(SaveDialogStart(m_fileName, ProposedListFileName()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> path =
+        AskOutputPath(parent, {QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")},
+                      textFilter, QStringLiteral("Txt"), SaveDialogStart(m_fileName, ProposedListFileName()));
+    if (!path)
         return false;
 
     // The dialog keeps the accepted name even when writing then fails.
-    const QString path = dialog.selectedFiles().constFirst();
-    m_fileName = path;
+    m_fileName = *path;
     QString error;
-    if (WriteListFile(path, listText, &error))
+    if (WriteListFile(*path, listText, &error))
         return true;
-    ShowFileFailure(parent, QStringLiteral("参数表未能保存："), path, error);
+    ShowFileFailure(parent, QStringLiteral("参数表未能保存："), *path, error);
     return false;
 }
 

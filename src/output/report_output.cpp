@@ -110,23 +110,19 @@ bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bo
 {
     QString &remembered = pdf ? m_pdfName : m_odtName;
     const QString filter = pdf ? QStringLiteral("PDF Files(*.pdf)") : QStringLiteral("ODF Text Documents(*.odt)");
-    OutputSaveDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("All Files (*.*)"), filter});
-    dialog.selectNameFilter(filter);
-    dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("odt"));
-    dialog.selectFile(SaveDialogStart(remembered, pdf ? ProposedReportPdfName() : ProposedReportOdtName()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> path =
+        AskOutputPath(parent, {QStringLiteral("All Files (*.*)"), filter}, filter,
+                      pdf ? QStringLiteral("pdf") : QStringLiteral("odt"),
+                      SaveDialogStart(remembered, pdf ? ProposedReportPdfName() : ProposedReportOdtName()));
+    if (!path)
         return false;
 
-    const QString path = dialog.selectedFiles().constFirst();
-    remembered = path;
+    remembered = *path;
     QString reason;
     const QByteArray bytes = pdf ? ReportPdf(document, &reason) : ReportOdt(document, &reason);
-    if (!bytes.isEmpty() && WriteOutputFile(path, bytes, &reason))
+    if (!bytes.isEmpty() && WriteOutputFile(*path, bytes, &reason))
         return true;
-    ShowFileFailure(parent, QStringLiteral("说明书未能保存："), path, reason);
+    ShowFileFailure(parent, QStringLiteral("说明书未能保存："), *path, reason);
     return false;
 }
 
