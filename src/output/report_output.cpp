@@ -18,7 +18,6 @@
 #include "output/odt_package.h"
 #include "output/output_file.h"
 #include "output/print_job.h"
-#include "output/print_system.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
 
@@ -138,34 +137,19 @@ bool ReportOutput::exportOdt(QWidget *parent, const QTextDocument &document)
 
 bool ReportOutput::print(QWidget *parent, const QTextDocument &document)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QString error;
-    if (!AskPrinter(parent, printer, QFileInfo(ProposedReportPdfName()).completeBaseName(), &error)) {
-        if (!error.isEmpty())
-            ShowExclamation(parent, QStringLiteral("说明书未能打印：") + error);
-        return false;
-    }
-    // As with the list, the copies are passes of the report in this job, not the driver's.
-    const int copies = printer.copyCount();
-    printer.setCopyCount(1);
-    bool printed = PaintReportPages(printer, document, &error, copies);
-    if (!printed && error == QStringLiteral("打印作业未能开始"))
-        error = StartFailureReason(printer);
-    if (printed && printer.printerState() == QPrinter::Error) {
-        printed = false;
-        error = QStringLiteral("打印机报告了错误");
-    }
-    if (printed) {
-        // QPrinter reports a job that the print system refused as printed.
-        if (const QString refused = RefusedJobReason(printer); !refused.isEmpty()) {
-            printed = false;
-            error = QStringLiteral("打印系统未接受打印作业（%1）").arg(refused);
+    const auto paint = [&document](QPrinter &printer, int copies, QString *error) {
+        // As with the list, the copies are passes of the report in this job, not the driver's.
+        printer.setCopyCount(1);
+        if (!PaintReportPages(printer, document, error, copies)) {
+            if (*error == QStringLiteral("打印作业未能开始"))
+                *error = StartFailureReason(printer);
+            return false;
         }
-    }
-    if (printed)
-        return true;
-    ShowExclamation(parent, QStringLiteral("说明书未能打印：") + error);
-    return false;
+        *error = FinishedJobFailure(printer);
+        return error->isEmpty();
+    };
+    return PrintWithDialog(parent, QFileInfo(ProposedReportPdfName()).completeBaseName(),
+                           QStringLiteral("说明书未能打印："), paint);
 }
 
 void ReportOutput::preview(QWidget *parent, const QTextDocument &document)
