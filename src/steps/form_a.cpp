@@ -74,7 +74,7 @@ void Forma::enteredByNext() { SetCaption(Label1, session().a0Hint()); }
 void Forma::Texta0_changed()
 {
     SetBoxColour(Textα1, BoxColour::ButtonFace);
-    session().setA0(static_cast<float>(LeadingValue(Texta0->text())));
+    session().setA0(BoxValue(Texta0));
     if (rec().a0 != 0) {
         const std::optional<double> ld = InitialDatumLength(rec().dd1, rec().dd2, rec().a0);
         m_shownBasis = {rec().a0, rec().dd1, rec().dd2};
@@ -101,8 +101,8 @@ void Forma::Texta0_changed()
 void Forma::TextLd_changed()
 {
     session().markChanged(3);
-    session().setLd(static_cast<float>(LeadingValue(TextLd->text())));
-    session().setLd0(static_cast<float>(LeadingValue(TextLd1->text())), m_shownBasis);
+    session().setLd(BoxValue(TextLd));
+    session().setLd0(BoxValue(TextLd1), m_shownBasis);
     SetBoxColour(Textα1, BoxColour::ButtonFace);
     if (rec().Ld != 0) {
         SetBoxColour(Texta, BoxColour::Window);

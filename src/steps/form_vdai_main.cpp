@@ -100,7 +100,7 @@ void FormVdaiMain::knownDataChanged(QLineEdit *box, void (DesignSession::*set)(f
 
 void FormVdaiMain::Textε_changed()
 {
-    session().setEpsilon(static_cast<float>(LeadingValue(Textε->text())));
+    session().setEpsilon(BoxValue(Textε));
     session().markChanged(1);
     cmdNext->setEnabled(false);
 }
@@ -202,7 +202,7 @@ void FormVdaiMain::cmdNext_clicked()
 {
     if (epsilonRefused())
         return;
-    session().setN1(static_cast<float>(LeadingValue(Textn1->text())));
-    session().setN2(static_cast<float>(LeadingValue(Textn2->text())));
+    session().setN1(BoxValue(Textn1));
+    session().setN2(BoxValue(Textn2));
     emit nextRequested();
 }

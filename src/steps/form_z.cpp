@@ -165,7 +165,7 @@ void FormZ::TextKα_changed() { factorChanged(TextKα, &DesignSession::setKalpha
 void FormZ::factorChanged(QLineEdit *box, void (DesignSession::*set)(float), QPushButton *nextCalculator)
 {
     session().markChanged(4);
-    const float factor = static_cast<float>(LeadingValue(box->text()));
+    const float factor = BoxValue(box);
     (session().*set)(factor);
     if (nextCalculator)
         nextCalculator->setEnabled(true);
@@ -180,7 +180,7 @@ void FormZ::factorChanged(QLineEdit *box, void (DesignSession::*set)(float), QPu
 void FormZ::TextKL_changed()
 {
     session().markChanged(4);
-    session().setKL(static_cast<float>(LeadingValue(TextKL->text())));
+    session().setKL(BoxValue(TextKL));
     cmdNext->setEnabled(false);
     SetBoxColour(TextZ, BoxColour::ButtonFace);
     cmdZ->setEnabled(rec().KL != 0);
