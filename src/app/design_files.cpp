@@ -98,7 +98,7 @@ bool DesignFiles::save(QWidget *parent, bool askName)
     QString reason;
     if (WriteOutputFile(path, WriteDesignFile(CaptureDesign(m_wizard)), &reason))
         return true;
-    ShowExclamation(parent, QStringLiteral("设计未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason);
+    ShowFileFailure(parent, QStringLiteral("设计未能保存："), path, reason);
     return false;
 }
 
@@ -121,8 +121,7 @@ bool DesignFiles::open(const QString &path, QWidget *parent)
     QString reason;
     const std::optional<DesignFile> design = ReadFile(path, &reason);
     if (!design) {
-        ShowExclamation(parent,
-                        QStringLiteral("设计文件未能打开：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason);
+        ShowFileFailure(parent, QStringLiteral("设计文件未能打开："), path, reason);
         return false;
     }
     m_replaying = true;

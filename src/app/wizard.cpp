@@ -17,6 +17,18 @@
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 
+namespace {
+
+// Shown above the program's other windows and active, as a window the designer asked for.
+void ShowOnTop(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
 Wizard::Wizard() : m_files(std::make_unique<DesignFiles>(*this))
 {
     connect(&m_session, &DesignSession::listChanged, this, [this] { m_files->designChanged(); });
@@ -88,9 +100,7 @@ FormCha *Wizard::showDialog(int index)
         m_dialogs[index - 1] = dialog;
     }
     FormCha *dialog = m_dialogs[index - 1];
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    ShowOnTop(dialog);
     return dialog;
 }
 
@@ -103,9 +113,7 @@ void Wizard::dialogClosed(int index)
         if (m_steps[k - 1] && m_steps[k - 1]->isVisible())
             return;
     FormZ *z = step4();
-    z->show();
-    z->raise();
-    z->activateWindow();
+    ShowOnTop(z);
     z->focusFactorBox(index);
 }
 
@@ -126,9 +134,7 @@ ReportWindow *Wizard::showReport()
         m_files->attachShortcuts(m_report, false);
     }
     m_report->setDesign(m_session.record(), m_session.listThrough(5), QDate::currentDate());
-    m_report->show();
-    m_report->raise();
-    m_report->activateWindow();
+    ShowOnTop(m_report);
     return m_report;
 }
 
@@ -199,9 +205,7 @@ void Wizard::switchStep(StepWindow *from, int to)
 {
     StepWindow *target = step(to);
     target->move(stepWindowPosition());
-    target->show();
-    target->raise();
-    target->activateWindow();
+    ShowOnTop(target);
     if (from && from != target) {
         target->shownInPlaceOfAnother();
         from->hide();

@@ -65,6 +65,15 @@ struct Decimal
     int exponent = 0;    // of the first digit
 };
 
+// Drops the trailing zeros; a value with no digit left is zero, which has no sign.
+void Normalise(Decimal &d)
+{
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits.empty())
+        d.negative = false;
+}
+
 Decimal Decompose(double value, int significant)
 {
     Decimal d;
@@ -85,10 +94,7 @@ Decimal Decompose(double value, int significant)
         if (s[k] != '.')
             d.digits.push_back(s[k]);
     d.exponent = std::stoi(s.substr(e + 1));
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
-    if (d.digits.empty())
-        d.negative = false;
+    Normalise(d);
     return d;
 }
 
@@ -165,11 +171,8 @@ QString FormatDecimals(double value, int decimals)
                     ++d.exponent;
                 }
             }
-            while (!d.digits.empty() && d.digits.back() == '0')
-                d.digits.pop_back();
         }
-        if (d.digits.empty())
-            d.negative = false;
+        Normalise(d);
     }
     if (d.digits.empty())
         return QStringLiteral("0.");

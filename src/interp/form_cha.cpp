@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <iterator>
 
 #include "core/design_math.h"
 #include "core/number_text.h"
@@ -98,9 +97,7 @@ FormCha::FormCha(int index)
     MakeDisplayBox(TextJy);
     SetBoxColour(TextJy, BoxColour::ButtonFace);
 
-    QWidget *order[] = {TextFx, TextBx, TextFy, TextBy, TextJx, cmdJS, cmdEnd, cmdCle, TextJy};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({TextFx, TextBx, TextFy, TextBy, TextJx, cmdJS, cmdEnd, cmdCle, TextJy});
 
     for (QLineEdit *box : {TextFx, TextBx, TextFy, TextBy, TextJx})
         InstallNumericKeyFilter(box);
@@ -126,11 +123,11 @@ void FormCha::TextJx_changed() { cmdJS->setEnabled(true); }
 
 void FormCha::cmdJS_clicked()
 {
-    m_xu = static_cast<float>(LeadingValue(TextFx->text()));
-    m_yu = static_cast<float>(LeadingValue(TextFy->text()));
-    m_xl = static_cast<float>(LeadingValue(TextBx->text()));
-    m_yl = static_cast<float>(LeadingValue(TextBy->text()));
-    m_x = static_cast<float>(LeadingValue(TextJx->text()));
+    m_xu = BoxValue(TextFx);
+    m_yu = BoxValue(TextFy);
+    m_xl = BoxValue(TextBx);
+    m_yl = BoxValue(TextBy);
+    m_x = BoxValue(TextJx);
     // Compared as the stored reals, so "100" and "100.0" are the same limit.
     if (m_xu == m_xl) {
         ShowExclamation(this, QStringLiteral("上限与下限不能相等"));

@@ -9,7 +9,6 @@
 #include "output/gbk_codec.h"
 #include "output/output_file.h"
 #include "output/print_job.h"
-#include "output/print_system.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
 
@@ -38,24 +37,18 @@ bool WriteListFile(const QString &path, const QString &listText, QString *error)
 bool ListOutput::save(QWidget *parent, const QString &listText)
 {
     const QString textFilter = QStringLiteral("Text Files(*.txt)");
-    OutputSaveDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")});
-    dialog.selectNameFilter(textFilter);
-    dialog.setDefaultSuffix(QStringLiteral("Txt"));
-    dialog.selectFile(SaveDialogStart(m_fileName, ProposedListFileName()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> path =
+        AskOutputPath(parent, {QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")},
+                      textFilter, QStringLiteral("Txt"), SaveDialogStart(m_fileName, ProposedListFileName()));
+    if (!path)
         return false;
 
     // The dialog keeps the accepted name even when writing then fails.
-    const QString path = dialog.selectedFiles().constFirst();
-    m_fileName = path;
+    m_fileName = *path;
     QString error;
-    if (WriteListFile(path, listText, &error))
+    if (WriteListFile(*path, listText, &error))
         return true;
-    ShowExclamation(parent,
-                    QStringLiteral("参数表未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + error);
+    ShowFileFailure(parent, QStringLiteral("参数表未能保存："), *path, error);
     return false;
 }
 
@@ -102,15 +95,14 @@ bool PrintList(QPrinter &printer, const QString &listText, int copies, QString *
             top += pitch;
         }
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+    if (!painter.end()) {
         if (error)
             *error = QStringLiteral("打印机报告了错误");
         return false;
     }
-    // QPrinter reports a job that the print system refused as printed.
-    if (const QString refused = RefusedJobReason(printer); !refused.isEmpty()) {
+    if (const QString failure = FinishedJobFailure(printer); !failure.isEmpty()) {
         if (error)
-            *error = QStringLiteral("打印系统未接受打印作业（%1）").arg(refused);
+            *error = failure;
         return false;
     }
     return true;
@@ -118,16 +110,9 @@ bool PrintList(QPrinter &printer, const QString &listText, int copies, QString *
 
 bool ListOutput::print(QWidget *parent, const QString &listText)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QString error;
-    if (!AskPrinter(parent, printer, QFileInfo(ProposedListFileName()).completeBaseName(), &error)) {
-        if (!error.isEmpty())
-            ShowExclamation(parent, QStringLiteral("参数表未能打印：") + error);
-        return false;
-    }
-    const int copies = printer.copyCount();
-    if (PrintList(printer, listText, copies, &error))
-        return true;
-    ShowExclamation(parent, QStringLiteral("参数表未能打印：") + error);
-    return false;
+    const auto print = [&listText](QPrinter &printer, int copies, QString *error) {
+        return PrintList(printer, listText, copies, error);
+    };
+    return PrintWithDialog(parent, QFileInfo(ProposedListFileName()).completeBaseName(),
+                           QStringLiteral("参数表未能打印："), print);
 }

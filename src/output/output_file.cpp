@@ -172,6 +172,21 @@ QString SaveDialogStart(const QString &remembered, const QString &proposedName)
     return proposedName;
 }
 
+std::optional<QString> AskOutputPath(QWidget *parent, const QStringList &filters, const QString &selectedFilter,
+                                     const QString &defaultSuffix, const QString &start)
+{
+    OutputSaveDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(selectedFilter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 OutputSaveDialog::OutputSaveDialog(QWidget *parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);

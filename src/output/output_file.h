@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QFileDialog>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class QFileSystemModel;
 class QLineEdit;
@@ -14,6 +16,11 @@ bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reas
 // Where a save dialog starts: at the path used last; else at the proposed name, which on Windows
 // lies in the user's Documents folder.
 QString SaveDialogStart(const QString &remembered, const QString &proposedName);
+
+// Asks for the file of an output in its save dialog, which opens at `start` with `selectedFilter`
+// of `filters` chosen and adds `defaultSuffix` to a name without one. Nothing on Cancel.
+std::optional<QString> AskOutputPath(QWidget *parent, const QStringList &filters, const QString &selectedFilter,
+                                     const QString &defaultSuffix, const QString &start);
 
 // The save dialog of the program's outputs, treating a name with a wildcard as the system's
 // dialog does: as a filter for the view, never as the name of a file; and choosing a filter

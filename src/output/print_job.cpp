@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 
 #include "output/print_system.h"
+#include "shell/messages.h"
 
 QString StartFailureReason(const QPrinter &printer)
 {
@@ -66,3 +67,28 @@ bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &documentName,
     return true;
 }
 
+
+QString FinishedJobFailure(const QPrinter &printer)
+{
+    if (printer.printerState() == QPrinter::Error)
+        return QStringLiteral("打印机报告了错误");
+    if (const QString refused = RefusedJobReason(printer); !refused.isEmpty())
+        return QStringLiteral("打印系统未接受打印作业（%1）").arg(refused);
+    return QString();
+}
+
+bool PrintWithDialog(QWidget *parent, const QString &documentName, const QString &failure,
+                     const std::function<bool(QPrinter &printer, int copies, QString *error)> &print)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QString error;
+    if (!AskPrinter(parent, printer, documentName, &error)) {
+        if (!error.isEmpty())
+            ShowExclamation(parent, failure + error);
+        return false;
+    }
+    if (print(printer, printer.copyCount(), &error))
+        return true;
+    ShowExclamation(parent, failure + error);
+    return false;
+}

@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -19,7 +18,6 @@
 #include "output/odt_package.h"
 #include "output/output_file.h"
 #include "output/print_job.h"
-#include "output/print_system.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
 
@@ -111,24 +109,19 @@ bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bo
 {
     QString &remembered = pdf ? m_pdfName : m_odtName;
     const QString filter = pdf ? QStringLiteral("PDF Files(*.pdf)") : QStringLiteral("ODF Text Documents(*.odt)");
-    OutputSaveDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("All Files (*.*)"), filter});
-    dialog.selectNameFilter(filter);
-    dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("odt"));
-    dialog.selectFile(SaveDialogStart(remembered, pdf ? ProposedReportPdfName() : ProposedReportOdtName()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> path =
+        AskOutputPath(parent, {QStringLiteral("All Files (*.*)"), filter}, filter,
+                      pdf ? QStringLiteral("pdf") : QStringLiteral("odt"),
+                      SaveDialogStart(remembered, pdf ? ProposedReportPdfName() : ProposedReportOdtName()));
+    if (!path)
         return false;
 
-    const QString path = dialog.selectedFiles().constFirst();
-    remembered = path;
+    remembered = *path;
     QString reason;
     const QByteArray bytes = pdf ? ReportPdf(document, &reason) : ReportOdt(document, &reason);
-    if (!bytes.isEmpty() && WriteOutputFile(path, bytes, &reason))
+    if (!bytes.isEmpty() && WriteOutputFile(*path, bytes, &reason))
         return true;
-    ShowExclamation(parent,
-                    QStringLiteral("说明书未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason);
+    ShowFileFailure(parent, QStringLiteral("说明书未能保存："), *path, reason);
     return false;
 }
 
@@ -144,34 +137,19 @@ bool ReportOutput::exportOdt(QWidget *parent, const QTextDocument &document)
 
 bool ReportOutput::print(QWidget *parent, const QTextDocument &document)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QString error;
-    if (!AskPrinter(parent, printer, QFileInfo(ProposedReportPdfName()).completeBaseName(), &error)) {
-        if (!error.isEmpty())
-            ShowExclamation(parent, QStringLiteral("说明书未能打印：") + error);
-        return false;
-    }
-    // As with the list, the copies are passes of the report in this job, not the driver's.
-    const int copies = printer.copyCount();
-    printer.setCopyCount(1);
-    bool printed = PaintReportPages(printer, document, &error, copies);
-    if (!printed && error == QStringLiteral("打印作业未能开始"))
-        error = StartFailureReason(printer);
-    if (printed && printer.printerState() == QPrinter::Error) {
-        printed = false;
-        error = QStringLiteral("打印机报告了错误");
-    }
-    if (printed) {
-        // QPrinter reports a job that the print system refused as printed.
-        if (const QString refused = RefusedJobReason(printer); !refused.isEmpty()) {
-            printed = false;
-            error = QStringLiteral("打印系统未接受打印作业（%1）").arg(refused);
+    const auto paint = [&document](QPrinter &printer, int copies, QString *error) {
+        // As with the list, the copies are passes of the report in this job, not the driver's.
+        printer.setCopyCount(1);
+        if (!PaintReportPages(printer, document, error, copies)) {
+            if (*error == QStringLiteral("打印作业未能开始"))
+                *error = StartFailureReason(printer);
+            return false;
         }
-    }
-    if (printed)
-        return true;
-    ShowExclamation(parent, QStringLiteral("说明书未能打印：") + error);
-    return false;
+        *error = FinishedJobFailure(printer);
+        return error->isEmpty();
+    };
+    return PrintWithDialog(parent, QFileInfo(ProposedReportPdfName()).completeBaseName(),
+                           QStringLiteral("说明书未能打印："), paint);
 }
 
 void ReportOutput::preview(QWidget *parent, const QTextDocument &document)

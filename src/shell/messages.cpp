@@ -1,5 +1,6 @@
 #include "shell/messages.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -61,6 +62,11 @@ void ShowError(QWidget *parent, const QString &text) { Run(parent, QMessageBox::
 void ShowExclamation(QWidget *parent, const QString &text)
 {
     Run(parent, QMessageBox::Warning, text, QMessageBox::Ok);
+}
+
+void ShowFileFailure(QWidget *parent, const QString &failure, const QString &path, const QString &reason)
+{
+    ShowExclamation(parent, failure + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason);
 }
 
 bool AskYesNo(QWidget *parent, const QString &text)

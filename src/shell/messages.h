@@ -16,6 +16,10 @@ void ShowError(QWidget *parent, const QString &text);        // error icon, OK
 void ShowExclamation(QWidget *parent, const QString &text);  // exclamation icon, OK
 bool AskYesNo(QWidget *parent, const QString &text);         // question icon, Yes and No; true for Yes
 
+// A file that could not be written or read, with the exclamation icon: `failure` (as
+// "参数表未能保存："), the native path, a line break (CR LF) and the system's reason.
+void ShowFileFailure(QWidget *parent, const QString &failure, const QString &path, const QString &reason);
+
 // "无效的参数！" with the exclamation icon: refused input and refused computations.
 QString InvalidParameterText();
 

@@ -144,6 +144,8 @@ void InstallNumericKeyFilter(QLineEdit *box)
     KeepCaretWhileReadOnly(box);
 }
 
+float BoxValue(const QLineEdit *box) { return static_cast<float>(LeadingValue(box->text())); }
+
 bool IsRefusedZero(const QString &text) { return text == QLatin1String("0"); }
 
 std::optional<float> ReadNonZero(QLineEdit *box)
@@ -153,5 +155,5 @@ std::optional<float> ReadNonZero(QLineEdit *box)
         box->setSelection(0, box->text().length());
         return std::nullopt;
     }
-    return static_cast<float>(LeadingValue(box->text()));
+    return BoxValue(box);
 }

@@ -12,6 +12,8 @@ void NumericKeyFilter(QLineEdit *box, char16_t code);
 // when the box's new text is one typing could have produced, and a drop never.
 void InstallNumericKeyFilter(QLineEdit *box);
 
+// What the program keeps of a box: the leading number of its text as a single-precision real.
+float BoxValue(const QLineEdit *box);
 // Refuses the bare text "0" with "无效的参数！" (then selects it, and there is no value) and
 // otherwise gives the leading value of the text, to be stored.
 std::optional<float> ReadNonZero(QLineEdit *box);

@@ -147,6 +147,12 @@ void SetCaption(QLabel *label, const QString &caption)
     label->adjustSize();
 }
 
+void SetTabChain(std::initializer_list<QWidget *> order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.begin()[i - 1], order.begin()[i]);
+}
+
 void MakeDisplayBox(QLineEdit *box)
 {
     box->setEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <initializer_list>
 
 #include "shell/fonts.h"
 
@@ -56,6 +57,9 @@ void SetCaption(QLabel *label, const QString &caption);
 // The style frames a focused list only once a key has moved the focus; a list that a window
 // opens with the focus in must show it from the start, as the system's list does.
 void ShowFocusAlways(QComboBox *list);
+
+// Tab and Backtab move through the controls in the order given.
+void SetTabChain(std::initializer_list<QWidget *> order);
 
 // A display-only result box: disabled, never a tab stop.
 void MakeDisplayBox(QLineEdit *box);

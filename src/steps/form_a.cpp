@@ -14,7 +14,6 @@
 #include "shell/list_box.h"
 #include "shell/messages.h"
 #include "shell/numeric_entry.h"
-#include "shell/twips.h"
 
 Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Forma"))
 {
@@ -37,10 +36,8 @@ Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Fo
     MakeDisplayBox(Texta);
     SetBoxColour(Texta, BoxColour::ScrollBar);
 
-    Picture1 = new PictureBox(Picture::DatumLength, this);
+    Picture1 = addPicture(this, QStringLiteral("Picture1"), Picture::DatumLength, 420, 3555);
     Picture1->setMarkedCells([this] { return ReadingCells(Picture::DatumLength, DesignReading(rec())); });
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->move(TwipsPoint(420, 3555));
 
     Frame2 = addFrame(this, QStringLiteral("Frame2"), QStringLiteral("计算小带轮包角α1"), 7845, 195, 3600, 1450);
     cmdα1 = addButton(Frame2, QStringLiteral("cmdα1"), QStringLiteral("包角α1"), 465, 555, 1000, 400, SmallBoldFont());
@@ -54,9 +51,7 @@ Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Fo
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 7845, 7335, 1200, 500);
     setNavigation(Textbiao3, cmdEnd, cmdBack, cmdNext);
 
-    QWidget *order[] = {Texta0, TextLd, cmdα1, cmdNext, cmdBack, cmdEnd};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({Texta0, TextLd, cmdα1, cmdNext, cmdBack, cmdEnd});
 
     for (QLineEdit *box : {Texta0, TextLd})
         InstallNumericKeyFilter(box);
@@ -79,7 +74,7 @@ void Forma::enteredByNext() { SetCaption(Label1, session().a0Hint()); }
 void Forma::Texta0_changed()
 {
     SetBoxColour(Textα1, BoxColour::ButtonFace);
-    session().setA0(static_cast<float>(LeadingValue(Texta0->text())));
+    session().setA0(BoxValue(Texta0));
     if (rec().a0 != 0) {
         const std::optional<double> ld = InitialDatumLength(rec().dd1, rec().dd2, rec().a0);
         m_shownBasis = {rec().a0, rec().dd1, rec().dd2};
@@ -106,8 +101,8 @@ void Forma::Texta0_changed()
 void Forma::TextLd_changed()
 {
     session().markChanged(3);
-    session().setLd(static_cast<float>(LeadingValue(TextLd->text())));
-    session().setLd0(static_cast<float>(LeadingValue(TextLd1->text())), m_shownBasis);
+    session().setLd(BoxValue(TextLd));
+    session().setLd0(BoxValue(TextLd1), m_shownBasis);
     SetBoxColour(Textα1, BoxColour::ButtonFace);
     if (rec().Ld != 0) {
         SetBoxColour(Texta, BoxColour::Window);
@@ -151,16 +146,7 @@ void Forma::cmdα1_clicked()
         break;
     case DesignLimits::AngleVerdict::Accepted: session().setAngleAcceptedOutsideRange(false); break;
     }
-    acceptAngle();
-}
-
-void Forma::acceptAngle()
-{
-    Textα1->setText(RealText(rec().alpha1) + QStringLiteral("°"));
-    SetBoxColour(Textα1, BoxColour::Window);
-    session().completeStep(3, Step3Segment(rec()));
-    cmdNext->setEnabled(true);
-    cmdBack->setEnabled(true);
+    finishStep(Textα1, RealText(rec().alpha1) + QStringLiteral("°"), Step3Segment(rec()));
 }
 
 void Forma::cmdNext_clicked() { emit nextRequested(); }

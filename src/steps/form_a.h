@@ -31,7 +31,6 @@ private:
     void Texta0_changed();
     void TextLd_changed();
     void cmdα1_clicked();
-    void acceptAngle();
     void cmdNext_clicked();
 
     // What the Ld' in TextLd1 was computed from.

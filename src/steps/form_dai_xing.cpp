@@ -21,9 +21,7 @@
 
 FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStringLiteral("FormDaiXing"))
 {
-    Picture1 = new PictureBox(Picture::BeltTypeChart, this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->move(TwipsPoint(390, 315));
+    Picture1 = addPicture(this, QStringLiteral("Picture1"), Picture::BeltTypeChart, 390, 315);
     Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("请根据计算功率Pc和小带轮转速n1从上表选择V带型号"),
                       630, 6570);
     ComboDaiXing = new QComboBox(this);
@@ -60,9 +58,7 @@ FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStrin
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 7875, 7350, 1200, 500);
     setNavigation(Textbiao2, cmdEnd, cmdBack, cmdNext);
 
-    QWidget *order[] = {ComboDaiXing, TextDd1, cmdDd2, cmdV, cmdNext, cmdBack, cmdEnd};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({ComboDaiXing, TextDd1, cmdDd2, cmdV, cmdNext, cmdBack, cmdEnd});
 
     InstallNumericKeyFilter(TextDd1);
     connect(ComboDaiXing, &QComboBox::activated, this, [this](int index) { ComboDaiXing_selected(index); });
@@ -115,11 +111,7 @@ void FormDaiXing::ComboDaiXing_selected(int index)
                                + QStringLiteral("mm，请从上表选择(mm)"));
         TextDd1->show();
     }
-    cmdDd2->setEnabled(false);
-    SetBoxColour(TextDd2, BoxColour::ButtonFace);
-    cmdV->setEnabled(false);
-    SetBoxColour(TextV, BoxColour::ButtonFace);
-    cmdNext->setEnabled(false);
+    askForDd2Again(false);
 }
 
 void FormDaiXing::TextDd1_changed()
@@ -128,7 +120,12 @@ void FormDaiXing::TextDd1_changed()
         session().setDd1(*value);
     session().markChanged(2);
     // A refused "0" leaves dd1 at its older value, which the dd2 button must not take on.
-    cmdDd2->setEnabled(!IsRefusedZero(TextDd1->text()));
+    askForDd2Again(!IsRefusedZero(TextDd1->text()));
+}
+
+void FormDaiXing::askForDd2Again(bool dd2Computable)
+{
+    cmdDd2->setEnabled(dd2Computable);
     SetBoxColour(TextDd2, BoxColour::ButtonFace);
     cmdV->setEnabled(false);
     SetBoxColour(TextV, BoxColour::ButtonFace);
@@ -208,21 +205,11 @@ void FormDaiXing::cmdV_clicked()
         acceptSpeed();
         return;
     }
-    TextDd1->setFocus(Qt::OtherFocusReason);
-    TextDd1->setSelection(0, TextDd1->text().length());
-    cmdDd2->setEnabled(false);
+    // Back to dd1 as a later step sends the designer there; the dd2 box greys as well.
+    redoSmallPulley();
     SetBoxColour(TextDd2, BoxColour::ButtonFace);
-    cmdV->setEnabled(false);
-    cmdNext->setEnabled(false);
 }
 
-void FormDaiXing::acceptSpeed()
-{
-    TextV->setText(RealText(rec().v) + QStringLiteral("m/s"));
-    SetBoxColour(TextV, BoxColour::Window);
-    session().completeStep(2, Step2Segment(rec()));
-    cmdNext->setEnabled(true);
-    cmdBack->setEnabled(true);
-}
+void FormDaiXing::acceptSpeed() { finishStep(TextV, RealText(rec().v) + QStringLiteral("m/s"), Step2Segment(rec())); }
 
 void FormDaiXing::cmdNext_clicked() { emit nextRequested(); }

@@ -36,6 +36,8 @@ public:
 private:
     friend class DesignReplay;
     void redoSmallPulley();
+    // After an edit of the belt type or of dd1: dd2 and v are to be computed again.
+    void askForDd2Again(bool dd2Computable);
     void ComboDaiXing_selected(int index);
     void TextDd1_changed();
     void cmdDd2_clicked();

@@ -13,17 +13,8 @@
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
-#include "shell/twips.h"
 
 namespace {
-
-PictureBox *AddPicture(QWidget *parent, const QString &name, Picture picture, int left, int top)
-{
-    auto *box = new PictureBox(picture, parent);
-    box->setObjectName(name);
-    box->move(TwipsPoint(left, top));
-    return box;
-}
 
 // One half of the structure display: the spoke label and the drawings that share one place.
 // The large pulley has no solid drawing (`solid` is null), so a solid large pulley shows none.
@@ -63,13 +54,13 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
     Frame4 = addFrame(this, QStringLiteral("Frame4"), QStringLiteral("确定带轮结构"), 405, 1260, 7100, 6600);
     Label1 = addLabel(Frame4, QStringLiteral("Label1"), QString(), 660, 330);
     Label3 = addLabel(Frame4, QStringLiteral("Label3"), QString(), 4155, 330);
-    PicSX1 = AddPicture(Frame4, QStringLiteral("PicSX1"), Picture::SolidPulley, 1665, 675);
-    PicFB1 = AddPicture(Frame4, QStringLiteral("PicFB1"), Picture::WebPulley, 225, 675);
-    PicLF1 = AddPicture(Frame4, QStringLiteral("PicLF1"), Picture::SpokedPulley, 1665, 675);
+    PicSX1 = addPicture(Frame4, QStringLiteral("PicSX1"), Picture::SolidPulley, 1665, 675);
+    PicFB1 = addPicture(Frame4, QStringLiteral("PicFB1"), Picture::WebPulley, 225, 675);
+    PicLF1 = addPicture(Frame4, QStringLiteral("PicLF1"), Picture::SpokedPulley, 1665, 675);
     Label2 = addLabel(Frame4, QStringLiteral("Label2"), QString(), 660, 3435);
     Label4 = addLabel(Frame4, QStringLiteral("Label4"), QString(), 4155, 3435);
-    PicFB2 = AddPicture(Frame4, QStringLiteral("PicFB2"), Picture::WebPulley, 210, 3765);
-    PicLF2 = AddPicture(Frame4, QStringLiteral("PicLF2"), Picture::SpokedPulley, 1665, 3765);
+    PicFB2 = addPicture(Frame4, QStringLiteral("PicFB2"), Picture::WebPulley, 210, 3765);
+    PicLF2 = addPicture(Frame4, QStringLiteral("PicLF2"), Picture::SpokedPulley, 1665, 3765);
     // The web drawing reaches under the structure button; the button stays on top and usable.
     cmdJG = addButton(Frame4, QStringLiteral("cmdJG"), QStringLiteral("带轮结构"), 285, 750, 1200, 400);
     for (QLabel *label : {Label1, Label2, Label3, Label4})
@@ -89,9 +80,7 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
     // The design itself can be saved at any time, from the free place left of 上一步.
     cmdSaveDesign = addButton(this, QStringLiteral("cmdSaveDesign"), QStringLiteral("保存设计"), 7890, 7380, 1200, 500);
 
-    QWidget *order[] = {cmdF0, cmdFQ, cmdJG, cmdEnd, cmdBack, cmdSave, cmdPrint, cmdReport, cmdSaveDesign};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({cmdF0, cmdFQ, cmdJG, cmdEnd, cmdBack, cmdSave, cmdPrint, cmdReport, cmdSaveDesign});
 
     SetBoxColour(TextFQ, BoxColour::ButtonFace);
     for (QPushButton *button : {cmdFQ, cmdEnd, cmdBack, cmdJG, cmdPrint, cmdSave, cmdReport})
@@ -120,8 +109,9 @@ void FormF0::resetForChangedEarlierStep()
         picture->hide();
 }
 
-void FormF0::OfferWayBack()
+void FormF0::refuseResult()
 {
+    ShowInvalidParameter(this);
     // On a first entry Back and End wait for the structure button, which a refused result never
     // unlocks: without Back the designer could not leave the window to correct the earlier data.
     cmdBack->setEnabled(true);
@@ -131,8 +121,7 @@ void FormF0::cmdF0_clicked()
 {
     const std::optional<float> tension = InitialTension(rec().q, rec().v, rec().Kalpha, rec().Pc, rec().z);
     if (!tension) {
-        ShowInvalidParameter(this);
-        OfferWayBack();
+        refuseResult();
         return;
     }
     session().setF0(*tension);
@@ -145,8 +134,7 @@ void FormF0::cmdFQ_clicked()
 {
     const std::optional<float> load = ShaftLoad(rec().z, rec().F0, rec().alpha1);
     if (!load) {
-        ShowInvalidParameter(this);
-        OfferWayBack();
+        refuseResult();
         return;
     }
     session().setFQ(*load);

@@ -32,7 +32,8 @@ signals:
     void designSaveRequested();
 
 private:
-    void OfferWayBack();
+    // A refused F0 or FQ: the message, and Back.
+    void refuseResult();
     void cmdF0_clicked();
     void cmdFQ_clicked();
     void cmdJG_clicked();

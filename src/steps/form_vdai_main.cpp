@@ -48,9 +48,7 @@ FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStr
     TextKA = addTextBox(Frame4, QStringLiteral("TextKA"), Label7->text(), 4710, 330, 1000, 315, 3);
     TextKA->setEnabled(false);
     SetBoxColour(TextKA, BoxColour::ButtonFace);
-    Picture1 = new PictureBox(Picture::KaTable, Frame4);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->move(TwipsPoint(390, 780));
+    Picture1 = addPicture(Frame4, QStringLiteral("Picture1"), Picture::KaTable, 390, 780);
     cmdPc = addButton(Frame4, QStringLiteral("cmdPc"), QStringLiteral("计算功率Pc"), 850, 4200, 1400, 400);
     cmdPc->setEnabled(false);
     Label1 = addLabel(Frame4, QStringLiteral("Label1"), QStringLiteral("V带传动的计算功率Pc="), 2505, 4305);
@@ -64,10 +62,8 @@ FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStr
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 9000, 7350, 1200, 500);
     setNavigation(Textbiao1, cmdEnd, nullptr, cmdNext);
 
-    QWidget *order[] = {TextP, Textn1, Textε, Textn2, Option1[0], Option1[1], Option1[2], Option1[3],
-                        TextKA, cmdPc, cmdNext, cmdEnd};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({TextP, Textn1, Textε, Textn2, Option1[0], Option1[1], Option1[2], Option1[3], TextKA, cmdPc, cmdNext,
+                 cmdEnd});
 
     for (QLineEdit *box : {TextP, Textn1, Textε, Textn2, TextKA})
         InstallNumericKeyFilter(box);
@@ -104,7 +100,7 @@ void FormVdaiMain::knownDataChanged(QLineEdit *box, void (DesignSession::*set)(f
 
 void FormVdaiMain::Textε_changed()
 {
-    session().setEpsilon(static_cast<float>(LeadingValue(Textε->text())));
+    session().setEpsilon(BoxValue(Textε));
     session().markChanged(1);
     cmdNext->setEnabled(false);
 }
@@ -206,7 +202,7 @@ void FormVdaiMain::cmdNext_clicked()
 {
     if (epsilonRefused())
         return;
-    session().setN1(static_cast<float>(LeadingValue(Textn1->text())));
-    session().setN2(static_cast<float>(LeadingValue(Textn2->text())));
+    session().setN1(BoxValue(Textn1));
+    session().setN2(BoxValue(Textn2));
     emit nextRequested();
 }

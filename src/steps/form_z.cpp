@@ -116,10 +116,8 @@ FormZ::FormZ(DesignSession &session) : StepWindow(session, 4, QStringLiteral("Fo
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 7995, 7350, 1200, 500);
     setNavigation(Textbiao4, cmdEnd, cmdBack, cmdNext);
 
-    QWidget *order[] = {TextP1, cmdCha1, TextΔP1, cmdCha2, TextKα, cmdCha3, TextKL,
-                        cmdZ,   cmdNext, cmdBack, cmdEnd,  Frame1, vsbMap,  hsbMap};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    SetTabChain({TextP1, cmdCha1, TextΔP1, cmdCha2, TextKα, cmdCha3, TextKL, cmdZ, cmdNext, cmdBack, cmdEnd, Frame1,
+                 vsbMap, hsbMap});
 
     cmdZ->setEnabled(false);
     cmdNext->setEnabled(false);
@@ -158,47 +156,31 @@ void FormZ::focusFactorBox(int dialogIndex)
         boxes[dialogIndex - 1]->setFocus(Qt::OtherFocusReason);
 }
 
-void FormZ::enableBeltCountFor(float factor)
+void FormZ::TextP1_changed() { factorChanged(TextP1, &DesignSession::setP1, cmdCha2); }
+
+void FormZ::TextΔP1_changed() { factorChanged(TextΔP1, &DesignSession::setDeltaP1, cmdCha3); }
+
+void FormZ::TextKα_changed() { factorChanged(TextKα, &DesignSession::setKalpha, nullptr); }
+
+void FormZ::factorChanged(QLineEdit *box, void (DesignSession::*set)(float), QPushButton *nextCalculator)
 {
+    session().markChanged(4);
+    const float factor = BoxValue(box);
+    (session().*set)(factor);
+    if (nextCalculator)
+        nextCalculator->setEnabled(true);
+    SetBoxColour(TextZ, BoxColour::ButtonFace);
+    cmdNext->setEnabled(false);
     if (factor == 0)
         cmdZ->setEnabled(false);
     else if (!TextKL->text().isEmpty())
         cmdZ->setEnabled(true);
 }
 
-void FormZ::TextP1_changed()
-{
-    session().markChanged(4);
-    session().setP1(static_cast<float>(LeadingValue(TextP1->text())));
-    cmdCha2->setEnabled(true);
-    SetBoxColour(TextZ, BoxColour::ButtonFace);
-    cmdNext->setEnabled(false);
-    enableBeltCountFor(rec().P1);
-}
-
-void FormZ::TextΔP1_changed()
-{
-    session().markChanged(4);
-    session().setDeltaP1(static_cast<float>(LeadingValue(TextΔP1->text())));
-    cmdCha3->setEnabled(true);
-    SetBoxColour(TextZ, BoxColour::ButtonFace);
-    cmdNext->setEnabled(false);
-    enableBeltCountFor(rec().deltaP1);
-}
-
-void FormZ::TextKα_changed()
-{
-    session().markChanged(4);
-    session().setKalpha(static_cast<float>(LeadingValue(TextKα->text())));
-    SetBoxColour(TextZ, BoxColour::ButtonFace);
-    cmdNext->setEnabled(false);
-    enableBeltCountFor(rec().Kalpha);
-}
-
 void FormZ::TextKL_changed()
 {
     session().markChanged(4);
-    session().setKL(static_cast<float>(LeadingValue(TextKL->text())));
+    session().setKL(BoxValue(TextKL));
     cmdNext->setEnabled(false);
     SetBoxColour(TextZ, BoxColour::ButtonFace);
     cmdZ->setEnabled(rec().KL != 0);
@@ -218,15 +200,10 @@ void FormZ::cmdZ_clicked()
     session().setZ(*z);
     const QString question = QStringLiteral("V带根数Z通常应小于8～10根，计算结果") + RealText(rec().z)
                              + QStringLiteral("根是否合理？") + kCrLf + QStringLiteral("如果不合理，请重新选择V带型号。");
-    if (AskYesNo(this, question)) {
-        TextZ->setText(RealText(rec().z) + QStringLiteral("根"));
-        SetBoxColour(TextZ, BoxColour::Window);
-        session().completeStep(4, Step4Segment(rec()));
-        cmdNext->setEnabled(true);
-        cmdBack->setEnabled(true);
-    } else {
+    if (AskYesNo(this, question))
+        finishStep(TextZ, RealText(rec().z) + QStringLiteral("根"), Step4Segment(rec()));
+    else
         emit redoRequested(Redo::BeltType);
-    }
 }
 
 void FormZ::cmdNext_clicked() { emit nextRequested(); }

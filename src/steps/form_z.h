@@ -37,9 +37,10 @@ private:
     void TextΔP1_changed();
     void TextKα_changed();
     void TextKL_changed();
-    // The shared tail of the P1, ΔP1 and Kα handlers: the belt-number button follows the factor
-    // just edited, and stays as it is while KL has not been typed.
-    void enableBeltCountFor(float factor);
+    // The body the P1, ΔP1 and Kα handlers share: the factor is stored, the calculator of the next
+    // factor (where there is one) unlocked, and the belt-number button follows the factor just
+    // edited, staying as it is while KL has not been typed.
+    void factorChanged(QLineEdit *box, void (DesignSession::*set)(float), QPushButton *nextCalculator);
     void cmdCha1_clicked();
     void cmdCha2_clicked();
     void cmdCha3_clicked();

@@ -1,16 +1,19 @@
 #include "steps/step_window.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QWindow>
 
 #include "core/design_session.h"
+#include "shell/colours.h"
 #include "shell/focus_events.h"
 #include "shell/guide_window.h"
 #include "shell/list_box.h"
 #include "shell/messages.h"
+#include "shell/twips.h"
 
 struct StepWindow::FocusLossCheck
 {
@@ -40,6 +43,23 @@ void StepWindow::setNavigation(ListBox *list, QPushButton *end, QPushButton *bac
         if (changed == m_step)
             m_listBox->setText(m_session.listThrough(m_step));
     });
+}
+
+void StepWindow::finishStep(QLineEdit *resultBox, const QString &resultText, const QString &segment)
+{
+    resultBox->setText(resultText);
+    SetBoxColour(resultBox, BoxColour::Window);
+    m_session.completeStep(m_step, segment);
+    m_nextButton->setEnabled(true);
+    m_backButton->setEnabled(true);
+}
+
+PictureBox *StepWindow::addPicture(QWidget *parent, const QString &name, Picture picture, int left, int top)
+{
+    auto *box = new PictureBox(picture, parent);
+    box->setObjectName(name);
+    box->move(TwipsPoint(left, top));
+    return box;
 }
 
 void StepWindow::checkOnFocusLoss(QWidget *box, std::function<void()> check)

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "core/design_record.h"
+#include "reference/pictures.h"
 #include "shell/window_frame.h"
 
+class QLineEdit;
 class QPushButton;
 class DesignSession;
 class ListBox;
@@ -50,6 +52,11 @@ signals:
 
 protected:
     void setNavigation(ListBox *list, QPushButton *end, QPushButton *back, QPushButton *next);
+    // The step's last result accepted: shown in its box, the step's list completed with `segment`,
+    // and Next and Back open.
+    void finishStep(QLineEdit *resultBox, const QString &resultText, const QString &segment);
+    // A picture of the reference data at its top-left corner, in twips relative to `parent`.
+    PictureBox *addPicture(QWidget *parent, const QString &name, Picture picture, int left, int top);
     // Runs `check` once the focus has left `box` (several moves before it runs make one check).
     // A window hidden by then checks nothing; while End is held down the check waits for its
     // release, so that no check's message can stop End.
