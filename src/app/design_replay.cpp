@@ -182,6 +182,7 @@ DesignFile CaptureDesign(Wizard &wizard)
     }
     if (d.step == 5)
         d.complete = wizard.step5()->cmdSave->isEnabled();
+    wizard.reportTextsInto(d);
     return d;
 }
 
