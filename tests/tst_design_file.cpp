@@ -187,6 +187,9 @@ void TestDesignFile::brokenFileIsRefused_data()
         << QByteArray(Patched("report.designer", QStringLiteral("SURROGATE")).replace("SURROGATE", "\\ud800"))
         << field.arg(QStringLiteral("designer"));
     QTest::newRow("ds1 with three decimals") << Patched("report.ds1", QStringLiteral("28.125")) << field.arg(QStringLiteral("ds1"));
+    QTest::newRow("ds1 ending in a line break") << Patched("report.ds1", QStringLiteral("28\n")) << field.arg(QStringLiteral("ds1"));
+    QTest::newRow("date ending in a line break") << Patched("report.date", QStringLiteral("6月1日\n"))
+                                                 << field.arg(QStringLiteral("date"));
     QTest::newRow("ds2 as number") << Patched("report.ds2", 40) << field.arg(QStringLiteral("ds2"));
     QTest::newRow("ds2 negative") << Patched("report.ds2", QStringLiteral("-40")) << field.arg(QStringLiteral("ds2"));
 }

@@ -128,7 +128,6 @@ bool DesignFiles::open(const QString &path, QWidget *parent)
     m_replaying = true;
     m_wizard.restart();
     const QString refused = ReplayDesign(m_wizard, *design);
-    m_wizard.useReportTexts(*design);
     m_replaying = false;
     // The recovery file is no file of the designer's: saving it asks for a name.
     const QFileInfo info(path);

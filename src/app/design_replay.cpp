@@ -186,7 +186,12 @@ DesignFile CaptureDesign(Wizard &wizard)
     return d;
 }
 
-QString ReplayDesign(Wizard &wizard, const DesignFile &design) { return DesignReplay(wizard, design).run(); }
+QString ReplayDesign(Wizard &wizard, const DesignFile &design)
+{
+    const QString refused = DesignReplay(wizard, design).run();
+    wizard.useReportTexts(design);
+    return refused;
+}
 
 bool DesignReplay::refused(const QString &caption)
 {

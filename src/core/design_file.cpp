@@ -116,22 +116,17 @@ public:
     // a surrogate left unpaired by a \u escape is no text.
     QString line(const QJsonObject &o, const char *key)
     {
+        static const QRegularExpression typable(QRegularExpression::anchoredPattern(kTitleFieldPattern));
         const QString text = string(o, key, kTitleFieldMaxLength);
-        if (QString::fromUtf8(text.toUtf8()) != text)
+        if (QString::fromUtf8(text.toUtf8()) != text || !typable.match(text).hasMatch())
             fail(key);
-        for (const char32_t c : text.toUcs4()) {
-            const QChar::Category category = QChar::category(c);
-            if (category == QChar::Other_Control || category == QChar::Separator_Line
-                || category == QChar::Separator_Paragraph)
-                fail(key);
-        }
         return text;
     }
 
     // A shaft diameter as its box takes it.
     QString diameter(const QJsonObject &o, const char *key)
     {
-        static const QRegularExpression typable(QStringLiteral("^(?:%1)$").arg(kShaftDiameterPattern));
+        static const QRegularExpression typable(QRegularExpression::anchoredPattern(kShaftDiameterPattern));
         const QString text = string(o, key, 7);
         if (!typable.match(text).hasMatch())
             fail(key);

@@ -17,8 +17,10 @@ struct TitleBlock
     bool operator==(const TitleBlock &) const = default;
 };
 
-// The longest text a field of the title block takes.
+// The longest text a field of the title block takes, and what it takes: one line of the report,
+// no control characters or line breaks.
 constexpr int kTitleFieldMaxLength = 40;
+inline const QString kTitleFieldPattern = QStringLiteral("[^\\p{Cc}\\x{2028}\\x{2029}]*");
 
 // What a box of a shaft diameter ds takes: up to four digits and two decimals (mm).
 inline const QString kShaftDiameterPattern = QStringLiteral("\\d{0,4}(\\.\\d{0,2})?");

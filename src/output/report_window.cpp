@@ -91,6 +91,8 @@ ReportWindow::ReportWindow(ReportOutput &output)
         box->setObjectName(QStringLiteral("txt") + QLatin1String(kTitleFields[i].key));
         box->setAccessibleName(QString::fromUtf16(kTitleFields[i].caption));
         box->setMaxLength(kTitleFieldMaxLength);
+        // A paste with a tab or a line break is refused whole: the report and the design file take one line.
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(kTitleFieldPattern), box));
         *titleBoxes[i] = box;
         auto *label = new QLabel(QString::fromUtf16(kTitleFields[i].caption) + QStringLiteral("："), this);
         label->setBuddy(box);
