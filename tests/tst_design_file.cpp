@@ -31,6 +31,10 @@ DesignFile FullDesign()
     d.Kalpha = QStringLiteral("0.97");
     d.KL = QStringLiteral("0.96");
     d.beltCountAccepted = true;
+    d.title = {QStringLiteral("张三"), QStringLiteral("机械（1）班"), QStringLiteral("2026001"),
+               QStringLiteral("王老师"), QString(40, QChar(0x65E5))};
+    d.ds1 = QStringLiteral("28.5");
+    d.ds2 = QStringLiteral("40.");
     return d;
 }
 
@@ -58,6 +62,7 @@ private slots:
     void writtenDesignReadsBackEqual_data();
     void writtenDesignReadsBackEqual();
     void fileIsVersionedUtf8Json();
+    void reportTextsAreOptional();
     void brokenFileIsRefused_data();
     void brokenFileIsRefused();
 };
@@ -98,6 +103,32 @@ void TestDesignFile::fileIsVersionedUtf8Json()
     const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     QCOMPARE(root.value(QStringLiteral("format")).toString(), QStringLiteral("vbelt-design"));
     QCOMPARE(root.value(QStringLiteral("version")).toInt(), 1);
+}
+
+// The title block and the shaft diameters are one optional member, left out when all are empty,
+// that an older reader ignores as it ignores every member it does not know.
+void TestDesignFile::reportTextsAreOptional()
+{
+    DesignFile d = FullDesign();
+    QJsonObject report = QJsonDocument::fromJson(WriteDesignFile(d)).object().value(QStringLiteral("report")).toObject();
+    QCOMPARE(report.value(QStringLiteral("designer")).toString(), QStringLiteral("张三"));
+    QCOMPARE(report.value(QStringLiteral("class")).toString(), QStringLiteral("机械（1）班"));
+    QCOMPARE(report.value(QStringLiteral("ds2")).toString(), QStringLiteral("40."));
+    d.title = {};
+    d.ds1 = d.ds2 = QString();
+    QVERIFY(!QJsonDocument::fromJson(WriteDesignFile(d)).object().contains(QStringLiteral("report")));
+    d.ds2 = QStringLiteral("40");
+    report = QJsonDocument::fromJson(WriteDesignFile(d)).object().value(QStringLiteral("report")).toObject();
+    QCOMPARE(report.keys(), QStringList{QStringLiteral("ds2")});
+    // A file written before: no member "report", and one the reader does not know.
+    QJsonObject root = QJsonDocument::fromJson(WriteDesignFile(FullDesign())).object();
+    root.remove(QStringLiteral("report"));
+    root.insert(QStringLiteral("comment"), QStringLiteral("by hand"));
+    const std::optional<DesignFile> read = ReadDesignFile(QJsonDocument(root).toJson(), nullptr);
+    QVERIFY(read);
+    QVERIFY(read->title.isEmpty());
+    QVERIFY(read->ds1.isEmpty() && read->ds2.isEmpty());
+    QCOMPARE(read->P, QStringLiteral("7.5"));
 }
 
 void TestDesignFile::brokenFileIsRefused_data()
@@ -142,6 +173,25 @@ void TestDesignFile::brokenFileIsRefused_data()
                                     << field.arg(QStringLiteral("angleAcceptedOutsideRange"));
     QTest::newRow("Ld infinite") << Patched("step3.Ld", QStringLiteral("inf")) << field.arg(QStringLiteral("Ld"));
     QTest::newRow("KL as object") << Patched("step4.KL", QJsonObject{}) << field.arg(QStringLiteral("KL"));
+    QTest::newRow("report as text") << Patched("report", QStringLiteral("张三")) << field.arg(QStringLiteral("report"));
+    QTest::newRow("designer as number") << Patched("report.designer", 3) << field.arg(QStringLiteral("designer"));
+    QTest::newRow("class longer than its box") << Patched("report.class", QString(41, QChar(0x73ED)))
+                                               << field.arg(QStringLiteral("class"));
+    QTest::newRow("number with a line break") << Patched("report.number", QStringLiteral("2026\r\n001"))
+                                              << field.arg(QStringLiteral("number"));
+    QTest::newRow("teacher with a tab") << Patched("report.teacher", QStringLiteral("王\t老师"))
+                                        << field.arg(QStringLiteral("teacher"));
+    QTest::newRow("date with a line separator") << Patched("report.date", QStringLiteral("6月\u20281日"))
+                                                << field.arg(QStringLiteral("date"));
+    QTest::newRow("designer with a lone surrogate")
+        << QByteArray(Patched("report.designer", QStringLiteral("SURROGATE")).replace("SURROGATE", "\\ud800"))
+        << field.arg(QStringLiteral("designer"));
+    QTest::newRow("ds1 with three decimals") << Patched("report.ds1", QStringLiteral("28.125")) << field.arg(QStringLiteral("ds1"));
+    QTest::newRow("ds1 ending in a line break") << Patched("report.ds1", QStringLiteral("28\n")) << field.arg(QStringLiteral("ds1"));
+    QTest::newRow("date ending in a line break") << Patched("report.date", QStringLiteral("6月1日\n"))
+                                                 << field.arg(QStringLiteral("date"));
+    QTest::newRow("ds2 as number") << Patched("report.ds2", 40) << field.arg(QStringLiteral("ds2"));
+    QTest::newRow("ds2 negative") << Patched("report.ds2", QStringLiteral("-40")) << field.arg(QStringLiteral("ds2"));
 }
 
 void TestDesignFile::brokenFileIsRefused()

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QProcess>
+#include <QSettings>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +20,7 @@
 #include "testkit_design_file.h"
 #include "core/design_math.h"
 #include "output/output_file.h"
+#include "output/report_window.h"
 #include "shell/list_box.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
@@ -123,7 +126,7 @@ private slots:
     void init()
     {
         // Files an earlier run left in a shared Documents folder would be put to the replace question.
-        for (const char *name : {"first.vbelt", "kept.vbelt", "finished.vbelt", "killed.vbelt", "普通V带传动设计.vbelt"})
+        for (const char *name : {"first.vbelt", "kept.vbelt", "finished.vbelt", "killed.vbelt", "titled.vbelt", "plain.vbelt", "普通V带传动设计.vbelt"})
             QFile::remove(docs(QString::fromUtf8(name)));
         wizard = std::make_unique<Wizard>();
     }
@@ -137,6 +140,7 @@ private slots:
     void emptiedFactorBoxReopensWithItsButton();
     void saveShortcutsAndButton();
     void saveFailureKeepsTheOldFile();
+    void reportTextsTravelWithTheFile();
     void unreadableFileIsRefused_data();
     void unreadableFileIsRefused();
     void replayStopsAtTheRefusedValue_data();
@@ -398,6 +402,108 @@ void TestDesignFiles::saveShortcutsAndButton()
     QVERIFY(five->isVisible());
 }
 
+// The report window's title block and shaft diameters are saved with the design (Ctrl+S), from
+// the report window and, once it is closed, from a step window; the reopened design shows them in its report
+// while the remembered title block stays the designer's, and a file without them shows that one.
+void TestDesignFiles::reportTextsTravelWithTheFile()
+{
+    const QString ini = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/report.ini");
+    QFile::remove(ini);
+    const auto remember = [&](const QString &designer, const QString &teacher) {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("title/designer"), designer);
+        settings.setValue(QStringLiteral("title/number"), QString());
+        settings.setValue(QStringLiteral("title/teacher"), teacher);
+    };
+    const auto remembered = [&](const char *key) {
+        return QSettings(ini, QSettings::IniFormat).value(QStringLiteral("title/") + QLatin1String(key)).toString();
+    };
+    const auto cleanup = qScopeGuard([&] { QFile::remove(ini); });
+    remember(QStringLiteral("李四"), QStringLiteral("王老师"));
+    const QString plain = docs(QStringLiteral("plain.vbelt"));
+    QVERIFY(WriteDesignTo(plain, FinishedDesignFile()));
+    const QString titled = docs(QStringLiteral("titled.vbelt"));
+    QVERIFY(WriteDesignTo(titled, FinishedDesignFile()));
+    const auto showReport = [](Wizard &w) {
+        Click(w.step5()->cmdReport);
+        ReportWindow *report = w.openReport();
+        if (report)
+            ShowAndActivate(report);
+        return report;
+    };
+
+    QCOMPARE(openFresh(*wizard, titled), QString());
+    ReportWindow *report = showReport(*wizard);
+    QVERIFY(report);
+    QCOMPARE(report->txtDesigner->text(), QStringLiteral("李四"));
+    RetypeText(report->txtDesigner, QStringLiteral("张三"));
+    TypeText(report->txtNumber, QStringLiteral("2026001"));
+    TypeText(report->txtDs1, QStringLiteral("28.5"));
+    TypeText(report->txtDs2, QStringLiteral("40"));
+    // Into the design's own file, without a dialog.
+    QTest::keyClick(report, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    std::optional<DesignFile> read = ReadDesignFile(ReadBytes(titled), nullptr);
+    QVERIFY(read);
+    const TitleBlock typed{QStringLiteral("张三"), QString(), QStringLiteral("2026001"), QStringLiteral("王老师"), QString()};
+    QCOMPARE(read->title, typed);
+    QCOMPARE(read->ds1, QStringLiteral("28.5"));
+    QCOMPARE(read->ds2, QStringLiteral("40"));
+    DesignFile expected = FinishedDesignFile();
+    expected.title = typed;
+    expected.ds1 = QStringLiteral("28.5");
+    expected.ds2 = QStringLiteral("40");
+    QCOMPARE(*read, expected);
+    // What was typed is remembered, as always.
+    QCOMPARE(remembered("designer"), QStringLiteral("张三"));
+    QCOMPARE(remembered("number"), QStringLiteral("2026001"));
+
+    // Another designer's remembered title block, as another run left it.
+    remember(QStringLiteral("赵六"), QString());
+    {
+        Wizard fresh;
+        QCOMPARE(openFresh(fresh, titled), QString());
+        report = showReport(fresh);
+        QVERIFY(report);
+        QCOMPARE(report->titleBlock(), typed);
+        QCOMPARE(report->txtDs1->text(), QStringLiteral("28.5"));
+        QCOMPARE(report->txtDs2->text(), QStringLiteral("40"));
+        const QString text = ReportPlainText(report->report());
+        QCOMPARE(text.section(QLatin1Char('\n'), 1, 1).section(QStringLiteral("    日期："), 0, 0),
+                 QStringLiteral("设计者：张三    学号：2026001    指导教师：王老师"));
+        QVERIFY2(text.contains(QStringLiteral("轴的直径 ds = 28.5 mm")), qPrintable(text));
+        QVERIFY(report->Text->toPlainText().contains(QStringLiteral("设计者：张三")));
+        QCOMPARE(remembered("designer"), QStringLiteral("赵六"));
+        QCOMPARE(remembered("teacher"), QString());
+        // A field typed is remembered alone: the file's others stay the design's.
+        TypeText(report->txtDate, QStringLiteral("2026年6月1日"));
+        QCOMPARE(remembered("date"), QStringLiteral("2026年6月1日"));
+        QCOMPARE(remembered("designer"), QStringLiteral("赵六"));
+        QCOMPARE(remembered("teacher"), QString());
+        expected.title.date = QStringLiteral("2026年6月1日");
+
+        // Saved from step 5 with the report closed: the design's own texts again.
+        report->close();
+        QCoreApplication::processEvents();
+        QVERIFY(!fresh.openReport());
+        QVERIFY(QFile::remove(titled));
+        ShowAndActivate(fresh.step5());
+        QTest::keyClick(fresh.step5(), Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        read = ReadDesignFile(ReadBytes(titled), nullptr);
+        QVERIFY(read);
+        QCOMPARE(*read, expected);
+
+        // A file without a title block shows the remembered one.
+        QCOMPARE(openFresh(fresh, plain), QString());
+        report = showReport(fresh);
+        QVERIFY(report);
+        QCOMPARE(report->txtDesigner->text(), QStringLiteral("赵六"));
+        QCOMPARE(report->txtNumber->text(), QString());
+        QCOMPARE(report->txtDs1->text(), QString());
+    }
+}
+
 // A file that cannot be replaced shows why, with the path and the system's reason, and stays.
 void TestDesignFiles::saveFailureKeepsTheOldFile()
 {
@@ -442,6 +548,15 @@ void TestDesignFiles::unreadableFileIsRefused_data()
         << QByteArray(R"({"format":"vbelt-design","version":1,"step":3,"step1":{},"step2":{},)"
                       R"("step3":{"a0":"500","Ld":"1600","shownLengthBasis":{"dd1":"-100","dd2":"280"}}})")
         << QStringLiteral("文件中的“dd1”不是本程序能读的值。");
+    QTest::newRow("title field with a line break")
+        << QStringLiteral("title.vbelt")
+        << QByteArray(R"({"format":"vbelt-design","version":1,"step":1,"step1":{},)"
+                      R"("report":{"designer":"张三\r\n班级：机械1班"}})")
+        << QStringLiteral("文件中的“designer”不是本程序能读的值。");
+    QTest::newRow("shaft diameter with a sign")
+        << QStringLiteral("ds.vbelt")
+        << QByteArray(R"({"format":"vbelt-design","version":1,"step":1,"step1":{},"report":{"ds2":"-40"}})")
+        << QStringLiteral("文件中的“ds2”不是本程序能读的值。");
     QTest::newRow("huge") << QStringLiteral("huge.vbelt") << QByteArray(200000, ' ')
                           << QStringLiteral("文件太大，不是本程序保存的设计文件。");
 }
@@ -636,27 +751,42 @@ void TestDesignFiles::recoveryAfterKill_data()
     QTest::newRow("否 deletes it") << false;
 }
 
-// A real program, started with a finished design and killed with SIGKILL, leaves its recovery
-// file; the next start asks, and opens it or deletes it.
+// A real program, started with a finished design and killed (SIGKILL; TerminateProcess on Windows),
+// leaves its recovery file; the next start asks, and opens it or deletes it.
 void TestDesignFiles::recoveryAfterKill()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("needs POSIX signals");
-#else
     QFETCH(bool, recover);
     QTemporaryDir run;
-    QVERIFY(WriteDesignTo(docs(QStringLiteral("killed.vbelt")), FinishedDesignFile()));
+    const QString killed = docs(QStringLiteral("killed.vbelt"));
+    QVERIFY(WriteDesignTo(killed, FinishedDesignFile()));
     QCoreApplication::setApplicationName(QStringLiteral("vbelt"));
+    const auto name = qScopeGuard([] { QCoreApplication::setApplicationName(QStringLiteral("tst_design_files")); });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#ifdef Q_OS_UNIX
+    const QString data = path(QStringLiteral("data"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
+#else
+    // The data folder is the user's roaming AppData, a known folder that no environment variable
+    // moves (Wine's neither): the program's own, seen by this test with its test mode off for the
+    // while. A recovery file there is a real run's and is left alone. The lock lives in the
+    // temporary folder, the run's own.
+    QStandardPaths::setTestModeEnabled(false);
+    const auto testMode = qScopeGuard([] { QStandardPaths::setTestModeEnabled(true); });
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (QFileInfo::exists(RecoveryFilePath()))
+        QSKIP("a recovery file of a real run is there");
+    const auto removeRecovery = qScopeGuard([recovery = RecoveryFilePath()] { QFile::remove(recovery); });
+    env.insert(QStringLiteral("TMP"), QDir::toNativeSeparators(run.path()));
+    env.insert(QStringLiteral("TEMP"), QDir::toNativeSeparators(run.path()));
+#endif
     const QString recovery = RecoveryFilePath();
-    QVERIFY(recovery.startsWith(path(QStringLiteral("data"))));
+    QVERIFY2(recovery.startsWith(data), qPrintable(recovery));
     QFile::remove(recovery);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(VBELT_BINARY), {docs(QStringLiteral("killed.vbelt"))});
+    program.start(QStringLiteral(VBELT_BINARY), {killed});
     QVERIFY(program.waitForStarted());
     QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(recovery) || program.state() == QProcess::NotRunning; },
                              60000),
@@ -665,7 +795,10 @@ void TestDesignFiles::recoveryAfterKill()
     program.kill();
     QVERIFY(program.waitForFinished());
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(ReadDesignFile(ReadBytes(recovery), nullptr), FinishedDesignFile());
+    // With the title block the program's report window remembers, if any.
+    DesignFile kept = FinishedDesignFile();
+    kept.title = RememberedTitleBlock();
+    QCOMPARE(ReadDesignFile(ReadBytes(recovery), nullptr), kept);
 
     wizard->start();
     ShowAndActivate(wizard->step1());
@@ -677,7 +810,7 @@ void TestDesignFiles::recoveryAfterKill()
     QCOMPARE(answers.seen().last().icon, QMessageBox::Question);
     if (recover) {
         Wizard direct;
-        QCOMPARE(openFresh(direct, docs(QStringLiteral("killed.vbelt"))), QString());
+        QCOMPARE(openFresh(direct, killed), QString());
         QCOMPARE(Windows(*wizard), Windows(direct));
         // The recovered design has no file of the designer's: saving asks for a name.
         QVERIFY(wizard->designFiles().fileName().isEmpty());
@@ -686,8 +819,6 @@ void TestDesignFiles::recoveryAfterKill()
         QCOMPARE(wizard->currentStep(), 1);
         QVERIFY(wizard->step1()->TextP->text().isEmpty());
     }
-    QCoreApplication::setApplicationName(QStringLiteral("tst_design_files"));
-#endif
 }
 
 // Every completed step keeps the design in the recovery file; End removes it.

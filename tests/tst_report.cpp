@@ -400,6 +400,30 @@ private slots:
         QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1), QStringLiteral("日期：") + report->report().date);
     }
 
+    // A title-block box takes one line of the report: a paste with a tab or a line break is
+    // refused whole, as the design file would refuse it; one without is taken.
+    void titleBlockPasteOfSeveralLines_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("line break") << QStringLiteral("张三\r\n机械1班") << false;
+        QTest::newRow("tab") << QStringLiteral("张三\t机械1班") << false;
+        QTest::newRow("one line") << QStringLiteral("张三 机械1班") << true;
+    }
+
+    void titleBlockPasteOfSeveralLines()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, taken);
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("guide_example")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        EnterText(report->txtDesigner, QStringLiteral("李"));
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(report->txtDesigner, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(report->txtDesigner->text(), taken ? QStringLiteral("李") + pasted : QStringLiteral("李"));
+    }
+
     // A shaft diameter typed for a pulley turns its hub proportions into numbers; the other
     // pulley keeps the formulas; cleared, the formulas come back. Keys that no diameter has are
     // not taken.

@@ -17,7 +17,9 @@
 #include "app/wizard.h"
 #include "shell/messages.h"
 #include "shell/single_instance.h"
+#include "core/design_file.h"
 #include "testkit.h"
+#include "testkit_design_file.h"
 #include "testkit_display.h"
 
 namespace {
@@ -129,6 +131,38 @@ private:
         p.start(Tool(QStringLiteral("xdotool")), args);
         p.waitForFinished(5000);
         return p.readAllStandardOutput().trimmed();
+    }
+
+    // The refused copy's window on the display is the refusal with the error icon, compared with
+    // what the program draws for it on the same display (another icon or text would not match);
+    // answered with Return, the copy ends with status 1.
+    void refusedAndAnswered(const QProcessEnvironment &env, QProcess &second)
+    {
+        const QString pid = QString::number(second.processId());
+        QByteArray window;
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                  QStringLiteral("--pid"), pid}))
+                                      .isEmpty(),
+                                 10000);
+        const QString id = QString::fromLatin1(window.split('\n').last());
+        QCOMPARE(QString::fromUtf8(Run({QStringLiteral("getwindowname"), id})), QStringLiteral("普通V带传动设计计算"));
+        QProcess grab;
+        QProcessEnvironment grabEnv = env;
+        grabEnv.insert(QString::fromLatin1(kGrabChild), id);
+        grab.setProcessEnvironment(grabEnv);
+        grab.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(grab.waitForFinished(20000));
+        const QByteArray parts = grab.readAllStandardOutput();
+        QCOMPARE(parts, QByteArray("size same\nerror icon same\nexclamation icon different\ntext same\nother text different\n"));
+        QVERIFY(second.state() == QProcess::Running);  // waits for its OK
+        Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        Run({QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("Return")});
+        if (!second.waitForFinished(5000)) {
+            Run({QStringLiteral("key"), QStringLiteral("Return")});
+            QVERIFY(second.waitForFinished(5000));
+        }
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
     }
 
 private slots:
@@ -376,33 +410,9 @@ private slots:
 
         QProcess second;
         QVERIFY(start(second));
-        const QString pid = QString::number(second.processId());
-        QByteArray window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--pid"), pid}))
-                                      .isEmpty(),
-                                 10000);
-        const QString id = QString::fromLatin1(window.split('\n').last());
-        QCOMPARE(QString::fromUtf8(Run({QStringLiteral("getwindowname"), id})), QStringLiteral("普通V带传动设计计算"));
-        // The box on the screen is the refusal with the error icon, compared with what the program
-        // draws for it on the same display; another icon or text would not match.
-        QProcess grab;
-        QProcessEnvironment grabEnv = env;
-        grabEnv.insert(QString::fromLatin1(kGrabChild), id);
-        grab.setProcessEnvironment(grabEnv);
-        grab.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(grab.waitForFinished(20000));
-        const QByteArray parts = grab.readAllStandardOutput();
-        QCOMPARE(parts, QByteArray("size same\nerror icon same\nexclamation icon different\ntext same\nother text different\n"));
-        QVERIFY(second.state() == QProcess::Running);  // waits for its OK
-        Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-        Run({QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("Return")});
-        if (!second.waitForFinished(5000)) {
-            Run({QStringLiteral("key"), QStringLiteral("Return")});
-            QVERIFY(second.waitForFinished(5000));
-        }
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 1);
+        refusedAndAnswered(env, second);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(first.state(), QProcess::Running);
         // The refused start has brought the running copy's window to the front: it has the focus.
         const QList<QByteArray> firstWindows = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -425,6 +435,58 @@ private slots:
         QVERIFY(!third.waitForFinished(500));
         third.kill();
         third.waitForFinished();
+    }
+    // A second copy started with a design file is refused before it reads the file: it shows the
+    // refusal, ends with status 1, and the running copy keeps its design, the one its recovery
+    // file holds, never the second copy's.
+    void secondCopyWithAFile()
+    {
+        if (Tool(QStringLiteral("Xvfb")).isEmpty() || Tool(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("needs Xvfb and xdotool");
+        QTemporaryDir runtime, home;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        PrivateDisplay x;
+        QString why;
+        QVERIFY2(x.start(&why), qPrintable(why));
+        qputenv("DISPLAY", x.display().toLatin1());  // for xdotool
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x.display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        const QString recovery = home.filePath(QStringLiteral("data/vbelt/recovery.vbelt"));
+        const DesignFile running = FinishedDesignFile();
+        DesignFile other = FinishedDesignFile();
+        other.step = 1;
+        other.P = QStringLiteral("5.5");
+        const QString first = home.filePath(QStringLiteral("first.vbelt"));
+        const QString second = home.filePath(QStringLiteral("second.vbelt"));
+        QVERIFY(WriteBytes(first, WriteDesignFile(running)));
+        QVERIFY(WriteBytes(second, WriteDesignFile(other)));
+        auto start = [&](QProcess &p, const QString &file) {
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(VBELT_BINARY), {file});
+            return p.waitForStarted();
+        };
+
+        QProcess one;
+        QVERIFY(start(one, first));
+        const auto kept = [&] { return ReadDesignFile(ReadBytes(recovery), nullptr); };
+        QTRY_VERIFY_WITH_TIMEOUT(kept() == running, 20000);
+        const QDateTime written = QFileInfo(recovery).lastModified();
+
+        QProcess two;
+        QVERIFY(start(two, second));
+        refusedAndAnswered(env, two);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(one.state(), QProcess::Running);
+        QCOMPARE(kept(), std::optional<DesignFile>(running));
+        QCOMPARE(QFileInfo(recovery).lastModified(), written);
+        one.kill();
+        one.waitForFinished();
     }
 };
 

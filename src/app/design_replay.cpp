@@ -182,10 +182,16 @@ DesignFile CaptureDesign(Wizard &wizard)
     }
     if (d.step == 5)
         d.complete = wizard.step5()->cmdSave->isEnabled();
+    wizard.reportTextsInto(d);
     return d;
 }
 
-QString ReplayDesign(Wizard &wizard, const DesignFile &design) { return DesignReplay(wizard, design).run(); }
+QString ReplayDesign(Wizard &wizard, const DesignFile &design)
+{
+    const QString refused = DesignReplay(wizard, design).run();
+    wizard.useReportTexts(design);
+    return refused;
+}
 
 bool DesignReplay::refused(const QString &caption)
 {

@@ -9,7 +9,8 @@ class Wizard;
 DesignFile CaptureDesign(Wizard &wizard);
 
 // Types the design into the windows of a wizard that holds no design yet, step by step, through
-// the windows' own handlers, and leaves the step the file reached on show. Returns the caption of
+// the windows' own handlers, and leaves the step the file reached on show; the report texts go to
+// the design's report. Returns the caption of
 // the field whose value a check refused (the replay stopped at its step), or an empty text.
 QString ReplayDesign(Wizard &wizard, const DesignFile &design);
 

@@ -3,6 +3,7 @@
 #include "app/design_files.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QDate>
 #include <QScreen>
 
@@ -132,10 +133,47 @@ ReportWindow *Wizard::showReport()
         m_report->resize(place.size());
         m_report->move(place.topLeft());
         m_files->attachShortcuts(m_report, false);
+        connect(m_report, &ReportWindow::inputsEdited, this, [this] { report_inputsEdited(); });
+        m_report->setDesign(m_session.record(), m_session.listThrough(5), QDate::currentDate());
+        const bool sameDesign = m_dsList == m_session.listThrough(5);
+        if (!m_title.isEmpty() || (sameDesign && (!m_ds1.isEmpty() || !m_ds2.isEmpty())))
+            m_report->showDesignTexts(m_title, sameDesign ? m_ds1 : QString(), sameDesign ? m_ds2 : QString());
     }
     m_report->setDesign(m_session.record(), m_session.listThrough(5), QDate::currentDate());
     ShowOnTop(m_report);
     return m_report;
+}
+
+void Wizard::report_inputsEdited()
+{
+    m_title = m_report->titleBlock();
+    m_ds1 = m_report->txtDs1->text();
+    m_ds2 = m_report->txtDs2->text();
+    m_dsList = m_session.listThrough(5);
+    m_files->designChanged();
+}
+
+void Wizard::reportTextsInto(DesignFile &design) const
+{
+    if (m_report) {
+        design.title = m_report->titleBlock();
+        design.ds1 = m_report->txtDs1->text();
+        design.ds2 = m_report->txtDs2->text();
+        return;
+    }
+    design.title = m_title.isEmpty() ? RememberedTitleBlock() : m_title;
+    if (m_dsList == m_session.listThrough(5)) {
+        design.ds1 = m_ds1;
+        design.ds2 = m_ds2;
+    }
+}
+
+void Wizard::useReportTexts(const DesignFile &design)
+{
+    m_title = design.title;
+    m_ds1 = design.ds1;
+    m_ds2 = design.ds2;
+    m_dsList = m_session.listThrough(5);
 }
 
 void Wizard::start()
@@ -173,6 +211,10 @@ void Wizard::restart()
     for (auto &d : m_dialogs)
         d = nullptr;
     m_session.reset();
+    m_title = {};
+    m_ds1.clear();
+    m_ds2.clear();
+    m_dsList.clear();
     start();
 }
 

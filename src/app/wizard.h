@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "core/design_file.h"
 #include "core/design_session.h"
 #include "output/report_output.h"
 #include "steps/step_window.h"
@@ -45,6 +46,12 @@ public:
     // front with the current design when open.
     ReportWindow *showReport();
     ReportWindow *openReport() const;  // nullptr when closed
+    // What the report window holds for the design, also while it is closed: the title block on
+    // show (the remembered one unless the design brought its own) and the shaft diameters typed
+    // for the finished design on show.
+    void reportTextsInto(DesignFile &design) const;
+    // The title block and the shaft diameters an opened design file kept, for its report.
+    void useReportTexts(const DesignFile &design);
 
     // Shows the first window.
     void start();
@@ -78,12 +85,16 @@ private:
     void carry(int k);
     void redo(StepWindow *from, StepWindow::Redo what);
     void dialogClosed(int index);
+    void report_inputsEdited();
     template <class T> T *load(int k);
 
     DesignSession m_session;
     std::array<QPointer<StepWindow>, 5> m_steps;
     std::array<QPointer<FormCha>, 3> m_dialogs;
     QPointer<ReportWindow> m_report;
+    TitleBlock m_title;  // the design's own title block; empty: the remembered one
+    QString m_ds1, m_ds2;
+    QString m_dsList;  // the finished list the shaft diameters were typed for
     ReportOutput m_reportOutput;
     int m_current = 1;
     std::unique_ptr<DesignFiles> m_files;

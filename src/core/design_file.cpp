@@ -62,6 +62,20 @@ QJsonObject Step4(const DesignFile &d)
     return o;
 }
 
+// The title block's members, as report.ini names them too.
+QJsonObject Report(const DesignFile &d)
+{
+    QJsonObject o;
+    const std::pair<const char *, const QString *> members[] = {
+        {"designer", &d.title.designer}, {"class", &d.title.className}, {"number", &d.title.number},
+        {"teacher", &d.title.teacher},   {"date", &d.title.date},       {"ds1", &d.ds1},
+        {"ds2", &d.ds2}};
+    for (const auto &[key, text] : members)
+        if (!text->isEmpty())
+            o.insert(QLatin1String(key), *text);
+    return o;
+}
+
 // A reading that stops at the first member the design cannot hold, naming it.
 class Reader
 {
@@ -94,6 +108,27 @@ public:
         static const QRegularExpression plausible(QStringLiteral("^[0-9+\\-.eE ]*$"));
         const QString text = string(o, key, 24);
         if (!plausible.match(text).hasMatch())
+            fail(key);
+        return text;
+    }
+
+    // A field of the title block: any text a line of the report can show, as long as its box takes;
+    // a surrogate left unpaired by a \u escape is no text.
+    QString line(const QJsonObject &o, const char *key)
+    {
+        static const QRegularExpression typable(QRegularExpression::anchoredPattern(kTitleFieldPattern));
+        const QString text = string(o, key, kTitleFieldMaxLength);
+        if (QString::fromUtf8(text.toUtf8()) != text || !typable.match(text).hasMatch())
+            fail(key);
+        return text;
+    }
+
+    // A shaft diameter as its box takes it.
+    QString diameter(const QJsonObject &o, const char *key)
+    {
+        static const QRegularExpression typable(QRegularExpression::anchoredPattern(kShaftDiameterPattern));
+        const QString text = string(o, key, 7);
+        if (!typable.match(text).hasMatch())
             fail(key);
         return text;
     }
@@ -170,6 +205,8 @@ QByteArray WriteDesignFile(const DesignFile &d)
         root.insert(QStringLiteral("step3"), Step3(d));
     if (d.step >= 4)
         root.insert(QStringLiteral("step4"), Step4(d));
+    if (const QJsonObject report = Report(d); !report.isEmpty())
+        root.insert(QStringLiteral("report"), report);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -269,6 +306,15 @@ std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reaso
         d.P1Emptied = r.flag(s4, "P1Emptied");
         d.deltaP1Emptied = r.flag(s4, "deltaP1Emptied");
     }
+    // Optional: a file without it leaves the report window's remembered title block.
+    const QJsonObject report = r.object(root, "report", false);
+    d.title.designer = r.line(report, "designer");
+    d.title.className = r.line(report, "class");
+    d.title.number = r.line(report, "number");
+    d.title.teacher = r.line(report, "teacher");
+    d.title.date = r.line(report, "date");
+    d.ds1 = r.diameter(report, "ds1");
+    d.ds2 = r.diameter(report, "ds2");
     if (r.failed())
         return std::nullopt;
     return d;

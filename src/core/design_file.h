@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/title_block.h"
+
 // A design as the designer typed it, the content of a *.vbelt file: the texts of the input boxes,
 // the choices and the answers, up to the step on show. Replaying it through the step windows
 // rebuilds every value, list and button state the typing gave.
@@ -36,6 +38,10 @@ struct DesignFile
     bool beltCountAccepted = false;
     // P1 resp. ΔP1 is empty, but had been typed into: its interpolation button (ΔP1's, Kα's) opened.
     bool P1Emptied = false, deltaP1Emptied = false;
+    // What the report window held for the design: its title block (empty when the file has none)
+    // and the texts of the shaft diameters ds.
+    TitleBlock title;
+    QString ds1, ds2;
 
     bool operator==(const DesignFile &) const = default;
 };

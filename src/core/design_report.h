@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "core/report_sketches.h"
+#include "core/title_block.h"
 
 struct DesignRecord;
 
@@ -43,16 +44,6 @@ struct DesignReport
 };
 
 QString ReportTitle();  // "普通V带传动设计计算说明书"
-
-// The title block of the report, as the designer typed it (empty by default).
-struct TitleBlock
-{
-    QString designer;  // 设计者
-    QString className; // 班级
-    QString number;    // 学号
-    QString teacher;   // 指导教师
-    QString date;      // 日期; the report's own date when empty
-};
 
 // What the designer adds in the report window: the title block, and the shaft diameters that
 // turn the hub proportions into numbers.

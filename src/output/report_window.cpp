@@ -48,6 +48,15 @@ std::optional<float> Diameter(const QLineEdit *box)
 
 } // namespace
 
+TitleBlock RememberedTitleBlock()
+{
+    const std::unique_ptr<QSettings> settings = TitleSettings();
+    QString texts[5];
+    for (int i = 0; i < 5; ++i)
+        texts[i] = settings->value(QStringLiteral("title/") + QLatin1String(kTitleFields[i].key)).toString();
+    return {texts[0], texts[1], texts[2], texts[3], texts[4]};
+}
+
 ReportWindow::ReportWindow(ReportOutput &output)
     : QWidget(nullptr, Qt::Window), m_output(output), m_document(std::make_unique<QTextDocument>())
 {
@@ -82,7 +91,9 @@ ReportWindow::ReportWindow(ReportOutput &output)
         auto *box = new QLineEdit(settings->value(QStringLiteral("title/") + QLatin1String(kTitleFields[i].key)).toString(), this);
         box->setObjectName(QStringLiteral("txt") + QLatin1String(kTitleFields[i].key));
         box->setAccessibleName(QString::fromUtf16(kTitleFields[i].caption));
-        box->setMaxLength(40);
+        box->setMaxLength(kTitleFieldMaxLength);
+        // A paste with a tab or a line break is refused whole: the report and the design file take one line.
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(kTitleFieldPattern), box));
         *titleBoxes[i] = box;
         auto *label = new QLabel(QString::fromUtf16(kTitleFields[i].caption) + QStringLiteral("："), this);
         label->setBuddy(box);
@@ -93,7 +104,7 @@ ReportWindow::ReportWindow(ReportOutput &output)
         auto *box = new QLineEdit(this);
         box->setObjectName(name);
         box->setAccessibleName(caption);
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}(\\.\\d{0,2})?")), box));
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(kShaftDiameterPattern), box));
         auto *label = new QLabel(caption + QStringLiteral("："), this);
         label->setBuddy(box);
         fields->addWidget(label, 2, column * 2);
@@ -119,8 +130,8 @@ ReportWindow::ReportWindow(ReportOutput &output)
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_clicked(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    for (QLineEdit **box : titleBoxes)
-        connect(*box, &QLineEdit::textEdited, this, [this] { titleField_textEdited(); });
+    for (int i = 0; i < 5; ++i)
+        connect(*titleBoxes[i], &QLineEdit::textEdited, this, [this, i] { titleField_textEdited(i); });
     for (QLineEdit *box : {txtDs1, txtDs2})
         connect(box, &QLineEdit::textChanged, this, [this] { txtDs_textChanged(); });
     // Enter presses the focused button, Escape closes the window, F1 opens the guide at the report.
@@ -162,16 +173,42 @@ void ReportWindow::compose()
     Text->verticalScrollBar()->setValue(at);
 }
 
-void ReportWindow::titleField_textEdited()
+TitleBlock ReportWindow::titleBlock() const
 {
-    const std::unique_ptr<QSettings> settings = TitleSettings();
-    const QLineEdit *boxes[] = {txtDesigner, txtClass, txtNumber, txtTeacher, txtDate};
-    for (int i = 0; i < 5; ++i)
-        settings->setValue(QStringLiteral("title/") + QLatin1String(kTitleFields[i].key), boxes[i]->text());
+    return {txtDesigner->text(), txtClass->text(), txtNumber->text(), txtTeacher->text(), txtDate->text()};
+}
+
+void ReportWindow::showDesignTexts(const TitleBlock &title, const QString &ds1, const QString &ds2)
+{
+    {
+        const QSignalBlocker one(txtDs1), two(txtDs2);
+        txtDs1->setText(ds1);
+        txtDs2->setText(ds2);
+        if (!title.isEmpty()) {
+            txtDesigner->setText(title.designer);
+            txtClass->setText(title.className);
+            txtNumber->setText(title.number);
+            txtTeacher->setText(title.teacher);
+            txtDate->setText(title.date);
+        }
+    }
     compose();
 }
 
-void ReportWindow::txtDs_textChanged() { compose(); }
+// Only the field typed is remembered: the others may be a design file's, not the designer's.
+void ReportWindow::titleField_textEdited(int field)
+{
+    const QLineEdit *boxes[] = {txtDesigner, txtClass, txtNumber, txtTeacher, txtDate};
+    TitleSettings()->setValue(QStringLiteral("title/") + QLatin1String(kTitleFields[field].key), boxes[field]->text());
+    compose();
+    emit inputsEdited();
+}
+
+void ReportWindow::txtDs_textChanged()
+{
+    compose();
+    emit inputsEdited();
+}
 
 void ReportWindow::cmdPdf_clicked() { m_output.exportPdf(this, *m_document); }
 void ReportWindow::cmdOdt_clicked() { m_output.exportOdt(this, *m_document); }

@@ -12,6 +12,9 @@ class QTextBrowser;
 class QTextDocument;
 class ReportOutput;
 
+// The title block the report window remembered from the last run, shown in a new window.
+TitleBlock RememberedTitleBlock();
+
 // The window showing the design calculation report, with its exports, printing and copying.
 // Unlike the step windows it may be closed from its title bar; it is destroyed when closed.
 // The title block typed here is remembered between runs; the shaft diameters belong to the
@@ -27,10 +30,19 @@ public:
     void setDesign(const DesignRecord &record, const QString &list, const QDate &date);
     const DesignReport &report() const { return m_report; }
     const QTextDocument &document() const { return *m_document; }
+    // The title block on show.
+    TitleBlock titleBlock() const;
+    // Puts a design's own title block (unless empty) and shaft diameters into the boxes, as the
+    // design file kept them; they are not remembered as typed.
+    void showDesignTexts(const TitleBlock &title, const QString &ds1, const QString &ds2);
 
     QTextBrowser *Text;
     QLineEdit *txtDesigner, *txtClass, *txtNumber, *txtTeacher, *txtDate, *txtDs1, *txtDs2;
     QPushButton *cmdPdf, *cmdOdt, *cmdPreview, *cmdPrint, *cmdCopy, *cmdClose;
+
+signals:
+    // The designer changed the title block or a shaft diameter.
+    void inputsEdited();
 
 private:
     void cmdPdf_clicked();
@@ -38,7 +50,7 @@ private:
     void cmdPreview_clicked();
     void cmdPrint_clicked();
     void cmdCopy_clicked();
-    void titleField_textEdited();
+    void titleField_textEdited(int field);
     void txtDs_textChanged();
     void compose();
 

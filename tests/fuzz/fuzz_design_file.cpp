@@ -7,7 +7,8 @@
 #include "fuzz_check.h"
 
 // The design-file reader on any bytes: it refuses with a reason or gives a design whose number
-// texts read as finite values, and whose file, written again, reads back as the same design.
+// texts read as finite values, whose report texts are short lines, and whose file, written
+// again, reads back as the same design.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -24,6 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                 &design->KL}) {
         const double value = LeadingValue(*text);
         Require(std::isfinite(value) && value >= 0 && text->size() <= 8, "a number text is a short, finite number",
+                [&] { return Visible(*text); });
+    }
+    for (const QString *text : {&design->title.designer, &design->title.className, &design->title.number,
+                                &design->title.teacher, &design->title.date}) {
+        bool plain = text->size() <= kTitleFieldMaxLength;
+        for (const QChar c : *text)
+            plain = plain && c.category() != QChar::Other_Control && c != QChar::LineSeparator
+                    && c != QChar::ParagraphSeparator;
+        Require(plain, "a title-block text is a short line", [&] { return Visible(*text); });
+    }
+    for (const QString *text : {&design->ds1, &design->ds2}) {
+        const double value = LeadingValue(*text);
+        Require(std::isfinite(value) && value >= 0 && text->size() <= 7, "a shaft diameter is a short, finite number",
                 [&] { return Visible(*text); });
     }
     QString again;
