@@ -436,7 +436,7 @@ void TestDesignFiles::reportTextsTravelWithTheFile()
     ReportWindow *report = showReport(*wizard);
     QVERIFY(report);
     QCOMPARE(report->txtDesigner->text(), QStringLiteral("李四"));
-    RetypeText(report->txtDesigner, QStringLiteral("张三"));
+    EnterText(report->txtDesigner, QStringLiteral("张三"));
     TypeText(report->txtNumber, QStringLiteral("2026001"));
     TypeText(report->txtDs1, QStringLiteral("28.5"));
     TypeText(report->txtDs2, QStringLiteral("40"));
