@@ -105,6 +105,23 @@ QString Squeezed(QString text)
     return text.remove(space);
 }
 
+// Whether the squeezed text of a PDF holds a squeezed line whole or parted once by a page break, as
+// a table cell that runs onto the next page is: the rest of its row and the page's number and
+// header stand between the two parts.
+bool HoldsLine(const QString &text, const QString &line)
+{
+    if (text.contains(line))
+        return true;
+    for (qsizetype k = 1; k < line.size(); ++k)
+        for (qsizetype p = text.indexOf(line.left(k)); p >= 0; p = text.indexOf(line.left(k), p + 1)) {
+            const QString between = text.mid(p + k, 300);
+            const qsizetype q = between.indexOf(line.mid(k));
+            if (q >= 0 && between.left(q).contains(QStringLiteral("页，共")))
+                return true;
+        }
+    return false;
+}
+
 // The texts a document of the report holds: every line of its plain text, a row of the results
 // table as its two cells.
 QStringList DocumentTexts(const DesignReport &report)
@@ -957,7 +974,7 @@ private slots:
         const QString extracted = Squeezed(QString::fromUtf8(text.readAllStandardOutput()));
         // Every line of the report; the PDF sets the square as a raised 2.
         for (const QString &line : DocumentTexts(report->report()))
-            QVERIFY2(extracted.contains(Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
+            QVERIFY2(HoldsLine(extracted, Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
         QVERIFY(extracted.contains(QStringLiteral("第1页，共")));
 
         QProcess info;
@@ -969,9 +986,16 @@ private slots:
         if (fonts.waitForFinished(30000) && fonts.exitCode() == 0) {
             const QString table = QString::fromUtf8(fonts.readAllStandardOutput());
             QVERIFY2(table.contains(QStringLiteral("UMing")) || table.contains(QStringLiteral("SimSun")), qPrintable(table));
+            // The Latin text in the face the program carries, on every system: no other face stands in for it.
+            QVERIFY2(table.contains(QStringLiteral("DejaVuSerif ")), qPrintable(table));
+            QVERIFY2(table.contains(QStringLiteral("DejaVuSerif-Bold ")), qPrintable(table));
             for (const QString &row : table.split(QLatin1Char('\n')).mid(2))
-                if (!row.trimmed().isEmpty())
+                if (!row.trimmed().isEmpty()) {
                     QVERIFY2(row.contains(QStringLiteral(" yes ")), qPrintable(row));  // embedded
+                    QVERIFY2(row.contains(QStringLiteral("DejaVuSerif")) || row.contains(QStringLiteral("UMing"))
+                                 || row.contains(QStringLiteral("SimSun")),
+                             qPrintable(row));
+                }
         }
 
         // The dialog proposes the chosen file again.
@@ -1012,7 +1036,8 @@ private slots:
         QVERIFY(content.contains(QStringLiteral("fo:font-size=\"18pt\"")));
         QVERIFY(content.contains(QStringLiteral("fo:font-size=\"14pt\"")));
         QVERIFY(content.contains(QStringLiteral("fo:font-size=\"10.5pt\"")));
-        QVERIFY(content.count(QStringLiteral("fo:font-family=\"") + SongFamily() + QLatin1Char('"')) >= 10);
+        // Western text in the Latin face the PDF uses; Chinese text takes the Song face of the default style.
+        QVERIFY(content.count(QStringLiteral("fo:font-family=\"") + LatinFamily() + QLatin1Char('"')) >= 10);
         content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
         content.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         content.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
@@ -1077,6 +1102,7 @@ private slots:
                  qPrintable(styles));
         QVERIFY(styles.contains(QStringLiteral("<style:page-layout-properties fo:page-width=\"210mm\" fo:page-height=\"297mm\"")));
         QVERIFY(styles.contains(QStringLiteral("style:font-family-asian=\"") + SongFamily() + QLatin1Char('"')));
+        QVERIFY(styles.contains(QStringLiteral("fo:font-family=\"") + LatinFamily() + QLatin1Char('"')));
         const QString meta = QString::fromUtf8(Unzipped(path, QStringLiteral("meta.xml"), &ok));
         QVERIFY2(meta.contains(QStringLiteral("<dc:title>") + title + QStringLiteral("</dc:title>")), qPrintable(meta));
         const QString manifest = QString::fromUtf8(Unzipped(path, QStringLiteral("META-INF/manifest.xml"), &ok));
@@ -1085,14 +1111,14 @@ private slots:
         QVERIFY(manifest.contains(QStringLiteral("manifest:full-path=\"content.xml\"")));
 
         // Styled again, the package keeps one styles.xml, one meta.xml and one entry of each.
-        const QByteArray twice = StyledOdtPackage(odt, title, SongFamily(), &error);
+        const QByteArray twice = StyledOdtPackage(odt, title, LatinFamily(), SongFamily(), &error);
         QVERIFY(!twice.isEmpty());
         QCOMPARE(twice.count("styles.xml"), odt.count("styles.xml"));
         error.clear();
-        QVERIFY(StyledOdtPackage(QByteArray("PK\x03\x04 not a package"), title, SongFamily(), &error).isEmpty());
+        QVERIFY(StyledOdtPackage(QByteArray("PK\x03\x04 not a package"), title, LatinFamily(), SongFamily(), &error).isEmpty());
         QCOMPARE(error, QStringLiteral("ODT文档未能生成"));
         error.clear();
-        QVERIFY(StyledOdtPackage(odt.mid(0, odt.size() / 2), title, SongFamily(), &error).isEmpty());
+        QVERIFY(StyledOdtPackage(odt.mid(0, odt.size() / 2), title, LatinFamily(), SongFamily(), &error).isEmpty());
         QCOMPARE(error, QStringLiteral("ODT文档未能生成"));
     }
 

@@ -803,7 +803,8 @@ QString ReportHtml(const DesignReport &report)
 std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
 {
     auto document = std::make_unique<QTextDocument>();
-    QFont font(SongFamily());
+    QFont font;
+    font.setFamilies(ReportFamilies());
     font.setPointSizeF(10.5);
     document->setDefaultFont(font);
     document->setMetaInformation(QTextDocument::DocumentTitle, report.title);
@@ -831,12 +832,18 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
         cursor.mergeCharFormat(size);
     }
     QTextCharFormat face;
-    face.setFontFamilies({SongFamily()});
+    face.setFontFamilies(ReportFamilies());
     // The ODT writer reads the face from the single-family property only.
     face.setProperty(QTextFormat::FontFamily, SongFamily());
     cursor.select(QTextCursor::Document);
     cursor.mergeCharFormat(face);
     cursor.mergeBlockCharFormat(face);
+    // Quotation marks stand in Chinese text here: the Song face's full-width ones, not the Latin face's.
+    QTextCharFormat song;
+    song.setFontFamilies({SongFamily()});
+    for (const QString &mark : {QStringLiteral("“"), QStringLiteral("”")})
+        for (QTextCursor found = document->find(mark); !found.isNull(); found = document->find(mark, found))
+            found.mergeCharFormat(song);
     // The tables' cells carry character formats of their own.
     for (QTextFrame *frame : document->rootFrame()->childFrames())
         if (auto *table = qobject_cast<QTextTable *>(frame))
