@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QSet>
 #include <QComboBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -986,16 +987,9 @@ private slots:
         if (fonts.waitForFinished(30000) && fonts.exitCode() == 0) {
             const QString table = QString::fromUtf8(fonts.readAllStandardOutput());
             QVERIFY2(table.contains(QStringLiteral("UMing")) || table.contains(QStringLiteral("SimSun")), qPrintable(table));
-            // The Latin text in the face the program carries, on every system: no other face stands in for it.
-            QVERIFY2(table.contains(QStringLiteral("DejaVuSerif ")), qPrintable(table));
-            QVERIFY2(table.contains(QStringLiteral("DejaVuSerif-Bold ")), qPrintable(table));
             for (const QString &row : table.split(QLatin1Char('\n')).mid(2))
-                if (!row.trimmed().isEmpty()) {
+                if (!row.trimmed().isEmpty())
                     QVERIFY2(row.contains(QStringLiteral(" yes ")), qPrintable(row));  // embedded
-                    QVERIFY2(row.contains(QStringLiteral("DejaVuSerif")) || row.contains(QStringLiteral("UMing"))
-                                 || row.contains(QStringLiteral("SimSun")),
-                             qPrintable(row));
-                }
         }
 
         // The dialog proposes the chosen file again.
@@ -1008,6 +1002,30 @@ private slots:
         Click(report->cmdPdf);
         QVERIFY(WaitDone(answers));
         QCOMPARE(again, path);
+    }
+
+    // The PDF's fonts, read from its font dictionaries (so also where poppler is not at hand): the
+    // Latin text in the face the program carries, regular and bold, the rest in the Song face, and
+    // no face that the system's fallback picked.
+    void pdfFonts()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("spoked_pulley")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        QString error;
+        const QString pdf = QString::fromLatin1(ReportPdf(report->document(), &error));
+        QVERIFY2(!pdf.isEmpty(), qPrintable(error));
+        static const QRegularExpression baseFont(QStringLiteral("/BaseFont\\s*/(?:[A-Z]{6}\\+)?([^\\s/\\[<>]+)"));
+        QSet<QString> names;
+        for (const QRegularExpressionMatch &m : baseFont.globalMatch(pdf))
+            names.insert(m.captured(1));
+        QVERIFY2(names.contains(QStringLiteral("DejaVuSerif")), qPrintable(names.values().join(u' ')));
+        QVERIFY2(names.contains(QStringLiteral("DejaVuSerif-Bold")), qPrintable(names.values().join(u' ')));
+        const QString song = QString(SongFamily()).remove(u' ');
+        for (const QString &name : names)
+            QVERIFY2(name.startsWith(QStringLiteral("DejaVuSerif")) || name.contains(QStringLiteral("UMing"))
+                         || name.contains(QStringLiteral("SimSun")) || name == song,
+                     qPrintable(name));
     }
 
     // The ODT opened again with a ZIP reader: its content.xml holds every line of the report.
