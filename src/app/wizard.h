@@ -68,7 +68,6 @@ public:
     // End: closes every window in step order, then the dialogs and the report, then the own window.
     void end(StepWindow *own);
 
-
 signals:
     void finished();
 

@@ -811,7 +811,7 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
     document->setHtml(ReportHtml(report));
     // Every fragment gets its face and its size written out (the headings' sizes as the layout
     // draws them), so that an export which leaves the default font behind, as the ODT writer
-    // does, keeps the Song face and the headings' sizes.
+    // does, keeps the report's faces and the headings' sizes.
     struct Sized
     {
         int position, length;
@@ -833,8 +833,9 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
     }
     QTextCharFormat face;
     face.setFontFamilies(ReportFamilies());
-    // The ODT writer reads the face from the single-family property only.
-    face.setProperty(QTextFormat::FontFamily, SongFamily());
+    // The ODT writer takes the Western face from the family list or the single-family property;
+    // its Chinese text takes the Song face of the package's default style.
+    face.setProperty(QTextFormat::FontFamily, LatinFamily());
     cursor.select(QTextCursor::Document);
     cursor.mergeCharFormat(face);
     cursor.mergeBlockCharFormat(face);
