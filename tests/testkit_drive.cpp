@@ -135,6 +135,9 @@ void FillStep5(Wizard &wizard)
 
 StepWindow *DriveToStep(Wizard &wizard, int k, const DesignData &d)
 {
+    // Started as the program starts, so step 1 stands where the program puts it.
+    if (!wizard.step1()->isVisible())
+        wizard.start();
     ShowAndActivate(wizard.step1());
     if (k >= 2) {
         FillStep1(wizard, d.s1);

@@ -14,7 +14,9 @@
 #include "interp/form_cha.h"
 #include "output/report_window.h"
 #include "shell/window_frame.h"
+#include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
+#include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
 #include "testkit_drive.h"
 
@@ -59,6 +61,57 @@ private slots:
             QVERIFY(!frames.contains(frame));
             frames << frame;
         }
+        QVERIFY(guard.closed().isEmpty());
+    }
+
+    // The next step window takes the place of the one it replaces, on that window's screen: wholly
+    // inside where its frame fits; where the frame is taller (a 1920 × 1080 screen at 200 %) or
+    // wider than the screen, its title bar stays at the top and its caption at the left.
+    void stepWindowsStayOnScreen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QPoint>("moved");     // step 1's frame, relative to the screen
+        QTest::addColumn<QPoint>("expected");  // step 2's frame, relative to the screen
+        // The frame is 798 × 552 pixels: 794 × 548 and the platform's border of 2.
+        QTest::newRow("fits, stays in place") << "x-wide" << QPoint(100, 50) << QPoint(100, 50);
+        QTest::newRow("off to the right") << "x-wide" << QPoint(900, 60) << QPoint(1280 - 798, 60);
+        QTest::newRow("off to the bottom") << "x-wide" << QPoint(120, 400) << QPoint(120, 720 - 552);
+        QTest::newRow("above the top") << "x-wide" << QPoint(120, -30) << QPoint(120, 0);
+        QTest::newRow("too tall") << "x-low" << QPoint(50, 100) << QPoint(50, 0);
+        QTest::newRow("too tall, off to the right") << "x-low" << QPoint(300, 20) << QPoint(960 - 798, 0);
+        QTest::newRow("too wide") << "x-narrow" << QPoint(30, 100) << QPoint(0, 100);
+        QTest::newRow("too wide, off to the bottom") << "x-narrow" << QPoint(30, 500) << QPoint(0, 800 - 552);
+        QTest::newRow("too small both ways") << "x-tiny" << QPoint(40, 40) << QPoint(0, 0);
+    }
+
+    void stepWindowsStayOnScreen()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QPoint, moved);
+        QFETCH(QPoint, expected);
+        QScreen *target = nullptr;
+        for (QScreen *s : QGuiApplication::screens())
+            if (s->name() == screen)
+                target = s;
+        QVERIFY(target);
+        const QRect area = target->availableGeometry();
+        StrayModalGuard guard;
+        Wizard wizard;
+        wizard.start();
+        FormVdaiMain *one = wizard.step1();
+        QVERIFY(QTest::qWaitForWindowExposed(one));
+        one->move(area.topLeft() + moved);
+        QCOMPARE(one->frameGeometry().topLeft(), area.topLeft() + moved);
+        FillStep1(wizard, Step1Data());
+        Click(one->cmdNext);
+        StepWindow *two = wizard.step2();
+        QVERIFY(two->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(two));
+        const QRect frame = two->frameGeometry();
+        QCOMPARE(frame.size(), QSize(798, 552));
+        QCOMPARE(frame.topLeft() - area.topLeft(), expected);
+        if (frame.height() <= area.height() && frame.width() <= area.width())
+            QVERIFY(area.contains(frame));
         QVERIFY(guard.closed().isEmpty());
     }
 
@@ -155,7 +208,13 @@ int main(int argc, char *argv[])
     QFile file(config);
     if (!folder.isValid() || !file.open(QIODevice::WriteOnly))
         return 1;
-    file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})");
+    // Beside it, apart from each other, the screens a step window may be moved to. The platform
+    // sorts the screens by name and takes the first as the primary one.
+    file.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96},
+                               {"name": "x-wide", "x": 2000, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96},
+                               {"name": "x-low", "x": 4000, "y": 0, "width": 960, "height": 520, "logicalDpi": 96},
+                               {"name": "x-narrow", "x": 6000, "y": 0, "width": 700, "height": 800, "logicalDpi": 96},
+                               {"name": "x-tiny", "x": 8000, "y": 0, "width": 640, "height": 480, "logicalDpi": 96}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QSet>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -69,6 +70,23 @@ QString Squeezed(QString text)
 {
     static const QRegularExpression space(QStringLiteral("[\\s\\x{00A0}]+"));
     return text.remove(space);
+}
+
+// Whether the squeezed text of a PDF holds a squeezed line whole or parted once by a page break, as
+// a table cell that runs onto the next page is: the rest of its row and the page's number and
+// header stand between the two parts.
+bool HoldsLine(const QString &text, const QString &line)
+{
+    if (text.contains(line))
+        return true;
+    for (qsizetype k = 1; k < line.size(); ++k)
+        for (qsizetype p = text.indexOf(line.left(k)); p >= 0; p = text.indexOf(line.left(k), p + 1)) {
+            const QString between = text.mid(p + k, 300);
+            const qsizetype q = between.indexOf(line.mid(k));
+            if (q >= 0 && between.left(q).contains(QStringLiteral("页，共")))
+                return true;
+        }
+    return false;
 }
 
 // The texts a document of the report holds: every line of its plain text, a row of the results
@@ -744,7 +762,7 @@ private slots:
         const QString extracted = Squeezed(QString::fromUtf8(text.readAllStandardOutput()));
         // Every line of the report; the PDF sets the square as a raised 2.
         for (const QString &line : DocumentTexts(report->report()))
-            QVERIFY2(extracted.contains(Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
+            QVERIFY2(HoldsLine(extracted, Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
         QVERIFY(extracted.contains(QStringLiteral("第1页，共")));
 
         QProcess info;
@@ -767,6 +785,30 @@ private slots:
         Click(report->cmdPdf);
         QVERIFY(WaitDone(answers));
         QCOMPARE(again.proposedPath, path);
+    }
+
+    // The PDF's fonts, read from its font dictionaries (so also where poppler is not at hand): the
+    // Latin text in the face the program carries, regular and bold, the rest in the Song face, and
+    // no face that the system's fallback picked.
+    void pdfFonts()
+    {
+        FormF0 *five = typeDesign(NamedDesign(QStringLiteral("spoked_pulley")));
+        ReportWindow *report = openReport(five);
+        QVERIFY(report);
+        QString error;
+        const QString pdf = QString::fromLatin1(ReportPdf(report->document(), &error));
+        QVERIFY2(!pdf.isEmpty(), qPrintable(error));
+        static const QRegularExpression baseFont(QStringLiteral("/BaseFont\\s*/(?:[A-Z]{6}\\+)?([^\\s/\\[<>]+)"));
+        QSet<QString> names;
+        for (const QRegularExpressionMatch &m : baseFont.globalMatch(pdf))
+            names.insert(m.captured(1));
+        QVERIFY2(names.contains(QStringLiteral("DejaVuSerif")), qPrintable(names.values().join(u' ')));
+        QVERIFY2(names.contains(QStringLiteral("DejaVuSerif-Bold")), qPrintable(names.values().join(u' ')));
+        const QString song = QString(SongFamily()).remove(u' ');
+        for (const QString &name : names)
+            QVERIFY2(name.startsWith(QStringLiteral("DejaVuSerif")) || name.contains(QStringLiteral("UMing"))
+                         || name.contains(QStringLiteral("SimSun")) || name == song,
+                     qPrintable(name));
     }
 
     // The ODT opened again with a ZIP reader: its content.xml holds every line of the report.
@@ -795,7 +837,8 @@ private slots:
         QVERIFY(content.contains(QStringLiteral("fo:font-size=\"18pt\"")));
         QVERIFY(content.contains(QStringLiteral("fo:font-size=\"14pt\"")));
         QVERIFY(content.contains(QStringLiteral("fo:font-size=\"10.5pt\"")));
-        QVERIFY(content.count(QStringLiteral("fo:font-family=\"") + SongFamily() + QLatin1Char('"')) >= 10);
+        // Western text in the Latin face the PDF uses; Chinese text takes the Song face of the default style.
+        QVERIFY(content.count(QStringLiteral("fo:font-family=\"") + LatinFamily() + QLatin1Char('"')) >= 10);
         content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
         content.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         content.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
@@ -860,6 +903,7 @@ private slots:
                  qPrintable(styles));
         QVERIFY(styles.contains(QStringLiteral("<style:page-layout-properties fo:page-width=\"210mm\" fo:page-height=\"297mm\"")));
         QVERIFY(styles.contains(QStringLiteral("style:font-family-asian=\"") + SongFamily() + QLatin1Char('"')));
+        QVERIFY(styles.contains(QStringLiteral("fo:font-family=\"") + LatinFamily() + QLatin1Char('"')));
         const QString meta = QString::fromUtf8(Unzipped(path, QStringLiteral("meta.xml"), &ok));
         QVERIFY2(meta.contains(QStringLiteral("<dc:title>") + title + QStringLiteral("</dc:title>")), qPrintable(meta));
         const QString manifest = QString::fromUtf8(Unzipped(path, QStringLiteral("META-INF/manifest.xml"), &ok));
@@ -868,14 +912,14 @@ private slots:
         QVERIFY(manifest.contains(QStringLiteral("manifest:full-path=\"content.xml\"")));
 
         // Styled again, the package keeps one styles.xml, one meta.xml and one entry of each.
-        const QByteArray twice = StyledOdtPackage(odt, title, SongFamily(), &error);
+        const QByteArray twice = StyledOdtPackage(odt, title, LatinFamily(), SongFamily(), &error);
         QVERIFY(!twice.isEmpty());
         QCOMPARE(twice.count("styles.xml"), odt.count("styles.xml"));
         error.clear();
-        QVERIFY(StyledOdtPackage(QByteArray("PK\x03\x04 not a package"), title, SongFamily(), &error).isEmpty());
+        QVERIFY(StyledOdtPackage(QByteArray("PK\x03\x04 not a package"), title, LatinFamily(), SongFamily(), &error).isEmpty());
         QCOMPARE(error, QStringLiteral("ODT文档未能生成"));
         error.clear();
-        QVERIFY(StyledOdtPackage(odt.mid(0, odt.size() / 2), title, SongFamily(), &error).isEmpty());
+        QVERIFY(StyledOdtPackage(odt.mid(0, odt.size() / 2), title, LatinFamily(), SongFamily(), &error).isEmpty());
         QCOMPARE(error, QStringLiteral("ODT文档未能生成"));
     }
 

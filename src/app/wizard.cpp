@@ -11,7 +11,6 @@
 #include "interp/dialog_position.h"
 #include "interp/form_cha.h"
 #include "output/report_window.h"
-#include "shell/twips.h"
 #include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
@@ -44,11 +43,43 @@ Wizard::~Wizard()
         delete s.data();
 }
 
+namespace {
+
+// The screen that holds the most of a frame, as the system counts a window's screen; `fallback`
+// when the frame lies on none.
+QScreen *ScreenOf(const QRect &frame, QScreen *fallback)
+{
+    QScreen *best = fallback;
+    qint64 most = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry() & frame;
+        if (const qint64 area = qint64(common.width()) * common.height(); area > most) {
+            most = area;
+            best = screen;
+        }
+    }
+    return best;
+}
+
+// A step window's place a little above the middle of the primary screen, where a window is looked for.
+QPoint CentredStepPlace(const QWidget &window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QPoint(40, 40);
+    const QRect area = screen->availableGeometry();
+    const QSize size = window.size();
+    return QPoint(area.x() + qMax(0, (area.width() - size.width()) / 2),
+                  area.y() + qMax(0, (area.height() - size.height()) / 2 - 20));
+}
+
+} // namespace
+
 template <class T> T *Wizard::load(int k)
 {
     if (!m_steps[k - 1]) {
         T *window = new T(m_session);  // the constructor runs the window's load steps
-        window->move(stepWindowPosition());
+        window->move(CentredStepPlace(*window));
         connect(window, &StepWindow::endRequested, this, [this, window] { end(window); });
         connect(window, &StepWindow::backRequested, this, [this, k] { back(k); });
         connect(window, &StepWindow::nextRequested, this, [this, k] { next(k); });
@@ -129,7 +160,7 @@ ReportWindow *Wizard::showReport()
         const StepWindow *beside = step5();
         const QRect place = PlaceWithinArea(beside->screen()->availableGeometry(),
                                             beside->frameGeometry().size() - beside->size(), m_report->size(),
-                                            stepWindowPosition() + QPoint(40, 30));
+                                            beside->pos() + QPoint(40, 30));
         m_report->resize(place.size());
         m_report->move(place.topLeft());
         m_files->attachShortcuts(m_report, false);
@@ -180,6 +211,7 @@ void Wizard::start()
 {
     m_current = 1;
     FormVdaiMain *first = step1();
+    placeStep(first, nullptr);
     first->show();
     first->activateWindow();
 }
@@ -246,7 +278,7 @@ void Wizard::next(int k)
 void Wizard::switchStep(StepWindow *from, int to)
 {
     StepWindow *target = step(to);
-    target->move(stepWindowPosition());
+    placeStep(target, from && from->isVisible() ? from : nullptr);
     ShowOnTop(target);
     if (from && from != target) {
         target->shownInPlaceOfAnother();
@@ -291,16 +323,21 @@ void Wizard::end(StepWindow *own)
     emit finished();
 }
 
-QPoint Wizard::stepWindowPosition() const
+void Wizard::placeStep(StepWindow *window, const StepWindow *replaced)
 {
-    static const QPoint position = [] {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return QPoint(40, 40);
-        const QRect area = screen->availableGeometry();
-        const QSize size = TwipsSize(kStepWindowWidth, kStepWindowHeight);
-        return QPoint(area.x() + qMax(0, (area.width() - size.width()) / 2),
-                      area.y() + qMax(0, (area.height() - size.height()) / 2 - 20));
-    }();
-    return position;
+    // The step windows replace each other in place, so to the designer they are one window: the
+    // next one stands where the one it replaces stands (moved or not), on that window's screen.
+    if (replaced) {
+        const QRect stands = replaced->frameGeometry();
+        window->move(PlaceFrame(ScreenOf(stands, replaced->screen())->availableGeometry(),
+                                window->size() + stands.size() - replaced->size(), stands.topLeft()));
+        return;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is known once the native window exists (on X11 only after the window manager has
+    // framed it, which in turn keeps the window on the screen).
+    window->winId();
+    window->move(PlaceFrame(screen->availableGeometry(), window->frameGeometry().size(), CentredStepPlace(*window)));
 }

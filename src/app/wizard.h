@@ -75,13 +75,13 @@ public:
     // End: closes every window in step order, then the dialogs and the report, then the own window.
     void end(StepWindow *own);
 
-    // Where the step windows stand on the screen (all in one place, one at a time).
-    QPoint stepWindowPosition() const;
-
 signals:
     void finished();
 
 private:
+    // Puts a step window where it is shown: in the place of the one it replaces, or, for the first,
+    // centred on the primary screen; wholly inside the screen's available area where it fits.
+    void placeStep(StepWindow *window, const StepWindow *replaced);
     void carry(int k);
     void redo(StepWindow *from, StepWindow::Redo what);
     void dialogClosed(int index);

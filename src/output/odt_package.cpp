@@ -27,12 +27,13 @@ void StartDocument(QXmlStreamWriter &xml, const QString &element)
     xml.writeAttribute(kOffice, QStringLiteral("version"), QStringLiteral("1.2"));
 }
 
-void TextProperties(QXmlStreamWriter &xml, const QString &fontFamily, const QString &size = QString())
+void TextProperties(QXmlStreamWriter &xml, const QString &latinFamily, const QString &songFamily,
+                    const QString &size = QString())
 {
     xml.writeStartElement(kStyle, QStringLiteral("text-properties"));
-    // Chinese text takes the Asian face, the rest the Western one: both are the Song face.
-    xml.writeAttribute(kFo, QStringLiteral("font-family"), fontFamily);
-    xml.writeAttribute(kStyle, QStringLiteral("font-family-asian"), fontFamily);
+    // Chinese text takes the Asian face, the rest the Western one, as in the PDF.
+    xml.writeAttribute(kFo, QStringLiteral("font-family"), latinFamily);
+    xml.writeAttribute(kStyle, QStringLiteral("font-family-asian"), songFamily);
     if (!size.isEmpty()) {
         xml.writeAttribute(kFo, QStringLiteral("font-size"), size);
         xml.writeAttribute(kStyle, QStringLiteral("font-size-asian"), size);
@@ -40,7 +41,7 @@ void TextProperties(QXmlStreamWriter &xml, const QString &fontFamily, const QStr
     xml.writeEndElement();
 }
 
-void BandStyle(QXmlStreamWriter &xml, const QString &name, const QString &fontFamily)
+void BandStyle(QXmlStreamWriter &xml, const QString &name, const QString &latinFamily, const QString &songFamily)
 {
     xml.writeStartElement(kStyle, QStringLiteral("style"));
     xml.writeAttribute(kStyle, QStringLiteral("name"), name);
@@ -49,12 +50,12 @@ void BandStyle(QXmlStreamWriter &xml, const QString &name, const QString &fontFa
     xml.writeStartElement(kStyle, QStringLiteral("paragraph-properties"));
     xml.writeAttribute(kFo, QStringLiteral("text-align"), QStringLiteral("center"));
     xml.writeEndElement();
-    TextProperties(xml, fontFamily, QStringLiteral("9pt"));
+    TextProperties(xml, latinFamily, songFamily, QStringLiteral("9pt"));
     xml.writeEndElement();
 }
 
 // The page as the PDF lays it out: A4, its margins, the title above a rule, "第n页，共m页" below.
-QByteArray StylesXml(const QString &title, const QString &fontFamily)
+QByteArray StylesXml(const QString &title, const QString &latinFamily, const QString &songFamily)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -62,10 +63,10 @@ QByteArray StylesXml(const QString &title, const QString &fontFamily)
     xml.writeStartElement(kOffice, QStringLiteral("styles"));
     xml.writeStartElement(kStyle, QStringLiteral("default-style"));
     xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
-    TextProperties(xml, fontFamily);
+    TextProperties(xml, latinFamily, songFamily);
     xml.writeEndElement();
-    BandStyle(xml, QStringLiteral("Header"), fontFamily);
-    BandStyle(xml, QStringLiteral("Footer"), fontFamily);
+    BandStyle(xml, QStringLiteral("Header"), latinFamily, songFamily);
+    BandStyle(xml, QStringLiteral("Footer"), latinFamily, songFamily);
     xml.writeEndElement();
 
     xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
@@ -157,7 +158,8 @@ QByteArray WithManifestEntries(QByteArray manifest, const QList<QByteArray> &pat
 
 }  // namespace
 
-QByteArray StyledOdtPackage(const QByteArray &odt, const QString &title, const QString &fontFamily, QString *error)
+QByteArray StyledOdtPackage(const QByteArray &odt, const QString &title, const QString &latinFamily,
+                            const QString &songFamily, QString *error)
 {
     const auto fail = [error](const QString &reason) {
         if (error)
@@ -203,7 +205,7 @@ QByteArray StyledOdtPackage(const QByteArray &odt, const QString &title, const Q
         if (!manifestSeen)
             return fail(QStringLiteral("ODT文档未能生成"));
         writer.setCompressionPolicy(QZipWriter::AutoCompress);
-        writer.addFile(QStringLiteral("styles.xml"), StylesXml(title, fontFamily));
+        writer.addFile(QStringLiteral("styles.xml"), StylesXml(title, latinFamily, songFamily));
         writer.addFile(QStringLiteral("meta.xml"), MetaXml(title));
         writer.close();
         if (writer.status() != QZipWriter::NoError)

@@ -176,14 +176,15 @@ QString ReportHtml(const DesignReport &report)
 std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
 {
     auto document = std::make_unique<QTextDocument>();
-    QFont font(SongFamily());
+    QFont font;
+    font.setFamilies(ReportFamilies());
     font.setPointSizeF(10.5);
     document->setDefaultFont(font);
     document->setMetaInformation(QTextDocument::DocumentTitle, report.title);
     document->setHtml(ReportHtml(report));
     // Every fragment gets its face and its size written out (the headings' sizes as the layout
     // draws them), so that an export which leaves the default font behind, as the ODT writer
-    // does, keeps the Song face and the headings' sizes.
+    // does, keeps the report's faces and the headings' sizes.
     struct Sized
     {
         int position, length;
@@ -204,12 +205,19 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
         cursor.mergeCharFormat(size);
     }
     QTextCharFormat face;
-    face.setFontFamilies({SongFamily()});
-    // The ODT writer reads the face from the single-family property only.
-    face.setProperty(QTextFormat::FontFamily, SongFamily());
+    face.setFontFamilies(ReportFamilies());
+    // The ODT writer takes the Western face from the family list or the single-family property;
+    // its Chinese text takes the Song face of the package's default style.
+    face.setProperty(QTextFormat::FontFamily, LatinFamily());
     cursor.select(QTextCursor::Document);
     cursor.mergeCharFormat(face);
     cursor.mergeBlockCharFormat(face);
+    // Quotation marks stand in Chinese text here: the Song face's full-width ones, not the Latin face's.
+    QTextCharFormat song;
+    song.setFontFamilies({SongFamily()});
+    for (const QString &mark : {QStringLiteral("“"), QStringLiteral("”")})
+        for (QTextCursor found = document->find(mark); !found.isNull(); found = document->find(mark, found))
+            found.mergeCharFormat(song);
     // The tables' cells carry character formats of their own.
     for (QTextFrame *frame : document->rootFrame()->childFrames())
         if (auto *table = qobject_cast<QTextTable *>(frame))

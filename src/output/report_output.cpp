@@ -35,7 +35,8 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
     // Laid out for the device itself, so the points of the fonts are the device's points.
     const std::unique_ptr<QTextDocument> pages(document.clone());
     pages->documentLayout()->setPaintDevice(&device);
-    QFont footFont(SongFamily());
+    QFont footFont;
+    footFont.setFamilies(ReportFamilies());
     footFont.setPointSizeF(9);
     const QFontMetricsF foot(footFont, &device);
     // A band above the text for the page header (the title over a rule) and one below for the number.
@@ -102,7 +103,8 @@ QByteArray ReportOdt(const QTextDocument &document, QString *error)
             *error = QStringLiteral("ODT文档未能生成");
         return {};
     }
-    return StyledOdtPackage(buffer.data(), document.metaInformation(QTextDocument::DocumentTitle), SongFamily(), error);
+    return StyledOdtPackage(buffer.data(), document.metaInformation(QTextDocument::DocumentTitle), LatinFamily(),
+                            SongFamily(), error);
 }
 
 bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bool pdf)

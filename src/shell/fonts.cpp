@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cmath>
 
+static void InitLatinFaceResources() { Q_INIT_RESOURCE(latin_face); }
+
 namespace {
 
 const QStringList &SongFamilies()
@@ -36,6 +38,23 @@ QString SongFamily()
     const QString installed = InstalledSongFamily();
     return installed.isEmpty() ? QStringLiteral("AR PL UMing CN") : installed;
 }
+
+QString LatinFamily()
+{
+    static const QString family = [] {
+        InitLatinFaceResources();
+        QString name;
+        for (const char *file : {":/fonts/DejaVuSerif.ttf", ":/fonts/DejaVuSerif-Bold.ttf"}) {
+            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+            if (name.isEmpty() && id >= 0)
+                name = QFontDatabase::applicationFontFamilies(id).value(0);
+        }
+        return name.isEmpty() ? QStringLiteral("DejaVu Serif") : name;
+    }();
+    return family;
+}
+
+QStringList ReportFamilies() { return {LatinFamily(), SongFamily()}; }
 
 QString MissingSongFaceNotice()
 {

@@ -1,10 +1,17 @@
 #pragma once
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 // The Song-style family chosen once per run from the house list (SimSun first, AR PL UMing as the
 // Debian fallback), so every window, picture and printout uses the same face.
 QString SongFamily();
+
+// The Latin face of the report's documents, DejaVu Serif, which the program carries itself, and the
+// families those documents are set in: that face, then the Song face for the Chinese it lacks. A
+// face found by the system's fallback would differ between systems and break the lines differently.
+QString LatinFamily();
+QStringList ReportFamilies();
 
 // What to say on standard error when none of the house list's faces is installed, so every Chinese
 // text shows as boxes: the faces looked for and the Debian package that brings one. Empty otherwise.

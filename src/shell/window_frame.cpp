@@ -174,3 +174,14 @@ QRect PlaceWithinArea(const QRect &available, const QSize &frame, const QSize &s
                    qBound(available.top(), wanted.y(), available.bottom() + 1 - outer.height())),
             client};
 }
+
+QPoint PlaceFrame(const QRect &available, const QSize &outer, const QPoint &wanted)
+{
+    // Along a side where the frame cannot fit, it starts at the area's start: a title bar above the
+    // screen could no longer be taken to move the window, and the fixed client area cannot shrink.
+    const auto along = [](int start, int length, int want, int size) {
+        return size >= length ? start : qBound(start, want, start + length - size);
+    };
+    return {along(available.left(), available.width(), wanted.x(), outer.width()),
+            along(available.top(), available.height(), wanted.y(), outer.height())};
+}

@@ -21,6 +21,12 @@ constexpr int kStepWindowHeight = 8220;
 // client size and the frame's top-left corner, as resize() and move() take them.
 QRect PlaceWithinArea(const QRect &available, const QSize &frame, const QSize &size, const QPoint &wanted);
 
+// Where a window of fixed size opens: its frame's top-left corner, at `wanted` where the frame of
+// size `outer` then lies wholly inside the available area, otherwise moved in. Where the frame is
+// taller than the area its top stays at the area's top, so its title bar can still be reached to
+// move it; where it is wider, its left edge at the area's left, with the caption.
+QPoint PlaceFrame(const QRect &available, const QSize &outer, const QPoint &wanted);
+
 // Common frame of every window of the program: fixed client area, the title, no icon, and no
 // way to close it from the title bar. Only the program itself closes windows (End, "关闭").
 class VbWindow : public QWidget
