@@ -145,6 +145,11 @@ private slots:
         } else {
             env.remove(QStringLiteral("QT_QPA_PLATFORM"));
             drive = QStringLiteral("Z:");
+            // A session killed earlier in this build's own Wine prefix leaves its recovery file, and
+            // the start would ask about it before step 1.
+            const QDir users(qEnvironmentVariable("VBELT_WINEPREFIX") + QStringLiteral("/drive_c/users"));
+            for (const QString &user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                QFile::remove(users.filePath(user + QStringLiteral("/AppData/Roaming/vbelt/recovery.vbelt")));
         }
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_home.path());
