@@ -377,6 +377,7 @@ private slots:
         QTest::addColumn<float>("n2");
         QTest::addColumn<QString>("expected");  // "" for no value
 
+        // clang-format off
         QTest::newRow("P1 cell") << "P1" << "A型" << 100.f << 1460.f << 500.f << "1.32";
         QTest::newRow("P1 between speeds") << "P1" << "A型" << 100.f << 1450.f << 500.f << "1.313";
         QTest::newRow("P1 between diameters") << "P1" << "A型" << 112.f << 1460.f << 500.f << "1.613";
@@ -398,6 +399,7 @@ private slots:
         QTest::newRow("KL cell") << "KL" << "A型" << 1600.f << 1460.f << 500.f << "0.99";
         QTest::newRow("KL across the blocks") << "KL" << "A型" << 2108.f << 1460.f << 500.f << "1.043";
         QTest::newRow("KL dash cell") << "KL" << "Z型" << 2000.f << 1460.f << 500.f << "";
+        // clang-format on
     }
     void tableLookUps()
     {
@@ -719,6 +721,7 @@ private slots:
     {
         QTest::addColumn<QString>("linePrefix");
         QTest::addColumn<QString>("result");
+        // clang-format off
         QTest::newRow("input") << "传递功率 P = " << "P = 5.5 kW";
         QTest::newRow("formula") << "P_{c} = K_{A} P = " << "P_{c} = 6.05 kW";
         QTest::newRow("chosen type") << "根据 P_{c} = " << "A型";
@@ -731,6 +734,7 @@ private slots:
         QTest::newRow("structure") << "d_{d2} = 315 mm > 300 mm：" << "轮辐式结构";
         QTest::newRow("groove angle") << "d_{d1} = 112 mm ≤ 118 mm" << "φ_{1} = 34°";
         QTest::newRow("table look-up") << "查包角修正系数" << "";
+        // clang-format on
     }
     void twoColumnForm()
     {

@@ -262,6 +262,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<float>("KA");
         QTest::addColumn<bool>("pcEnabled");
+        // clang-format off
         QTest::newRow("1.5 through 1 and 1.") << "1.5" << "" << "1.5" << 1.5f << true;
         QTest::newRow("upper limit 1.8") << "1.8" << "" << "1.8" << 1.8f << true;
         // A refused factor never reaches the record: KA keeps the last accepted value.
@@ -269,6 +270,7 @@ private slots:
         QTest::newRow("first digit 0") << "0" << "0" << "0" << 0.0f << false;
         QTest::newRow("1.9 after valid 1.") << "1.9" << "1.9" << "1.9" << 1.0f << false;
         QTest::newRow("2 then 1 replaces it") << "21" << "2" << "1" << 1.0f << true;
+        // clang-format on
     }
     void kaCheck()
     {
@@ -316,9 +318,11 @@ private slots:
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("refused");
         QTest::addColumn<bool>("overTyped");  // the refused text replaces the accepted one
+        // clang-format off
         QTest::newRow("1 then 1.9") << "1" << "1.9" << false;
         QTest::newRow("2 over 1.2") << "1.2" << "2" << true;
         QTest::newRow("19 after 1") << "1" << "19" << false;
+        // clang-format on
     }
     void kaRefusalClosesPcAndNext()
     {
@@ -586,10 +590,12 @@ private slots:
     {
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("released");  // empty: on the pressed control
+        // clang-format off
         QTest::newRow("End") << "cmdEnd" << "";
         QTest::newRow("End let go elsewhere") << "cmdEnd" << "Textbiao1";
         QTest::newRow("Pc button") << "cmdPc" << "";
         QTest::newRow("an option") << "Option1" << "";
+        // clang-format on
     }
     void personsClickFromRefusedEpsilon()
     {
@@ -726,6 +732,7 @@ private slots:
         QTest::addColumn<QString>("committed");  // by an input method; empty: a drop instead
         QTest::addColumn<QString>("text");
         QTest::addColumn<float>("P");
+        // clang-format off
         QTest::newRow("ideographic point") << "" << "1。5" << "15" << 15.0f;
         QTest::newRow("full-width digits") << "" << "７．５" << "" << 0.0f;
         QTest::newRow("half-width commit") << "" << "7.5" << "7.5" << 7.5f;
@@ -733,6 +740,7 @@ private slots:
         QTest::newRow("past the length limit") << "" << "1234567" << "123456" << 123456.0f;
         QTest::newRow("a sign and a letter") << "3" << "-e2" << "32" << 32.0f;
         QTest::newRow("dropped text") << "3" << "" << "3" << 3.0f;
+        // clang-format on
     }
     void textBesidesKeys()
     {
@@ -791,6 +799,7 @@ private slots:
         QTest::addColumn<QString>("pcText");
         QTest::addColumn<QString>("list");
         const QString head = QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n");
+        // clang-format off
         QTest::newRow("7.5 kW, 载荷平稳") << "7.5" << "1450" << "400" << "0.01" << 0 << "1.2" << "9kW"
                                        << head + "·V带传递功率P=7.5(kW)\r\n"
                                                  "·原动机转速n1=1450(r/min)\r\n"
@@ -823,6 +832,7 @@ private slots:
                                                         "·工作机载荷性质：载荷变化较大\r\n"
                                                         "·工况系数KA=1.8\r\n"
                                                         "·计算功率Pc=135(kW)\r\n";
+        // clang-format on
     }
     void parameterList()
     {
