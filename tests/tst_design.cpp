@@ -37,9 +37,11 @@ private slots:
         QTest::addColumn<QString>("z");
         QTest::addColumn<bool>("spokedLarge");
 
+        // clang-format off
         QTest::newRow("solid and web pulleys") << "design_web_pulley.txt" << "196.11N" << "1947N" << "5根" << false;
         QTest::newRow("solid and spoked pulleys") << "design_spoked_pulley.txt" << "185.97N" << "1459.25N" << "4根"
                                                   << true;
+        // clang-format on
     }
     void wholeDesign()
     {

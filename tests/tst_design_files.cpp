@@ -591,6 +591,7 @@ void TestDesignFiles::replayStopsAtTheRefusedValue_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("fieldStep");
     QTest::addColumn<int>("shownStep");
+    // clang-format off
     QTest::newRow("P zero") << "P" << "0" << "V带传递功率P(kW)" << 1 << 1;
     QTest::newRow("n1 zero") << "n1" << "0" << "原动机转速n1(r/min)" << 1 << 1;
     QTest::newRow("n2 zero") << "n2" << "0" << "从动轮转速n2(r/min)" << 1 << 1;
@@ -611,6 +612,7 @@ void TestDesignFiles::replayStopsAtTheRefusedValue_data()
     QTest::newRow("angle below 90") << "Ld" << "700" << "小带轮包角α1" << 3 << 2;
     QTest::newRow("belt count without answer") << "beltCountAccepted" << "" << "V带的根数Z" << 4 << 2;
     QTest::newRow("KL zero") << "KL" << "0" << "KL" << 4 << 4;
+    // clang-format on
 }
 
 // A value the checks refuse stops the replay at its step, the steps before it kept, with the

@@ -303,6 +303,7 @@ void TestInterp::calculate_data()
     QTest::addColumn<QString>("yl");
     QTest::addColumn<QString>("x");
     QTest::addColumn<QString>("result");
+    // clang-format off
     QTest::newRow("between the points") << 1 << "100" << "90" << "1.14" << "0.93" << "95" << "1.035";
     QTest::newRow("at the upper point") << 1 << "100" << "90" << "1.14" << "0.93" << "100" << "1.14";
     QTest::newRow("at the lower point") << 1 << "100" << "90" << "1.14" << "0.93" << "90" << "0.93";
@@ -316,6 +317,7 @@ void TestInterp::calculate_data()
     QTest::newRow("rounds to zero without a sign") << 1 << "10" << "20" << "0.001" << "0.011" << "8.6" << "0";
     QTest::newRow("dP1 from n1") << 2 << "1450" << "1200" << "0.17" << "0.13" << "1300" << "0.146";
     QTest::newRow("Ka from alpha") << 3 << "170" << "160" << "0.98" << "0.95" << "165" << "0.965";
+    // clang-format on
 }
 
 void TestInterp::calculate()
@@ -373,11 +375,13 @@ void TestInterp::equalLimitsRefused_data()
     QTest::addColumn<QString>("xu");
     QTest::addColumn<QString>("xl");
     QTest::addColumn<bool>("calculatedBefore");
+    // clang-format off
     QTest::newRow("equal") << "100" << "100" << false;
     QTest::newRow("both empty") << "" << "" << false;
     QTest::newRow("same value written differently") << "100" << "100.0" << false;
     QTest::newRow("equal after a result") << "90" << "90" << true;
     QTest::newRow("both empty after a result") << "" << "" << true;
+    // clang-format on
 }
 
 void TestInterp::equalLimitsRefused()

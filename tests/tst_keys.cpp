@@ -397,11 +397,13 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("heading");
+        // clang-format off
         QTest::newRow("dd2 entry") << "entry" << "第二步：V带型号、带轮基准直径和带速";
         QTest::newRow("message box") << "message" << "消息及处理方法";
         QTest::newRow("save dialog") << "save" << "第五步：张紧力、轴上载荷和带轮结构";
         QTest::newRow("print dialog") << "print" << "第五步：张紧力、轴上载荷和带轮结构";
         QTest::newRow("report's PDF dialog") << "pdf" << "设计计算说明书";
+        // clang-format on
     }
 
     void f1InDialogs()

@@ -278,6 +278,7 @@ private slots:
         QTest::addColumn<QString>("button");    // cmdNext or cmdBack
         QTest::addColumn<QString>("underneath"); // the button of the window shown next, at that place
         QTest::addColumn<QString>("then");      // "click" after the interval, or "Space" or "Enter" at once
+        // clang-format off
         QTest::newRow("Next 1 onto Next 2") << 1 << "cmdNext" << "cmdNext" << "click";
         QTest::newRow("Next 2 onto Next 3") << 2 << "cmdNext" << "cmdNext" << "click";
         QTest::newRow("Next 3 onto Next 4") << 3 << "cmdNext" << "cmdNext" << "click";
@@ -288,6 +289,7 @@ private slots:
         QTest::newRow("Back 5 onto Back 4") << 5 << "cmdBack" << "cmdBack" << "click";
         QTest::newRow("Next 4 onto End 5, Space") << 4 << "cmdNext" << "cmdEnd" << "Space";
         QTest::newRow("Back 3 onto Back 2, Enter") << 3 << "cmdBack" << "cmdBack" << "Enter";
+        // clang-format on
     }
     void doubleClickActsOnce()
     {

@@ -96,11 +96,13 @@ private slots:
         QTest::addColumn<int>("icon");      // of the message, 0 for none
         QTest::addColumn<bool>("answer");   // Yes or No to the question
         QTest::addColumn<bool>("accepted");
+        // clang-format off
         QTest::newRow("exactly 120 asks nothing") << "700" << "573" << "2560" << 120.0f << 0 << true << true;
         QTest::newRow("exactly 90 asks, Yes") << "1000" << "573" << "3227" << 90.0f << int(QMessageBox::Question) << true << true;
         QTest::newRow("exactly 90 asks, No") << "1000" << "573" << "3227" << 90.0f << int(QMessageBox::Question) << false << false;
         QTest::newRow("below 90 is an error") << "1000" << "500" << "3133" << 76.86f << int(QMessageBox::Critical) << true << false;
         QTest::newRow("negative a, above 180") << "280" << "500" << "100" << 220.29f << 0 << true << true;
+        // clang-format on
     }
     void angleChecks()
     {

@@ -220,6 +220,7 @@ private slots:
         QTest::addColumn<QStringList>("pictures");
         QTest::addColumn<QString>("label3");
         QTest::addColumn<QString>("label4");
+        // clang-format off
         QTest::newRow("150 solid, 450 spoked")
             << kSolid << 0 << kSpoked << 4 << QStringList{"PicSX1", "PicLF2"} << "" << "大带轮轮辐的数目Za2=4";
         QTest::newRow("250 web, 1000 spoked")
@@ -228,6 +229,7 @@ private slots:
                                                  << QStringList{"PicLF1", "PicLF2"} << "小带轮轮辐的数目Za1=4"
                                                  << "大带轮轮辐的数目Za2=8";
         QTest::newRow("250 web, 180 solid") << kWeb << 0 << kSolid << 0 << QStringList{"PicFB1"} << "" << "";
+        // clang-format on
     }
     void pulleyStructures()
     {
