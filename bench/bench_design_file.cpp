@@ -16,8 +16,8 @@
 #include "app/program.h"
 #include "app/wizard.h"
 #include "core/design_file.h"
-#include "testkit_design_file.h"
 #include "output/output_file.h"
+#include "testkit_design_file.h"
 #include <QPushButton>
 
 #include "steps/form_f0.h"
@@ -92,7 +92,7 @@ void Open(benchmark::State &state)
     }
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(Write)->Name("DesignFile/Write")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Read)->Name("DesignFile/Read")->Unit(benchmark::kMicrosecond);

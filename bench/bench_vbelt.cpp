@@ -30,10 +30,10 @@
 #include "app/program.h"
 #include "app/wizard.h"
 #include "core/design_session.h"
+#include "core/number_text.h"
 #include "output/report_document.h"
 #include "output/report_output.h"
 #include "output/report_window.h"
-#include "core/number_text.h"
 #include "reference/pictures.h"
 #include "reference/renderers.h"
 #include "shell/list_box.h"
@@ -123,7 +123,7 @@ void DrivePass(Wizard &w, const Design &d)
     Type(one->TextP, d.P, true);
     Type(one->Textn1, d.n1, true);
     Type(one->Textε, d.epsilon, true);
-    Type(one->Textn2, d.n2, true);  // the focus leaving ε runs its range check
+    Type(one->Textn2, d.n2, true);                         // the focus leaving ε runs its range check
     one->Option1[d.option]->setFocus(Qt::TabFocusReason);  // the load character, KA enabled
     one->Option1[d.option]->click();
     Type(one->TextKA, d.KA, true);
@@ -374,12 +374,12 @@ void BM_Picture(benchmark::State &state, Picture picture, qreal ratio)
 }
 
 // The values a design writes, as floats and doubles and as the texts the boxes hold.
-const float kReals[] = {8.8f, 1440.f, 500.f, 0.01f, 1.1f, 282.24f, 7.539822f, 750.f, 2108.f, 2117.58f,
-                        745.2101f, 166.1582f, 1.92f, 0.17f, 0.95f, 4.455f, 196.11f, 1947.001f, 1.234568e7f, 0.0001f};
-const double kDoubles[] = {8.8, 1440, 0.01, 282.24, 7.5398223686155, 2117.5830192, 745.20849, 166.158,
-                           4.45531, 1947.0012, 1.2345678912e7, 0.0001234};
-const char *const kTexts[] = {"8", "1440", "500", "0.01", "1.1", "100", "280", "750", "2108", "1.92",
-                              "0.17", "0.95", "0.99", "12.5abc", ".5", "", "7.5.3", "0001440"};
+const float kReals[] = {8.8f,      1440.f,    500.f, 0.01f, 1.1f,  282.24f, 7.539822f, 750.f,     2108.f,      2117.58f,
+                        745.2101f, 166.1582f, 1.92f, 0.17f, 0.95f, 4.455f,  196.11f,   1947.001f, 1.234568e7f, 0.0001f};
+const double kDoubles[] = {8.8,       1440,    0.01,    282.24,    7.5398223686155, 2117.5830192,
+                           745.20849, 166.158, 4.45531, 1947.0012, 1.2345678912e7,  0.0001234};
+const char *const kTexts[] = {"8",    "1440", "500",  "0.01", "1.1",     "100", "280", "750",   "2108",
+                              "1.92", "0.17", "0.95", "0.99", "12.5abc", ".5",  "",    "7.5.3", "0001440"};
 
 void BM_RealText(benchmark::State &state)
 {
@@ -498,8 +498,8 @@ void BM_ReportExport(benchmark::State &state, bool pdf)
 
 void RegisterAll()
 {
-    using benchmark::kMillisecond;
     using benchmark::kMicrosecond;
+    using benchmark::kMillisecond;
     using benchmark::kNanosecond;
     // The five windows' first creation in this process (their fonts cold), as in a run of the
     // program, where step 1 is created at the start and each later one on its first Next.
@@ -511,8 +511,7 @@ void RegisterAll()
     // cold), in the order the program meets them, once per run. Only meaningful in a run that
     // starts with them: one iteration, never repeated.
     for (const PictureCase &c : kPictures)
-        benchmark::RegisterBenchmark((std::string("Picture/FirstRender/") + c.name).c_str(), BM_Picture, c.picture,
-                                     1.0)
+        benchmark::RegisterBenchmark((std::string("Picture/FirstRender/") + c.name).c_str(), BM_Picture, c.picture, 1.0)
             ->Iterations(1)
             ->Repetitions(1)
             ->Unit(kMillisecond);
@@ -523,13 +522,11 @@ void RegisterAll()
         benchmark::RegisterBenchmark((std::string("Picture/") + c.name + "@2x").c_str(), BM_Picture, c.picture, 2.0)
             ->Unit(kMillisecond);
 
-    benchmark::RegisterBenchmark("DesignPass/WindowsReady/HandlersOnly", BM_DesignPassReady, false)
-        ->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("DesignPass/WindowsReady/HandlersOnly", BM_DesignPassReady, false)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("DesignPass/WindowsReady/Painted", BM_DesignPassReady, true)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("DesignPass/WithCreation/HandlersOnly", BM_DesignPassWithCreation, false)
         ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("DesignPass/WithCreation/Painted", BM_DesignPassWithCreation, true)
-        ->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("DesignPass/WithCreation/Painted", BM_DesignPassWithCreation, true)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("Handler/KeystrokeStep1", BM_KeystrokeStep1)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("Handler/Dd2EntryDialog", BM_Dd2Entry)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("Handler/BeltCountQuestion", BM_BeltCountQuestion)->Unit(kMicrosecond);
@@ -549,7 +546,7 @@ void RegisterAll()
     benchmark::RegisterBenchmark("NumberText/LeadingValue", BM_LeadingValue)->Unit(kNanosecond);
 }
 
-} // namespace
+}  // namespace
 
 // The offscreen platform reports each raise() and size hint it cannot pass on; thousands of
 // such lines would bury the results.

@@ -18,7 +18,8 @@ int main(int argc, char *argv[])
     sinceMain.start();
     const bool report = WantsReport(argc, argv);
     QApplication app(argc, argv);
-    FirstPaintQuit quit(sinceMain, [](QObject *o) { return o->objectName() == QLatin1String("floor"); }, report);
+    FirstPaintQuit quit(
+        sinceMain, [](QObject *o) { return o->objectName() == QLatin1String("floor"); }, report);
     PrepareApplication(app);
 
     // The same window flags, title, size and place as a step window.

@@ -15,7 +15,8 @@ int main(int argc, char *argv[])
     sinceMain.start();
     const bool report = WantsReport(argc, argv);
     QApplication app(argc, argv);
-    FirstPaintQuit quit(sinceMain, [](QObject *o) { return qobject_cast<FormVdaiMain *>(o) != nullptr; }, report);
+    FirstPaintQuit quit(
+        sinceMain, [](QObject *o) { return qobject_cast<FormVdaiMain *>(o) != nullptr; }, report);
     const int rc = RunProgram(app);
     if (report) {
         // Which reference pictures the start rendered: only the step-1 table belongs there.

@@ -145,13 +145,12 @@ void SendMouse(QEvent::Type type, const QPoint &global, Qt::MouseButtons held, i
 int GestureStart() { return QTest::lastMouseTimestamp + 1000; }
 void GestureDone(int lastTime) { QTest::lastMouseTimestamp = lastTime + 1000; }
 
-} // namespace
+}  // namespace
 
 void PersonClick(QWidget *widget, QWidget *releaseOn, int holdMs)
 {
     QWidget *release = releaseOn ? releaseOn : widget;
-    PersonClickAt(widget->mapToGlobal(widget->rect().center()), release->mapToGlobal(release->rect().center()),
-                  holdMs);
+    PersonClickAt(widget->mapToGlobal(widget->rect().center()), release->mapToGlobal(release->rect().center()), holdMs);
 }
 
 void PersonClickAt(const QPoint &global, const QPoint &releaseAt, int holdMs)

@@ -18,8 +18,8 @@
 
 bool PrivateCups::start(QString *why)
 {
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"),
-                                                                                 QStringLiteral("/sbin")});
+    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"),
+                                                         {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     m_lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"),
                                                {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
     m_lpstat = Tool("lpstat");
@@ -66,10 +66,10 @@ bool PrivateCups::start(QString *why)
     m_cupsd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_cupsd.start();
     if (!m_cupsd.waitForStarted(10000)
-        || !QTest::qWaitFor([&] { return QFile::exists(m_socket) || m_cupsd.state() != QProcess::Running; },
-                            15000)
+        || !QTest::qWaitFor([&] { return QFile::exists(m_socket) || m_cupsd.state() != QProcess::Running; }, 15000)
         || m_cupsd.state() != QProcess::Running) {
-        *why = QStringLiteral("cupsd did not start: ") + QString::fromUtf8(ReadBytes(root + QStringLiteral("/log/error_log")));
+        *why = QStringLiteral("cupsd did not start: ")
+               + QString::fromUtf8(ReadBytes(root + QStringLiteral("/log/error_log")));
         return false;
     }
     // The backend reads the configuration named after its device, cups-pdf:/NAME, from the
@@ -138,8 +138,7 @@ bool PrivateCups::admin(const char *command) const
     QProcess p;
     p.setProcessEnvironment(environment());
     p.start(program, {queue()});
-    return !program.isEmpty() && p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit
-           && p.exitCode() == 0;
+    return !program.isEmpty() && p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 int PrivateCups::pendingJobs() const

@@ -52,20 +52,13 @@ QString ControlName(const QWidget *w)
 QString PictureName(Picture p)
 {
     switch (p) {
-    case Picture::KaTable:
-        return QStringLiteral("KaTable");
-    case Picture::BeltTypeChart:
-        return QStringLiteral("BeltTypeChart");
-    case Picture::DatumLength:
-        return QStringLiteral("DatumLength");
-    case Picture::FactorTables:
-        return QStringLiteral("FactorTables");
-    case Picture::SolidPulley:
-        return QStringLiteral("SolidPulley");
-    case Picture::WebPulley:
-        return QStringLiteral("WebPulley");
-    case Picture::SpokedPulley:
-        return QStringLiteral("SpokedPulley");
+    case Picture::KaTable: return QStringLiteral("KaTable");
+    case Picture::BeltTypeChart: return QStringLiteral("BeltTypeChart");
+    case Picture::DatumLength: return QStringLiteral("DatumLength");
+    case Picture::FactorTables: return QStringLiteral("FactorTables");
+    case Picture::SolidPulley: return QStringLiteral("SolidPulley");
+    case Picture::WebPulley: return QStringLiteral("WebPulley");
+    case Picture::SpokedPulley: return QStringLiteral("SpokedPulley");
     }
     return QStringLiteral("?");
 }
@@ -73,12 +66,9 @@ QString PictureName(Picture p)
 QString ColourName(BoxColour c)
 {
     switch (c) {
-    case BoxColour::Window:
-        return QStringLiteral("window");
-    case BoxColour::ButtonFace:
-        return QStringLiteral("buttonface");
-    case BoxColour::ScrollBar:
-        return QStringLiteral("scrollbar");
+    case BoxColour::Window: return QStringLiteral("window");
+    case BoxColour::ButtonFace: return QStringLiteral("buttonface");
+    case BoxColour::ScrollBar: return QStringLiteral("scrollbar");
     }
     return QStringLiteral("?");
 }
@@ -137,8 +127,8 @@ QStringList BoxProperties(const QWidget *w)
 {
     QStringList parts;
     if (auto *edit = qobject_cast<const QLineEdit *>(w)) {
-        parts << QStringLiteral("maxLength=%1").arg(edit->maxLength() == 32767 ? QStringLiteral("none")
-                                                                                : QString::number(edit->maxLength()));
+        parts << QStringLiteral("maxLength=%1")
+                     .arg(edit->maxLength() == 32767 ? QStringLiteral("none") : QString::number(edit->maxLength()));
         parts << (edit->isReadOnly() ? QStringLiteral("readOnly") : QStringLiteral("writable"));
         parts << QStringLiteral("colour=") + ColourName(CurrentBoxColour(w));
     } else if (auto *list = qobject_cast<const QPlainTextEdit *>(w)) {
@@ -168,7 +158,8 @@ void DescribeChildren(QWidget *window, QWidget *parent, int depth, const Describ
         QStringList parts;
         parts << QString::fromLatin1(w->metaObject()->className()) << ControlName(w);
         parts << Content(w);
-        parts << QStringLiteral("px=") + Rect(w->geometry(), 1) << QStringLiteral("tw=") + Rect(w->geometry(), kTwipsPerPixel);
+        parts << QStringLiteral("px=") + Rect(w->geometry(), 1)
+              << QStringLiteral("tw=") + Rect(w->geometry(), kTwipsPerPixel);
         parts << QStringLiteral("font=") + FontText(w->font());
         parts << (w->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
         parts << (w->isVisibleTo(window) ? QStringLiteral("visible") : QStringLiteral("hidden"));
@@ -181,7 +172,7 @@ void DescribeChildren(QWidget *window, QWidget *parent, int depth, const Describ
     }
 }
 
-} // namespace
+}  // namespace
 
 QString DescribeWindow(QWidget *window, const DescribeOptions &options)
 {

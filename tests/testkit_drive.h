@@ -34,7 +34,7 @@ struct Step2Data
 {
     int type = 3;  // list entry: 1 Y ... 3 A ... 7 E
     QString dd1 = QStringLiteral("100");
-    QString dd2;   // the answer typed into the entry dialog; empty accepts the proposal
+    QString dd2;           // the answer typed into the entry dialog; empty accepts the proposal
     bool speedYes = true;  // the answer to the speed question, if it is asked
 };
 // Chooses type and dd1, takes dd2 through the entry dialog and computes the belt speed.

@@ -20,7 +20,9 @@ struct Range
     static Range written(const QString &digits)
     {
         const double v = digits.toDouble();
-        const double half = v == 0 ? 0 : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 6) + std::fabs(v) * std::ldexp(1.0, -24);
+        const double half = v == 0 ? 0
+                                   : 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 6)
+                                         + std::fabs(v) * std::ldexp(1.0, -24);
         return {v - half, v + half};
     }
     bool finite() const { return std::isfinite(lo) && std::isfinite(hi); }
@@ -168,8 +170,8 @@ private:
     {
         static const QRegularExpression form(QStringLiteral("\\d+\\.?\\d*(?:E[+-]?\\d+)?"));
         skipSpace();
-        const QRegularExpressionMatch m =
-            form.match(m_text, m_at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch m = form.match(m_text, m_at, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchorAtOffsetMatchOption);
         if (!m.hasMatch())
             return std::nullopt;
         m_at = m.capturedEnd();
@@ -265,7 +267,7 @@ Reading Read(const QString &line)
     return reading;
 }
 
-} // namespace
+}  // namespace
 
 QStringList FalseRelations(const QString &line) { return Read(line).broken; }
 

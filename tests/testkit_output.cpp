@@ -2,13 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QPushButton>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -112,9 +112,8 @@ std::function<void(QWidget *)> AnswerPrintDialog(const PrintChoice &choice, bool
             PressLater(buttons->button(QDialogButtonBox::Cancel));
             return;
         }
-        const QString entry = choice.printer.isEmpty()
-                                  ? QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")
-                                  : choice.printer;
+        const QString entry = choice.printer.isEmpty() ? QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")
+                                                       : choice.printer;
         printers->setCurrentIndex(printers->findText(entry));
         if (choice.printer.isEmpty())
             dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(choice.outputFile);

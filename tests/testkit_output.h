@@ -41,7 +41,7 @@ enum class DialogAnswer { Accept, Cancel };
 struct SaveDialogParts
 {
     QFileDialog *dialog = nullptr;
-    QLineEdit *edit = nullptr;           // the name box
+    QLineEdit *edit = nullptr;            // the name box
     QDialogButtonBox *buttons = nullptr;  // Save and Cancel
     explicit operator bool() const { return dialog && edit && buttons; }
 };

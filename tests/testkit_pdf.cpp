@@ -18,8 +18,7 @@ QByteArray RunTool(const QString &program, const QStringList &arguments, bool *o
 {
     QProcess process;
     process.start(program, arguments);
-    *ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-          && process.exitCode() == 0;
+    *ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return process.readAllStandardOutput();
 }
 
@@ -54,9 +53,8 @@ int PdfPageCount(const QString &pdf)
 {
     bool ok = false;
     const QString info = QString::fromUtf8(RunTool(Tool("pdfinfo"), {pdf}, &ok));
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                                             QRegularExpression::MultilineOption)
-                                              .match(info);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
     return ok && match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -68,8 +66,7 @@ QList<bool> InkRows(const QString &pdf, int page, int dpi)
     RunTool(Tool("pdftoppm"),
             {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-aa"),
              QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-f"),
-             QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf,
-             prefix},
+             QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf, prefix},
             &ok);
     const QImage image(prefix + QStringLiteral(".pgm"));
     QList<bool> rows;

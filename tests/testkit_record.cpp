@@ -8,8 +8,7 @@
 namespace {
 
 // Every field of the record, by name, for writing and reading alike.
-template <class Visit>
-void Fields(DesignRecord &r, Visit &&visit)
+template <class Visit> void Fields(DesignRecord &r, Visit &&visit)
 {
     visit("step1Changed", r.step1Changed);
     visit("step2Changed", r.step2Changed);
@@ -56,7 +55,7 @@ void Fields(DesignRecord &r, Visit &&visit)
     visit("Za2", r.Za2);
 }
 
-} // namespace
+}  // namespace
 
 QByteArray RecordFixtureBytes(const DesignRecord &record, const QString &list)
 {

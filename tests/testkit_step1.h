@@ -97,4 +97,4 @@ protected:
     }
 };
 
-} // namespace step1
+}  // namespace step1

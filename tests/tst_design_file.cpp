@@ -31,8 +31,8 @@ DesignFile FullDesign()
     d.Kalpha = QStringLiteral("0.97");
     d.KL = QStringLiteral("0.96");
     d.beltCountAccepted = true;
-    d.title = {QStringLiteral("张三"), QStringLiteral("机械（1）班"), QStringLiteral("2026001"),
-               QStringLiteral("王老师"), QString(40, QChar(0x65E5))};
+    d.title = {QStringLiteral("张三"), QStringLiteral("机械（1）班"), QStringLiteral("2026001"), QStringLiteral("王老师"),
+               QString(40, QChar(0x65E5))};
     d.ds1 = QStringLiteral("28.5");
     d.ds2 = QStringLiteral("40.");
     return d;
@@ -53,7 +53,7 @@ QByteArray Patched(const char *member, const QJsonValue &value)
     return QJsonDocument(root).toJson();
 }
 
-} // namespace
+}  // namespace
 
 class TestDesignFile : public QObject
 {
@@ -143,7 +143,8 @@ void TestDesignFile::brokenFileIsRefused_data()
     QTest::newRow("non-UTF-8 (GBK)") << QByteArray(good).replace("载荷变化较小", "\xd4\xd8\xba\xc9\xb1\xe4\xbb\xaf")
                                      << QStringLiteral("文件不是UTF-8编码的文本。");
     QTest::newRow("NUL byte") << QByteArray(good).insert(5, '\0') << QStringLiteral("文件不是UTF-8编码的文本。");
-    QTest::newRow("huge") << (good + QByteArray(kDesignFileMaxBytes, ' ')) << QStringLiteral("文件太大，不是本程序保存的设计文件。");
+    QTest::newRow("huge") << (good + QByteArray(kDesignFileMaxBytes, ' '))
+                          << QStringLiteral("文件太大，不是本程序保存的设计文件。");
     QTest::newRow("JSON array") << QByteArray("[1,2]") << QStringLiteral("文件不是V带传动设计文件。");
     QTest::newRow("another format") << Patched("format", QStringLiteral("vbelt-report"))
                                     << QStringLiteral("文件不是V带传动设计文件。");
@@ -167,29 +168,30 @@ void TestDesignFile::brokenFileIsRefused_data()
                                   << field.arg(QStringLiteral("loadType"));
     QTest::newRow("unknown belt type") << Patched("step2.beltType", QStringLiteral("F型"))
                                        << field.arg(QStringLiteral("beltType"));
-    QTest::newRow("dd2 words") << Patched("step2.dd2", QStringLiteral("two hundred"))
-                               << field.arg(QStringLiteral("dd2"));
+    QTest::newRow("dd2 words") << Patched("step2.dd2", QStringLiteral("two hundred")) << field.arg(QStringLiteral("dd2"));
     QTest::newRow("answer as text") << Patched("step3.angleAcceptedOutsideRange", QStringLiteral("是"))
                                     << field.arg(QStringLiteral("angleAcceptedOutsideRange"));
     QTest::newRow("Ld infinite") << Patched("step3.Ld", QStringLiteral("inf")) << field.arg(QStringLiteral("Ld"));
     QTest::newRow("KL as object") << Patched("step4.KL", QJsonObject{}) << field.arg(QStringLiteral("KL"));
     QTest::newRow("report as text") << Patched("report", QStringLiteral("张三")) << field.arg(QStringLiteral("report"));
     QTest::newRow("designer as number") << Patched("report.designer", 3) << field.arg(QStringLiteral("designer"));
-    QTest::newRow("class longer than its box") << Patched("report.class", QString(41, QChar(0x73ED)))
-                                               << field.arg(QStringLiteral("class"));
-    QTest::newRow("number with a line break") << Patched("report.number", QStringLiteral("2026\r\n001"))
-                                              << field.arg(QStringLiteral("number"));
+    QTest::newRow("class longer than its box")
+        << Patched("report.class", QString(41, QChar(0x73ED))) << field.arg(QStringLiteral("class"));
+    QTest::newRow("number with a line break")
+        << Patched("report.number", QStringLiteral("2026\r\n001")) << field.arg(QStringLiteral("number"));
     QTest::newRow("teacher with a tab") << Patched("report.teacher", QStringLiteral("王\t老师"))
                                         << field.arg(QStringLiteral("teacher"));
-    QTest::newRow("date with a line separator") << Patched("report.date", QStringLiteral("6月\u20281日"))
-                                                << field.arg(QStringLiteral("date"));
+    QTest::newRow("date with a line separator")
+        << Patched("report.date", QStringLiteral("6月\u20281日")) << field.arg(QStringLiteral("date"));
     QTest::newRow("designer with a lone surrogate")
         << QByteArray(Patched("report.designer", QStringLiteral("SURROGATE")).replace("SURROGATE", "\\ud800"))
         << field.arg(QStringLiteral("designer"));
-    QTest::newRow("ds1 with three decimals") << Patched("report.ds1", QStringLiteral("28.125")) << field.arg(QStringLiteral("ds1"));
-    QTest::newRow("ds1 ending in a line break") << Patched("report.ds1", QStringLiteral("28\n")) << field.arg(QStringLiteral("ds1"));
-    QTest::newRow("date ending in a line break") << Patched("report.date", QStringLiteral("6月1日\n"))
-                                                 << field.arg(QStringLiteral("date"));
+    QTest::newRow("ds1 with three decimals")
+        << Patched("report.ds1", QStringLiteral("28.125")) << field.arg(QStringLiteral("ds1"));
+    QTest::newRow("ds1 ending in a line break")
+        << Patched("report.ds1", QStringLiteral("28\n")) << field.arg(QStringLiteral("ds1"));
+    QTest::newRow("date ending in a line break")
+        << Patched("report.date", QStringLiteral("6月1日\n")) << field.arg(QStringLiteral("date"));
     QTest::newRow("ds2 as number") << Patched("report.ds2", 40) << field.arg(QStringLiteral("ds2"));
     QTest::newRow("ds2 negative") << Patched("report.ds2", QStringLiteral("-40")) << field.arg(QStringLiteral("ds2"));
 }

@@ -5,19 +5,18 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QProcess>
 #include <QSettings>
-#include <QTextBrowser>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "app/design_files.h"
 #include "app/design_replay.h"
 #include "app/wizard.h"
 #include "core/design_file.h"
-#include "testkit_design_file.h"
 #include "core/design_math.h"
 #include "output/output_file.h"
 #include "output/report_window.h"
@@ -29,6 +28,7 @@
 #include "steps/form_z.h"
 #include "testkit.h"
 #include "testkit_describe.h"
+#include "testkit_design_file.h"
 #include "testkit_drive.h"
 #include "testkit_output.h"
 
@@ -64,15 +64,15 @@ DesignData TypeDesign(int type)
                                 {"500", "1400", "2000", "7100"}};
     const Row &row = rows[type - 1];
     DesignData d;
-    d.s1 = Step1Data{QStringLiteral("7.5"), QStringLiteral("1450"), QStringLiteral("500"), QStringLiteral("0.01"),
-                     type % 4, QStringLiteral("1.2")};
+    d.s1 = Step1Data{QStringLiteral("7.5"), QStringLiteral("1450"), QStringLiteral("500"), QStringLiteral("0.01"), type % 4,
+                     QStringLiteral("1.2")};
     d.s2 = Step2Data{type, QString::fromLatin1(row.dd1), QString::fromLatin1(row.dd2), true};
     d.s3 = Step3Data{QString::fromLatin1(row.a0), QString::fromLatin1(row.Ld), true};
     d.s4 = Step4Data{QStringLiteral("1.5"), QStringLiteral("0.17"), QStringLiteral("0.95"), QStringLiteral("0.99"), true};
     return d;
 }
 
-} // namespace
+}  // namespace
 
 class TestDesignFiles : public QObject
 {
@@ -126,7 +126,8 @@ private slots:
     void init()
     {
         // Files an earlier run left in a shared Documents folder would be put to the replace question.
-        for (const char *name : {"first.vbelt", "kept.vbelt", "finished.vbelt", "killed.vbelt", "titled.vbelt", "plain.vbelt", "普通V带传动设计.vbelt"})
+        for (const char *name : {"first.vbelt", "kept.vbelt", "finished.vbelt", "killed.vbelt", "titled.vbelt",
+                                 "plain.vbelt", "普通V带传动设计.vbelt"})
             QFile::remove(docs(QString::fromUtf8(name)));
         wizard = std::make_unique<Wizard>();
     }
@@ -217,17 +218,15 @@ void TestDesignFiles::staleLengthResultsReopenAsSaved_data()
     // dd1 100, the proposed dd2); "dd2" takes the answer and the speed, "angle" the wrap angle.
     QTest::addColumn<QStringList>("edits");
     QTest::newRow("a0 changed after Ld") << QStringList{"a0 500", "Ld 1600", "angle", "a0 650", "angle"};
-    QTest::newRow("a0 changed after Ld, before the first angle")
-        << QStringList{"a0 500", "Ld 1600", "a0 650", "angle"};
+    QTest::newRow("a0 changed after Ld, before the first angle") << QStringList{"a0 500", "Ld 1600", "a0 650", "angle"};
     QTest::newRow("dd2 changed after step 3")
         << QStringList{"a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "angle"};
-    QTest::newRow("dd2 changed, then a0")
-        << QStringList{"a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "a0 550", "angle"};
+    QTest::newRow("dd2 changed, then a0") << QStringList{"a0 500",  "Ld 1600", "angle",  "back",
+                                                         "dd2 315", "next",    "a0 550", "angle"};
     QTest::newRow("dd2 changed, then the same a0 typed again")
         << QStringList{"a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "a0 500", "angle"};
-    QTest::newRow("a0 changed under new diameters, then dd2 again")
-        << QStringList{"a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "a0 600", "angle",
-                       "back", "dd2 250", "next", "angle"};
+    QTest::newRow("a0 changed under new diameters, then dd2 again") << QStringList{
+        "a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "a0 600", "angle", "back", "dd2 250", "next", "angle"};
     QTest::newRow("type and dd1 changed, the old dd1 below the new minimum")
         << QStringList{"a0 500", "Ld 1600", "angle", "back", "type 4", "dd1 140", "dd2 400", "next", "angle"};
 }
@@ -286,7 +285,8 @@ void TestDesignFiles::staleLengthResultsReopenAsSaved()
     const QString atFive = Windows(*wizard);
     const DesignRecord &saved = wizard->session().record();
 
-    for (const auto &[name, windows] : {std::pair{QStringLiteral("stale-3.vbelt"), atThree}, {QStringLiteral("stale-5.vbelt"), atFive}}) {
+    for (const auto &[name, windows] :
+         {std::pair{QStringLiteral("stale-3.vbelt"), atThree}, {QStringLiteral("stale-5.vbelt"), atFive}}) {
         Wizard fresh;
         QCOMPARE(openFresh(fresh, path(name)), QString());
         const QString diff = LineDiff(windows, Windows(fresh));
@@ -445,7 +445,8 @@ void TestDesignFiles::reportTextsTravelWithTheFile()
     QCoreApplication::processEvents();
     std::optional<DesignFile> read = ReadDesignFile(ReadBytes(titled), nullptr);
     QVERIFY(read);
-    const TitleBlock typed{QStringLiteral("张三"), QString(), QStringLiteral("2026001"), QStringLiteral("王老师"), QString()};
+    const TitleBlock typed{QStringLiteral("张三"), QString(), QStringLiteral("2026001"), QStringLiteral("王老师"),
+                           QString()};
     QCOMPARE(read->title, typed);
     QCOMPARE(read->ds1, QStringLiteral("28.5"));
     QCOMPARE(read->ds2, QStringLiteral("40"));
@@ -521,8 +522,7 @@ void TestDesignFiles::saveFailureKeepsTheOldFile()
     QVERIFY(answers.done());
     QCOMPARE(answers.seen().last().icon, QMessageBox::Warning);
     const QString head = QStringLiteral("设计未能保存：") + QDir::toNativeSeparators(target) + QStringLiteral("\r\n");
-    QVERIFY2(answers.lastText().startsWith(head) && answers.lastText().size() > head.size(),
-             qPrintable(answers.lastText()));
+    QVERIFY2(answers.lastText().startsWith(head) && answers.lastText().size() > head.size(), qPrintable(answers.lastText()));
     QCOMPARE(ReadBytes(target), QByteArray("old"));
 }
 
@@ -626,10 +626,18 @@ void TestDesignFiles::replayStopsAtTheRefusedValue()
     QFETCH(int, fieldStep);
     QFETCH(int, shownStep);
     DesignFile d = FinishedDesignFile();
-    const std::map<QString, QString *> texts = {
-        {"P", &d.P},   {"n1", &d.n1},   {"n2", &d.n2}, {"epsilon", &d.epsilon}, {"KA", &d.KA},
-        {"loadType", &d.loadType}, {"beltType", &d.beltType}, {"dd1", &d.dd1}, {"dd2", &d.dd2},
-        {"a0", &d.a0}, {"Ld", &d.Ld},   {"KL", &d.KL}};
+    const std::map<QString, QString *> texts = {{"P", &d.P},
+                                                {"n1", &d.n1},
+                                                {"n2", &d.n2},
+                                                {"epsilon", &d.epsilon},
+                                                {"KA", &d.KA},
+                                                {"loadType", &d.loadType},
+                                                {"beltType", &d.beltType},
+                                                {"dd1", &d.dd1},
+                                                {"dd2", &d.dd2},
+                                                {"a0", &d.a0},
+                                                {"Ld", &d.Ld},
+                                                {"KL", &d.KL}};
     if (member == QLatin1String("beltCountAccepted"))
         d.beltCountAccepted = false;
     else
@@ -790,8 +798,7 @@ void TestDesignFiles::recoveryAfterKill()
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(VBELT_BINARY), {killed});
     QVERIFY(program.waitForStarted());
-    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(recovery) || program.state() == QProcess::NotRunning; },
-                             60000),
+    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(recovery) || program.state() == QProcess::NotRunning; }, 60000),
              "the program wrote no recovery file");
     QCOMPARE(program.state(), QProcess::Running);
     program.kill();

@@ -76,7 +76,7 @@ private slots:
         QTest::addColumn<float>("a0");
         QTest::addColumn<double>("a");
         QTest::newRow("half rounds up") << 1600.0f << 1613.0f << 500.0f << 494.0;  // 493.5
-        QTest::newRow("below half") << 1600.0f << 1613.02f << 500.0f << 493.0;    // 493.49
+        QTest::newRow("below half") << 1600.0f << 1613.02f << 500.0f << 493.0;     // 493.49
         QTest::newRow("negative, towards zero") << 100.0f << 1613.1f << 500.0f << -256.0;
         QTest::newRow("zero band") << 8697.0f << 8698.9f << 1.0f << 0.0;
     }

@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!s.carry(4));  // nothing changed: the list stays current
         QVERIFY(s.step5ListIsCurrent());
         s.markChanged(3);
-        QVERIFY(s.carry(3));   // a change that reaches step 4 only
+        QVERIFY(s.carry(3));  // a change that reaches step 4 only
         QVERIFY(s.step5ListIsCurrent());
         QVERIFY(s.carry(4));
         QVERIFY(!s.step5ListIsCurrent());

@@ -52,8 +52,10 @@ private slots:
             const QRect frame = cha->frameGeometry();
             QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
                                                           .arg(cha->objectName())
-                                                          .arg(frame.x()).arg(frame.y())
-                                                          .arg(frame.width()).arg(frame.height())));
+                                                          .arg(frame.x())
+                                                          .arg(frame.y())
+                                                          .arg(frame.width())
+                                                          .arg(frame.height())));
             for (QPushButton *b : {cha->cmdCle, cha->cmdJS, cha->cmdEnd})
                 QVERIFY(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
             // Beside step 4: over its right-hand part at most, never over the tables.
@@ -141,12 +143,10 @@ private slots:
         QTest::addColumn<QPoint>("wanted");
         QTest::addColumn<QRect>("expected");
         // The report window, 760 × 640, 40 right and 30 below the step windows' place.
-        QTest::newRow("wide") << QRect(0, 0, 1920, 1040) << QSize(8, 31) << QPoint(603, 266)
-                              << QRect(603, 266, 760, 640);
+        QTest::newRow("wide") << QRect(0, 0, 1920, 1040) << QSize(8, 31) << QPoint(603, 266) << QRect(603, 266, 760, 640);
         QTest::newRow("1024, lifted") << QRect(0, 0, 1024, 768) << QSize(8, 31) << QPoint(155, 120)
                                       << QRect(155, 97, 760, 640);
-        QTest::newRow("800, shrunk") << QRect(0, 0, 800, 600) << QSize(8, 31) << QPoint(43, 56)
-                                     << QRect(32, 0, 760, 569);
+        QTest::newRow("800, shrunk") << QRect(0, 0, 800, 600) << QSize(8, 31) << QPoint(43, 56) << QRect(32, 0, 760, 569);
         QTest::newRow("panel on top") << QRect(0, 32, 1024, 700) << QSize(8, 31) << QPoint(155, 10)
                                       << QRect(155, 32, 760, 640);
         QTest::newRow("second screen") << QRect(1920, 0, 1024, 768) << QSize(8, 31) << QPoint(1800, 500)
@@ -181,8 +181,7 @@ private slots:
         QTest::newRow("low") << QRect(0, 0, 1280, 600) << QRect(100, 400, 798, 552) << 3 << QPoint(914, 328);
         QTest::newRow("panel") << QRect(0, 32, 1024, 736) << QRect(0, 0, 798, 552) << 1 << QPoint(797, 32);
         // The second of two screens side by side.
-        QTest::newRow("second screen") << QRect(1920, 0, 1024, 768) << QRect(2035, 90, 798, 552) << 3
-                                       << QPoint(2733, 170);
+        QTest::newRow("second screen") << QRect(1920, 0, 1024, 768) << QRect(2035, 90, 798, 552) << 3 << QPoint(2733, 170);
         // A screen smaller than the dialog keeps its top-left corner, title bar and all, on it.
         QTest::newRow("tiny") << QRect(0, 0, 200, 200) << QRect(0, 0, 798, 552) << 2 << QPoint(0, 0);
     }

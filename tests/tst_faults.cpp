@@ -79,7 +79,15 @@ bool SetAge(const QString &path, int seconds)
            && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
 }
 
-enum class SaveTrouble { FullDevice, MissingFolder, ImmutableFile, ImmutableFolder, ReadOnlyFile, OwnerMayNotWrite, NamedPipe };
+enum class SaveTrouble {
+    FullDevice,
+    MissingFolder,
+    ImmutableFile,
+    ImmutableFolder,
+    ReadOnlyFile,
+    OwnerMayNotWrite,
+    NamedPipe
+};
 
 enum class ReplaceHurdle { ImmutableFolder, ReadOnlyFolder, LongName };
 
@@ -107,7 +115,7 @@ QString NameOfBytes(int bytes, bool chinese)
     return name + QString(left, QLatin1Char('a')) + QStringLiteral(".Txt");
 }
 
-} // namespace
+}  // namespace
 
 class TestFaults : public QObject
 {
@@ -217,8 +225,8 @@ private slots:
         QProcess other;
         other.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
         QVERIFY(other.waitForStarted());
-        QVERIFY(WriteBytes(path, QByteArray::number(other.processId()) + "\nvbelt\n"
-                                     + QSysInfo::machineHostName().toUtf8() + "\n"));
+        QVERIFY(WriteBytes(path, QByteArray::number(other.processId()) + "\nvbelt\n" + QSysInfo::machineHostName().toUtf8()
+                                     + "\n"));
         const SingleInstance instance(path);
         QVERIFY(instance.isFirst());
         other.kill();
@@ -320,8 +328,7 @@ private slots:
         const ModalAnswerer::Seen message = answers.seen().last();
         QCOMPARE(message.icon, QMessageBox::Warning);
         QCOMPARE(message.title, AppTitle());
-        const QString head =
-            QStringLiteral("参数表未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n");
+        const QString head = QStringLiteral("参数表未能保存：") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n");
         QVERIFY2(message.text.startsWith(head), qPrintable(message.text));
         QVERIFY2(message.text.size() > head.size(), "the system's reason follows the path");
 
@@ -406,8 +413,7 @@ private slots:
                 QSKIP("permissions do not close a folder to root");
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             break;
-        case ReplaceHurdle::LongName:
-            break;
+        case ReplaceHurdle::LongName: break;
         }
 
         StrayModalGuard failureMessage;

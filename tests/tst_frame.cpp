@@ -32,12 +32,9 @@ namespace {
 
 const QStringList kSongFamilies = {"SimSun", "NSimSun", "宋体", "AR PL UMing CN", "Noto Serif CJK SC"};
 
-bool isSong(const QFont &font)
-{
-    return kSongFamilies.contains(QFontInfo(font).family(), Qt::CaseInsensitive);
-}
+bool isSong(const QFont &font) { return kSongFamilies.contains(QFontInfo(font).family(), Qt::CaseInsensitive); }
 
-} // namespace
+}  // namespace
 
 // The common window frame and the step-1 layout: title, fixed size, no close, fonts, positions
 // in twips, Tab stops, accessible names and End.
@@ -210,8 +207,8 @@ private slots:
         QTest::addColumn<QRect>("twips");  // width and height 0: a label sized to its text
         auto row = [](const char *name, int index, const char *parent, int l, int t, int wd, int h) {
             const QString tag = index < 0 ? QString::fromUtf8(name) : QStringLiteral("%1(%2)").arg(name).arg(index);
-            QTest::newRow(qPrintable(tag)) << QString::fromUtf8(name) << index << QString::fromLatin1(parent)
-                                           << QRect(l, t, wd, h);
+            QTest::newRow(qPrintable(tag))
+                << QString::fromUtf8(name) << index << QString::fromLatin1(parent) << QRect(l, t, wd, h);
         };
         row("Frame2", -1, "FormVdaiMain", 465, 300, 6900, 1400);
         row("Label2", -1, "Frame2", 270, 390, 0, 0);

@@ -69,15 +69,9 @@ bool Shows(const QWidget *box, BoxColour colour)
     return box->palette().color(group, QPalette::Base) == StateColour(colour);
 }
 
-QList<QLineEdit *> Boxes(const FormCha *d)
-{
-    return {d->TextFx, d->TextBx, d->TextFy, d->TextBy, d->TextJx, d->TextJy};
-}
+QList<QLineEdit *> Boxes(const FormCha *d) { return {d->TextFx, d->TextBx, d->TextFy, d->TextBy, d->TextJx, d->TextJy}; }
 
-QList<QLabel *> Labels(const FormCha *d)
-{
-    return {d->LabelFx, d->LabelBx, d->LabelFy, d->LabelBy, d->LabelJx, d->LabelJy};
-}
+QList<QLabel *> Labels(const FormCha *d) { return {d->LabelFx, d->LabelBx, d->LabelFy, d->LabelBy, d->LabelJx, d->LabelJy}; }
 
 void Fill(FormCha *d, const QString &xu, const QString &xl, const QString &yu, const QString &yl, const QString &x)
 {
@@ -96,7 +90,7 @@ void AddIndexRows()
     QTest::newRow("FormCha3") << 3;
 }
 
-} // namespace
+}  // namespace
 
 FormCha *TestInterp::open(int index)
 {
@@ -117,25 +111,23 @@ void TestInterp::startState_data()
     QTest::addColumn<QStringList>("labelNames");
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QString>("limitToolTip");
-    QTest::newRow("FormCha1") << 1
-        << QStringList{"TextFdd1", "TextBdd1", "TextFP1", "TextBP1", "TextJdd1", "TextJP1"}
-        << QStringList{"Label1", "Label3", "Label9", "Label8", "Label5", "Label7"}
-        << QStringList{Text("dd1的上限值"), Text("dd1的下限值"), Text("P1的上限值"), Text("P1的下限值"),
-                       Text("计算的dd1值"), Text("计算的P1值")}
-        << Text("上限与下限不能相等");
-    QTest::newRow("FormCha2") << 2
-        << QStringList{"TextFn1", "TextBn1", Text("TextFΔP1"), Text("TextBΔP1"), "TextJn1", Text("TextJΔP1")}
-        << QStringList{"Label1", "Label3", "Label2", "Label4", "Label5", "Label6"}
-        << QStringList{Text("n1的上限值"), Text("n1的下限值"), Text("ΔP1的上限值"), Text("ΔP1的下限值"),
-                       Text("计算的n1值"), Text("计算的ΔP1值")}
-        << QString();
-    QTest::newRow("FormCha3") << 3
-        << QStringList{Text("TextFα"), Text("TextBα"), Text("TextFKα"), Text("TextBKα"), Text("TextJα"),
-                       Text("TextJKα")}
-        << QStringList{"Label1", "Label3", "Label2", "Label4", "Label5", "Label6"}
-        << QStringList{Text("α的上限值"), Text("α的下限值"), Text("Kα的上限值"), Text("Kα的下限值"),
-                       Text("计算的α值"), Text("计算的Kα值")}
-        << QString();
+    QTest::newRow("FormCha1") << 1 << QStringList{"TextFdd1", "TextBdd1", "TextFP1", "TextBP1", "TextJdd1", "TextJP1"}
+                              << QStringList{"Label1", "Label3", "Label9", "Label8", "Label5", "Label7"}
+                              << QStringList{Text("dd1的上限值"), Text("dd1的下限值"), Text("P1的上限值"),
+                                             Text("P1的下限值"),  Text("计算的dd1值"), Text("计算的P1值")}
+                              << Text("上限与下限不能相等");
+    QTest::newRow("FormCha2") << 2 << QStringList{"TextFn1",        "TextBn1", Text("TextFΔP1"),
+                                                  Text("TextBΔP1"), "TextJn1", Text("TextJΔP1")}
+                              << QStringList{"Label1", "Label3", "Label2", "Label4", "Label5", "Label6"}
+                              << QStringList{Text("n1的上限值"),  Text("n1的下限值"), Text("ΔP1的上限值"),
+                                             Text("ΔP1的下限值"), Text("计算的n1值"), Text("计算的ΔP1值")}
+                              << QString();
+    QTest::newRow("FormCha3") << 3 << QStringList{Text("TextFα"),  Text("TextBα"), Text("TextFKα"),
+                                                  Text("TextBKα"), Text("TextJα"), Text("TextJKα")}
+                              << QStringList{"Label1", "Label3", "Label2", "Label4", "Label5", "Label6"}
+                              << QStringList{Text("α的上限值"),  Text("α的下限值"), Text("Kα的上限值"),
+                                             Text("Kα的下限值"), Text("计算的α值"), Text("计算的Kα值")}
+                              << QString();
 }
 
 void TestInterp::startState()

@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
@@ -85,7 +85,7 @@ ReportWindow *OpenReport(Wizard &wizard)
     return report;
 }
 
-} // namespace
+}  // namespace
 
 // The keys and the mouse people expect: Enter presses the focused button, the wheel scrolls the
 // tables of step 4, Ctrl+C copies from a parameter list, F1 opens the guide. None of them
@@ -209,8 +209,8 @@ private slots:
 
     void wheelScrollsTables_data()
     {
-        QTest::addColumn<QPoint>("start");    // vertical, horizontal bar value
-        QTest::addColumn<QPoint>("angle");    // of each wheel event
+        QTest::addColumn<QPoint>("start");  // vertical, horizontal bar value
+        QTest::addColumn<QPoint>("angle");  // of each wheel event
         QTest::addColumn<int>("events");
         QTest::addColumn<bool>("shift");
         QTest::addColumn<QPoint>("expected");  // in arrow steps of 100 twips times the wheel's lines
@@ -591,8 +591,8 @@ private slots:
         QTextDocument shipped;
         shipped.setHtml(html);
         QCOMPARE(shipped.toPlainText(), ShowUserGuide()->toPlainText());
-        for (const char *part : {"vbelt-1.0.0-win64.zip", "只为当前用户安装", "为所有用户安装", "“开始”菜单", "uninstall.exe",
-                                 "sudo apt-get install"})
+        for (const char *part : {"vbelt-1.0.0-win64.zip", "只为当前用户安装", "为所有用户安装", "“开始”菜单",
+                                 "uninstall.exe", "sudo apt-get install"})
             QVERIFY2(html.contains(QString::fromUtf8(part)), part);
         QVERIFY(html.contains(QStringLiteral("<img src=\"images/step1.png\"")));
         QVERIFY(html.contains(QStringLiteral("<a name=\"插入法计算器\">")));

@@ -91,8 +91,7 @@ private slots:
         QVERIFY(wizard->step4()->isVisible());
         const DesignRecord &r = wizard->session().record();
         QVERIFY(r.step1Changed && r.step2Changed && r.step3Changed && r.step4Changed && r.step5Changed);
-        QCOMPARE(wizard->step3()->listBox()->text(),
-                 wizard->step1()->listBox()->text() + r.step2Report + r.step3Report);
+        QCOMPARE(wizard->step3()->listBox()->text(), wizard->step1()->listBox()->text() + r.step2Report + r.step3Report);
         QCOMPARE(wizard->step4()->listBox()->text(), wizard->step3()->listBox()->text() + r.step4Report);
         QVERIFY(wizard->step4()->nextButton()->isEnabled());
         auto *ratio = wizard->step4()->findChild<QLabel *>(QStringLiteral("Labeli"));
@@ -131,7 +130,7 @@ private slots:
         QCOMPARE(visibleSteps(), 1);
         QVERIFY(wizard->step(step - 1)->isVisible());
         static bool DesignRecord::*const flags[] = {&DesignRecord::step1Changed, &DesignRecord::step2Changed,
-                                                     &DesignRecord::step3Changed};
+                                                    &DesignRecord::step3Changed};
         QVERIFY(!(wizard->session().record().*flags[step - 2]));
         Click(wizard->step(step - 1)->nextButton());
         QVERIFY(wizard->step(step)->isVisible());
@@ -168,7 +167,8 @@ private slots:
         QVERIFY(!two->cmdV->isEnabled());
         QVERIFY(!two->cmdNext->isEnabled());
         QCOMPARE(two->cmdDd2->isEnabled(), dd2WasEnabled);
-        QVERIFY(wizard->session().record().step2Changed && wizard->session().record().step3Changed && wizard->session().record().step4Changed);
+        QVERIFY(wizard->session().record().step2Changed && wizard->session().record().step3Changed
+                && wizard->session().record().step4Changed);
         // Completing step 2 again (dd2, then v) replaces its lines.
         ModalAnswerer dd2;
         AnswerEntryDialog(dd2, QString());
@@ -196,8 +196,8 @@ private slots:
         Click(two->cmdNext);
         QCOMPARE(three->Textbiao3->text(), two->Textbiao2->text() + oldStep3);
         QVERIFY(!three->cmdNext->isEnabled());
-        QVERIFY(three->cmdα1->isEnabled());          // left as it was
-        QCOMPARE(three->Textα1->text(), oldAngle);    // so are the boxes
+        QVERIFY(three->cmdα1->isEnabled());         // left as it was
+        QCOMPARE(three->Textα1->text(), oldAngle);  // so are the boxes
         QCOMPARE(three->Label1->text(), QStringLiteral("a0应在[298.9,854]选取(mm)"));
         QVERIFY(wizard->session().record().step5Changed);
     }
@@ -262,7 +262,8 @@ private slots:
         QVERIFY(five->TextF0->text() != oldF0);
         QCOMPARE(five->Textbiao5->text(), four->Textbiao4->text() + wizard->session().record().step5Report);
         QVERIFY(wizard->session().record().step5Report.contains(QStringLiteral("·V带的张紧力F0=") + five->TextF0->text()));
-        QVERIFY(wizard->session().record().step5Report.contains(QStringLiteral("·作用在轴上的载荷FQ=") + five->TextFQ->text()));
+        QVERIFY(
+            wizard->session().record().step5Report.contains(QStringLiteral("·作用在轴上的载荷FQ=") + five->TextFQ->text()));
         QVERIFY(five->Label1->isVisible());
         QVERIFY(five->cmdSave->isEnabled());
         QVERIFY(five->cmdReport->isEnabled());
@@ -274,10 +275,10 @@ private slots:
     // do keys at once.
     void doubleClickActsOnce_data()
     {
-        QTest::addColumn<int>("step");          // whose button is double-clicked
-        QTest::addColumn<QString>("button");    // cmdNext or cmdBack
-        QTest::addColumn<QString>("underneath"); // the button of the window shown next, at that place
-        QTest::addColumn<QString>("then");      // "click" after the interval, or "Space" or "Enter" at once
+        QTest::addColumn<int>("step");            // whose button is double-clicked
+        QTest::addColumn<QString>("button");      // cmdNext or cmdBack
+        QTest::addColumn<QString>("underneath");  // the button of the window shown next, at that place
+        QTest::addColumn<QString>("then");        // "click" after the interval, or "Space" or "Enter" at once
         // clang-format off
         QTest::newRow("Next 1 onto Next 2") << 1 << "cmdNext" << "cmdNext" << "click";
         QTest::newRow("Next 2 onto Next 3") << 2 << "cmdNext" << "cmdNext" << "click";

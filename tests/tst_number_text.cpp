@@ -1,9 +1,9 @@
 #include <QSet>
 #include <QTest>
-#include <limits>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <limits>
 
 #include "core/number_text.h"
 

@@ -20,7 +20,7 @@ const QString kPrintPrefix = QStringLiteral("参数表未能打印：");
 
 QString FixtureList() { return QString::fromUtf8(ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list.txt"))); }
 
-} // namespace
+}  // namespace
 
 // Printing the finished parameter list: the page layout of its passes, the real print dialog,
 // and real jobs through a CUPS queue of the test's own.

@@ -1,12 +1,12 @@
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QPushButton>
-#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,7 +28,7 @@ const QString kSavePrefix = QStringLiteral("参数表未能保存：");
 QString FixtureList() { return QString::fromUtf8(ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list.txt"))); }
 QByteArray FixtureSaved() { return ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list_saved.Txt")); }
 
-} // namespace
+}  // namespace
 
 // Saving the finished parameter list: its GBK file, the real save dialog and every way a save
 // can fail.
@@ -99,8 +99,7 @@ void TestOutputSave::encodeGbk_data()
     QTest::newRow("head line") << QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n")
                                << QByteArray::fromHex("a1d4a1d4a1d4a1d4a1d4b2cecafdc1d0b1eda1d4a1d4a1d4a1d4a1d40d0a0d0a");
     QTest::newRow("ascii one byte each") << QStringLiteral("P=7.5(kW)\r\n") << QByteArray("P=7.5(kW)\r\n\r\n");
-    QTest::newRow("greek and symbols") << QStringLiteral("εαΔ≠°：")
-                                       << QByteArray::fromHex("a6c5a6c1a6a4a1d9a1e3a3ba0d0a");
+    QTest::newRow("greek and symbols") << QStringLiteral("εαΔ≠°：") << QByteArray::fromHex("a6c5a6c1a6a4a1d9a1e3a3ba0d0a");
     QTest::newRow("line without end") << QStringLiteral("·根") << QByteArray::fromHex("a1a4b8f90d0a");
     QTest::newRow("whole list") << FixtureList() << FixtureSaved();
 }
@@ -290,8 +289,8 @@ void TestOutputSave::saveWildcardFilters()
     QFETCH(QStringList, shown);
     const QDir dir(m_dir->path());
     QVERIFY(dir.mkdir(QStringLiteral("sub")));
-    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.bat"), QStringLiteral("long.name.dat"),
-                                QStringLiteral("sub/c.txt")})
+    for (const QString &name :
+         {QStringLiteral("a.txt"), QStringLiteral("b.bat"), QStringLiteral("long.name.dat"), QStringLiteral("sub/c.txt")})
         QVERIFY(WriteBytes(dir.filePath(name), "x"));
     const QStringList before = Entries(dir.path());
 
@@ -415,9 +414,7 @@ void TestOutputSave::saveFailure()
     QString list = FixtureList();
     QString folder = m_dir->path();
     switch (trouble) {
-    case SaveTrouble::MissingFolder:
-        path = dir.filePath(QStringLiteral("absent/list.Txt"));
-        break;
+    case SaveTrouble::MissingFolder: path = dir.filePath(QStringLiteral("absent/list.Txt")); break;
     case SaveTrouble::FolderIsFile:
         QVERIFY(WriteBytes(dir.filePath(QStringLiteral("plain")), old));
         path = dir.filePath(QStringLiteral("plain/list.Txt"));
@@ -483,20 +480,13 @@ void TestOutputSave::saveFailure()
 
     QCOMPARE(Entries(folder), before);
     switch (trouble) {
-    case SaveTrouble::MissingFolder:
-        QVERIFY(!dir.exists(QStringLiteral("absent")));
-        break;
-    case SaveTrouble::FolderIsFile:
-        QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("plain"))), old);
-        break;
+    case SaveTrouble::MissingFolder: QVERIFY(!dir.exists(QStringLiteral("absent"))); break;
+    case SaveTrouble::FolderIsFile: QCOMPARE(ReadBytes(dir.filePath(QStringLiteral("plain"))), old); break;
     case SaveTrouble::DeviceFull:
         QVERIFY2(QFileInfo::exists(path) && !QFileInfo(path).isFile(), "the device is still a device");
         break;
-    case SaveTrouble::ReadOnlyFolder:
-        QCOMPARE(ReadBytes(folder + QStringLiteral("/other.Txt")), old);
-        break;
-    default:
-        QCOMPARE(ReadBytes(path), old);
+    case SaveTrouble::ReadOnlyFolder: QCOMPARE(ReadBytes(folder + QStringLiteral("/other.Txt")), old); break;
+    default: QCOMPARE(ReadBytes(path), old);
     }
 }
 

@@ -62,7 +62,7 @@ void Place(QLineEdit *box, int from, int length)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 // Text pasted into a number box: taken only when typing could have produced the box's new text,
 // refused whole otherwise, by every way a paste comes.
@@ -94,15 +94,9 @@ private:
             QTest::sendKeyEvent(QTest::Press, box, Qt::Key_V, QString(), Qt::ControlModifier);
             QTest::sendKeyEvent(QTest::Release, box, Qt::Key_V, QString(), Qt::ControlModifier);
             break;
-        case Route::ShiftInsert:
-            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-            break;
-        case Route::CtrlShiftInsert:
-            QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
-            break;
-        case Route::ContextMenu:
-            QVERIFY(PasteFromMenu(box));
-            break;
+        case Route::ShiftInsert: QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); break;
+        case Route::CtrlShiftInsert: QTest::keyClick(box, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier); break;
+        case Route::ContextMenu: QVERIFY(PasteFromMenu(box)); break;
         case Route::MiddleClick: {
             const QPoint at = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
             QCOMPARE(box->cursorPositionAt(at), box->cursorPosition());
@@ -191,7 +185,8 @@ private slots:
         // The X11 key scheme pastes the selection on Ctrl+Shift+Insert.
         if (Route(route) == Route::CtrlShiftInsert
             && (!QGuiApplication::clipboard()->supportsSelection()
-                || !QKeySequence::keyBindings(QKeySequence::Paste).contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert))))
+                || !QKeySequence::keyBindings(QKeySequence::Paste)
+                        .contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert))))
             QSKIP("the platform's keys paste no selection");
 
         FormVdaiMain *one = wizard->step1();

@@ -31,7 +31,7 @@ namespace {
 QString FixtureList() { return QString::fromUtf8(ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list.txt"))); }
 QByteArray FixtureSaved() { return ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list_saved.Txt")); }
 
-} // namespace
+}  // namespace
 
 class TestPlatform : public QObject
 {
@@ -53,8 +53,7 @@ private slots:
     // Qt's own buttons speak Chinese: the translation is found on both systems.
     void qtTranslated()
     {
-        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes
-                             | QDialogButtonBox::No);
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
         QCOMPARE(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
         QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
         QVERIFY2(box.button(QDialogButtonBox::Yes)->text().startsWith(QStringLiteral("是")),
@@ -70,13 +69,14 @@ private slots:
         QTest::newRow("nothing") << QString() << QByteArray();
         QTest::newRow("ascii") << QStringLiteral("dd1=100(mm)\r\n") << QByteArray("dd1=100(mm)\r\n");
         QTest::newRow("signs and greek") << QStringLiteral("°·Δαε≠≡") << QByteArray::fromHex("a1e3a1a4a6a4a6c1a6c5a1d9a1d4");
-        QTest::newRow("full-width punctuation") << QStringLiteral("。！＇，：？～")
-                                                << QByteArray::fromHex("a1a3a3a1a3a7a3aca3baa3bfa1ab");
+        QTest::newRow("full-width punctuation")
+            << QStringLiteral("。！＇，：？～") << QByteArray::fromHex("a1a3a3a1a3a7a3aca3baa3bfa1ab");
         // Every Chinese character of the lists and messages, in code point order.
         QTest::newRow("chinese of the program")
-            << QStringLiteral("一上下不个中为于从传作使保修值入况准分列则初别到力功动包化单印原参取变可号合否和围圆在型基增大"
-                              "如存定宜实小尚工已带常平应度式张径心性您情打择据接推提插数整新时是最未本机束板构果根正步比法"
-                              "滑率理用由的目直知确示稳算系紧结统腹般范荐荷行表角计请质距转轮轴载较辐输近进选递通速重量长间际额")
+            << QStringLiteral(
+                   "一上下不个中为于从传作使保修值入况准分列则初别到力功动包化单印原参取变可号合否和围圆在型基增大"
+                   "如存定宜实小尚工已带常平应度式张径心性您情打择据接推提插数整新时是最未本机束板构果根正步比法"
+                   "滑率理用由的目直知确示稳算系紧结统腹般范荐荷行表角计请质距转轮轴载较辐输近进选递通速重量长间际额")
             << QByteArray::fromHex(
                    "d2bbc9cfcfc2b2bbb8f6d6d0ceaad3dab4d3b4abd7f7cab9b1a3d0ded6b5c8ebbff6d7bcb7d6c1d0d4f2b3f5b1f0b5bdc1a6"
                    "b9a6b6afb0fcbbafb5a5d3a1d4adb2cec8a1b1e4bfc9bac5bacfb7f1bacdcea7d4b2d4dad0cdbbf9d4f6b4f3c8e7b4e6b6a8"
@@ -198,8 +198,7 @@ private slots:
         const QByteArray manifest(static_cast<const char *>(LockResource(loaded)), int(SizeofResource(exe, found)));
         FreeLibrary(exe);
         for (const char *part : {"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", ">PerMonitorV2<", ">true/pm<",
-                                 "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
-                                 "level=\"asInvoker\""})
+                                 "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", "level=\"asInvoker\""})
             QVERIFY2(manifest.contains(part), part);
     }
 #endif

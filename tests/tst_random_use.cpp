@@ -58,9 +58,10 @@ int ActionsFromEnvironment()
 
 QString Summary(const Stats &s)
 {
-    return QStringLiteral("%1 actions, %2 Ends, %10 dead ends, %3 dialog answers, deepest step %4, "
-                          "completed steps 1-5: %5 %6 %7 %8 %9, %11 reports opened, %12 exported, %13 designs saved and "
-                          "reopened (%14 showing the same lists and results, %15 stopped at a refused value)")
+    return QStringLiteral(
+               "%1 actions, %2 Ends, %10 dead ends, %3 dialog answers, deepest step %4, "
+               "completed steps 1-5: %5 %6 %7 %8 %9, %11 reports opened, %12 exported, %13 designs saved and "
+               "reopened (%14 showing the same lists and results, %15 stopped at a refused value)")
         .arg(s.actions)
         .arg(s.runs)
         .arg(s.dialogs)
@@ -78,7 +79,7 @@ QString Summary(const Stats &s)
         .arg(s.reopenStopped);
 }
 
-} // namespace
+}  // namespace
 
 // The offscreen platform notes every raise and keyboard grab it cannot do; thousands of actions
 // would bury the test's own output under them.

@@ -76,7 +76,7 @@ Reading Read(QWidget *box)
 
 QString Hex(QRgb rgb) { return QColor(rgb).name(); }
 
-} // namespace
+}  // namespace
 
 // What makes the windows readable: the text of disabled result boxes on every state colour, the
 // caret of a number box after a swallowed key, and message boxes wide enough for their title.
@@ -171,8 +171,8 @@ private slots:
         SetBoxColour(edit, before);
         QCOMPARE(Hex(r.background), StateColour(static_cast<BoxColour>(colour)).name());
         QVERIFY2(r.contrast >= 4.5, qPrintable(QStringLiteral("%1 text %2 on %3: %4:1")
-                                                    .arg(edit->text(), Hex(r.text), Hex(r.background))
-                                                    .arg(r.contrast, 0, 'f', 2)));
+                                                   .arg(edit->text(), Hex(r.text), Hex(r.background))
+                                                   .arg(r.contrast, 0, 'f', 2)));
         // Still grey, not the black of an enabled box: the box reads as a result, not an input.
         QVERIFY2(qGray(r.text) >= 0x30, qPrintable(Hex(r.text)));
     }
@@ -216,8 +216,9 @@ private slots:
         QTest::newRow("refused input") << int(QMessageBox::Warning) << InvalidParameterText();
         QTest::newRow("second copy") << int(QMessageBox::Critical) << QStringLiteral("程序正在运行，不能重复加载！");
         QTest::newRow("belt number") << int(QMessageBox::Question)
-                                     << QStringLiteral("V带根数Z通常应小于8～10根，计算结果5根是否合理？\r\n"
-                                                       "如果不合理，请重新选择V带型号。");
+                                     << QStringLiteral(
+                                            "V带根数Z通常应小于8～10根，计算结果5根是否合理？\r\n"
+                                            "如果不合理，请重新选择V带型号。");
     }
 
     void messageBoxShowsWholeTitle()

@@ -52,7 +52,7 @@ QString KlCell(const QString &type, const QString &length, bool *found)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 void TestReferenceData::kaFactors_data()
 {
@@ -83,10 +83,8 @@ void TestReferenceData::speedHeads_data()
     QTest::addColumn<QStringList>("speeds");
     QTest::newRow("P1 Y to B") << false << 0 << Split("400 730 800 980 1200 1460 1600 2000 2400 2800 3200 3600 4000");
     QTest::newRow("P1 C to E") << false << 1 << Split("200 300 400 500 600 730 800 980 1200 1460 1600 1800 2000");
-    QTest::newRow("ΔP1 Y to B") << true << 0
-                                << Split("400 730 800 980 1200 1460 1600 2000 2400 2800 3200 3600 4000 5000");
-    QTest::newRow("ΔP1 C to E") << true << 1
-                                << Split("200 300 400 500 600 730 800 980 1200 1460 1600 1800 2000 2200");
+    QTest::newRow("ΔP1 Y to B") << true << 0 << Split("400 730 800 980 1200 1460 1600 2000 2400 2800 3200 3600 4000 5000");
+    QTest::newRow("ΔP1 C to E") << true << 1 << Split("200 300 400 500 600 730 800 980 1200 1460 1600 1800 2000 2200");
 }
 
 void TestReferenceData::speedHeads()
@@ -132,11 +130,13 @@ void TestReferenceData::p1Rows_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("diameter");
     QTest::addColumn<QStringList>("cells");
+    // clang-format off
     QTest::newRow("Y 20") << 0 << "Y" << "20" << Split("— — — 0.01 0.02 0.02 0.03 0.03 0.04 0.04 0.05 0.06 0.06");
     QTest::newRow("A 100") << 0 << "A" << "100"
                            << Split("0.47 0.77 0.83 0.97 1.14 1.32 1.42 1.66 1.87 2.05 2.19 2.28 2.34");
     QTest::newRow("E 1000") << 1 << "E" << "1000"
                             << Split("28.52 39.17 47.52 53.12 55.45 52.26 48.19 — — — — — —");
+    // clang-format on
 }
 
 void TestReferenceData::p1Rows()
@@ -156,12 +156,14 @@ void TestReferenceData::deltaP1Rows_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("ratio");
     QTest::addColumn<QStringList>("cells");
+    // clang-format off
     QTest::newRow("Y 1.35～1.51") << 0 << "Y" << "1.35～1.51"
                                  << Split("0.00 0.00 0.00 0.01 0.01 0.01 0.01 0.01 0.01 0.02 0.02 0.02 0.02 0.02");
     QTest::newRow("A ≥2") << 0 << "A" << "≥2"
                           << Split("0.05 0.09 0.10 0.11 0.15 0.17 0.19 0.24 0.29 0.34 0.39 0.44 0.48 0.60");
     QTest::newRow("E ≥2") << 1 << "E" << "≥2"
                           << Split("1.21 1.86 2.48 3.10 3.72 4.34 4.96 5.89 7.21 8.78 — — — —");
+    // clang-format on
 }
 
 void TestReferenceData::deltaP1Rows()
@@ -243,6 +245,7 @@ void TestReferenceData::klFilledRanges_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("last");
+    // clang-format off
     QTest::newRow("Y") << "Y" << "200" << "0.81" << "500" << "1.02";
     QTest::newRow("Z") << "Z" << "400" << "0.87" << "1800" << "1.18";
     QTest::newRow("A") << "A" << "630" << "0.81" << "4000" << "1.19";
@@ -250,6 +253,7 @@ void TestReferenceData::klFilledRanges_data()
     QTest::newRow("C") << "C" << "1600" << "0.83" << "10000" << "1.23";
     QTest::newRow("D") << "D" << "2800" << "0.83" << "16000" << "1.22";
     QTest::newRow("E") << "E" << "4500" << "0.90" << "16000" << "1.18";
+    // clang-format on
 }
 
 // A type's factors fill one unbroken run of lengths; outside it the cells are "—" or absent.
@@ -333,6 +337,7 @@ void TestReferenceData::datumLengthBars_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
+    // clang-format off
     QTest::newRow("Y") << 0 << "Y" << "200" << "500";
     QTest::newRow("Z") << 1 << "Z" << "400" << "1600";
     QTest::newRow("A") << 2 << "A" << "630" << "2800";
@@ -340,6 +345,7 @@ void TestReferenceData::datumLengthBars_data()
     QTest::newRow("C") << 4 << "C" << "1800" << "10000";
     QTest::newRow("D") << 5 << "D" << "3150" << "14000";
     QTest::newRow("E") << 6 << "E" << "4500" << "14000";
+    // clang-format on
 }
 
 void TestReferenceData::datumLengthBars()

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "app/wizard.h"
+#include "core/reference_data.h"
 #include "reference/draw_kit.h"
 #include "reference/pictures.h"
-#include "core/reference_data.h"
 #include "reference/renderers.h"
 #include "shell/fonts.h"
 #include "steps/form_a.h"
@@ -63,8 +63,8 @@ private slots:
 
 namespace {
 
-const Picture kAll[] = {Picture::KaTable,   Picture::BeltTypeChart, Picture::DatumLength, Picture::FactorTables,
-                        Picture::SolidPulley, Picture::WebPulley,   Picture::SpokedPulley};
+const Picture kAll[] = {Picture::KaTable,     Picture::BeltTypeChart, Picture::DatumLength, Picture::FactorTables,
+                        Picture::SolidPulley, Picture::WebPulley,     Picture::SpokedPulley};
 
 const char *Name(Picture picture)
 {
@@ -166,7 +166,7 @@ bool RowsHaveInk(const QImage &image, const QRect &rect)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 void TestReferencePictures::sizes_data()
 {
@@ -327,8 +327,9 @@ void TestReferencePictures::tablesCrispAtRatioOne()
             }
         }
     }
-    QVERIFY2(smoothed == 0, qPrintable(QStringLiteral("%1 smoothed pixels, the first at %2,%3")
-                                           .arg(smoothed).arg(first.x()).arg(first.y())));
+    QVERIFY2(
+        smoothed == 0,
+        qPrintable(QStringLiteral("%1 smoothed pixels, the first at %2,%3").arg(smoothed).arg(first.x()).arg(first.y())));
     // At ratio 2 the smoothed outlines are kept: they are finer there than any bitmap.
     const QImage fine = refdraw::RenderPicture(picture, 2.0).toImage().convertToFormat(QImage::Format_RGB32);
     int grey = 0;
@@ -464,8 +465,8 @@ void TestReferencePictures::chartMarksInTheirRegions()
         const QRectF &box = chart.labelBoxes[i];
         for (const QPointF &corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
             QVERIFY2(ChartRegion(chart, corner) == regions[i],
-                     qPrintable(QStringLiteral("%1 reaches into %2").arg(refdata::Data().diameterLabels[i].text,
-                                                                        letters.at(ChartRegion(chart, corner)))));
+                     qPrintable(QStringLiteral("%1 reaches into %2")
+                                    .arg(refdata::Data().diameterLabels[i].text, letters.at(ChartRegion(chart, corner)))));
     }
 }
 
@@ -494,8 +495,10 @@ void TestReferencePictures::factorBands()
     QCOMPARE(band.top, top);
     QCOMPARE(band.bottom, bottom);
     const QRect rows(0, top, 530, bottom - top + 1);
-    QVERIFY2(rows.contains(band.titleRect), qPrintable(QStringLiteral("title %1,%2").arg(band.titleRect.top()).arg(band.titleRect.bottom())));
-    QVERIFY2(rows.contains(band.tableRect), qPrintable(QStringLiteral("table %1,%2").arg(band.tableRect.top()).arg(band.tableRect.bottom())));
+    QVERIFY2(rows.contains(band.titleRect),
+             qPrintable(QStringLiteral("title %1,%2").arg(band.titleRect.top()).arg(band.titleRect.bottom())));
+    QVERIFY2(rows.contains(band.tableRect),
+             qPrintable(QStringLiteral("table %1,%2").arg(band.tableRect.top()).arg(band.tableRect.bottom())));
     QVERIFY(band.titleRect.bottom() < band.tableRect.top());
     // The viewer shows 480 pixels before scrolling sideways; titles are readable from the start.
     QVERIFY(band.titleRect.right() < 480);
@@ -606,8 +609,8 @@ void TestReferencePictures::klTableFitsTheViewer()
     QCOMPARE(kl.tableRect.bottom(), kl.bottom - 1);
     const QImage image = refdraw::RenderPicture(Picture::FactorTables, bitmapText ? 1.0 : 2.0).toImage();
     const int ratio = bitmapText ? 1 : 2;
-    QVERIFY(RowsHaveInk(image, QRect(kl.tableRect.left() * ratio, kl.tableRect.bottom() * ratio,
-                                     kl.tableRect.width() * ratio, ratio)));
+    QVERIFY(RowsHaveInk(
+        image, QRect(kl.tableRect.left() * ratio, kl.tableRect.bottom() * ratio, kl.tableRect.width() * ratio, ratio)));
 }
 
 // The real step-4 viewer at the ends of its bars: at the vertical maximum its last picture

@@ -1,25 +1,25 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QAbstractItemView>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
-#include <QSet>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
-#include <QtEndian>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <memory>
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
@@ -28,10 +28,10 @@
 #include "app/wizard.h"
 #include "core/design_session.h"
 #include "core/number_text.h"
-#include "output/report_document.h"
-#include "output/odt_package.h"
-#include "output/report_output.h"
 #include "core/report_tables.h"
+#include "output/odt_package.h"
+#include "output/report_document.h"
+#include "output/report_output.h"
 #include "output/report_sketches.h"
 #include "output/report_window.h"
 #include "shell/fonts.h"
@@ -56,7 +56,6 @@
 //   VBELT_UPDATE_GOLDEN=1 ctest --test-dir build -R tst_report
 // (tst_report runs first) and review the diff of tests/data/reports before committing it.
 namespace {
-
 
 const QDate kDate(2026, 3, 9);
 
@@ -126,7 +125,7 @@ QString XmlError(const QByteArray &xml)
     return reader.hasError() ? reader.errorString() : QString();
 }
 
-} // namespace
+}  // namespace
 
 class TestReport : public QObject
 {
@@ -195,7 +194,10 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
 #endif
     }
-    void init() { QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/report.ini")); }
+    void init()
+    {
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/report.ini"));
+    }
     void cleanup() { wizard.reset(); }
 
     // The designs typed into the windows give the records of the report's fixtures, from which
@@ -220,7 +222,8 @@ private slots:
         const QString text = reportText();
         QCOMPARE(today.section(QLatin1Char('\n'), 2), text.section(QLatin1Char('\n'), 2));
         // The two-column form: its head, then the sections.
-        QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 2, 4), QStringLiteral("设计计算及说明\n结果\n一、设计条件"));
+        QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 2, 4),
+                 QStringLiteral("设计计算及说明\n结果\n一、设计条件"));
 
         const QByteArray fixture = RecordFixtureBytes(wizard->session().record(), wizard->session().listThrough(5));
         const QString path = RecordFixturePath(design);
@@ -239,8 +242,8 @@ private slots:
         QTest::addColumn<bool>("newA0");      // a0 changed after Ld, the angle taken again
         QTest::addColumn<QString>("newDd2");  // step 2 done again with this dd2, the angle taken again
         QTest::addColumn<QString>("notice");
-        QTest::newRow("a0 changed after Ld") << true << QString()
-                                              << "L_{d}'和a是按a_{0} = 600 mm计算的；第3步中的a_{0}此后改为900 mm";
+        QTest::newRow("a0 changed after Ld")
+            << true << QString() << "L_{d}'和a是按a_{0} = 600 mm计算的；第3步中的a_{0}此后改为900 mm";
         QTest::newRow("dd2 changed after step 3") << false << "315"
                                                   << "L_{d}'和a是按带轮基准直径d_{d1} = 100 mm、d_{d2} = 355 mm计算的";
     }
@@ -296,7 +299,8 @@ private slots:
         QCOMPARE(wizard->session().record().F0, -125.19f);
         const DesignReport report = ComposeReport(wizard->session().record(), wizard->session().listThrough(5), kDate);
         const QString text = ReportPlainText(report);
-        QVERIFY2(text.contains(QStringLiteral("FQ = 2 z F0 sin(α1/2) = 2 × 1 × (-125.19) × sin(154.38°/2) = -244.15 N")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("FQ = 2 z F0 sin(α1/2) = 2 × 1 × (-125.19) × sin(154.38°/2) = -244.15 N")),
+                 qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("校核：F0 = -125.19 N ≤ 0，不合格：Kα = 4 > 2.5")));
         QVERIFY(text.contains(QStringLiteral("张紧力 F0：-125.19 N（不合格）")));
         QVERIFY(!text.contains(QStringLiteral("F0 = -125.19 N > 0")));
@@ -319,27 +323,34 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("取从动轮（小带轮）基准直径 dd2 = 106 mm")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("校核：小带轮 dd2 = 106 mm ≥ ddmin = 75 mm，合格")));
         QVERIFY(!text.contains(QStringLiteral("校核：dd1 = 315 mm ≥ ddmin")));
-        QVERIFY(text.contains(QStringLiteral("小带轮（从动轮）包角 α2 = 180° − (dd1 − dd2) × 57.3°/a = 180° − (315 − 106) × 57.3°/")));
+        QVERIFY(text.contains(
+            QStringLiteral("小带轮（从动轮）包角 α2 = 180° − (dd1 − dd2) × 57.3°/a = 180° − (315 − 106) × 57.3°/")));
         QVERIFY(text.contains(QStringLiteral("查包角修正系数Kα表（小带轮包角α2 = ")));
-        QVERIFY(text.contains(QStringLiteral("查单根普通V带的基本额定功率P1表（A型，小带轮dd2 = 106 mm，n2 = 1460 r/min）")));
-        QVERIFY(text.contains(QStringLiteral("查单根普通V带额定功率的增量ΔP1表（A型，i = 2.92（“≥2”一行），n2 = 1460 r/min）")));
+        QVERIFY(
+            text.contains(QStringLiteral("查单根普通V带的基本额定功率P1表（A型，小带轮dd2 = 106 mm，n2 = 1460 r/min）")));
+        QVERIFY(
+            text.contains(QStringLiteral("查单根普通V带额定功率的增量ΔP1表（A型，i = 2.92（“≥2”一行），n2 = 1460 r/min）")));
         QVERIFY(text.contains(QStringLiteral("主动轮（大带轮）基准直径 dd1：315 mm")));
         // The pulley structures and the results table name each pulley as it is in this drive.
         QVERIFY2(text.contains(QStringLiteral("dd1 = 315 mm > 300 mm：主动轮（大带轮）结构推荐使用轮辐式结构，"
-                                              "主动轮（大带轮）轮辐的数目Za1=")), qPrintable(text));
+                                              "主动轮（大带轮）轮辐的数目Za1=")),
+                 qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("dd2 = 106 mm ≤ 200 mm：从动轮（小带轮）结构推荐使用实心式结构\n")));
         QVERIFY(text.contains(QStringLiteral("主动轮（大带轮）结构：轮辐式结构")));
         QVERIFY(text.contains(QStringLiteral("从动轮（小带轮）外径 da2：")));
         // Only the parameter list, as fixed, calls pulley 1 the small one, and the report says so.
         const QString body = text.section(QStringLiteral("附录  参数列表"), 0, 0);
-        for (const QString &wrong : {QStringLiteral("小带轮结构"), QStringLiteral("小带轮轮辐"), QStringLiteral("小带轮基准直径 dd1"),
-                                     QStringLiteral("小带轮外径 da1"), QStringLiteral("小带轮包角 α1"), QStringLiteral("  小带轮："),
-                                     QStringLiteral("大带轮基准直径 dd2"), QStringLiteral("：大带轮结构"), QStringLiteral("  大带轮：")})
+        for (const QString &wrong :
+             {QStringLiteral("小带轮结构"), QStringLiteral("小带轮轮辐"), QStringLiteral("小带轮基准直径 dd1"),
+              QStringLiteral("小带轮外径 da1"), QStringLiteral("小带轮包角 α1"), QStringLiteral("  小带轮："),
+              QStringLiteral("大带轮基准直径 dd2"), QStringLiteral("：大带轮结构"), QStringLiteral("  大带轮：")})
             QVERIFY2(!body.contains(wrong), qPrintable(wrong));
-        QVERIFY(text.section(QStringLiteral("附录  参数列表\n"), 1).startsWith(
-            QStringLiteral("参数列表按其固定格式以带轮1为“小带轮”、带轮2为“大带轮”；本设计为增速传动，")));
+        QVERIFY(
+            text.section(QStringLiteral("附录  参数列表\n"), 1)
+                .startsWith(QStringLiteral("参数列表按其固定格式以带轮1为“小带轮”、带轮2为“大带轮”；本设计为增速传动，")));
         QVERIFY(text.contains(QStringLiteral("小带轮结构推荐使用轮辐式结构")));  // the list as it is
-        QVERIFY(!text.contains(QStringLiteral("α1 = ") + RealText(wizard->session().record().alpha1) + QStringLiteral("° ≥ 120°")));
+        QVERIFY(!text.contains(QStringLiteral("α1 = ") + RealText(wizard->session().record().alpha1)
+                               + QStringLiteral("° ≥ 120°")));
         const QStringList broken = FalseRelations(report);
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
     }
@@ -382,7 +393,8 @@ private slots:
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
         QVERIFY(CheckedRelations(report) >= 40);
         const QString text = ReportPlainText(report);
-        QVERIFY(text.contains(QStringLiteral("V带：") + TypeLetter(wizard->session().record()) + QLatin1Char('-') + entries[6]));
+        QVERIFY(
+            text.contains(QStringLiteral("V带：") + TypeLetter(wizard->session().record()) + QLatin1Char('-') + entries[6]));
         QVERIFY(!text.contains(QStringLiteral("表中查不到")));
         QVERIFY(wizard->session().record().z < 8);
     }
@@ -415,7 +427,8 @@ private slots:
         for (QLineEdit *box : {report->txtDesigner, report->txtClass, report->txtDate}) {
             EnterText(box, QString());
         }
-        QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1), QStringLiteral("日期：") + report->report().date);
+        QCOMPARE(ReportPlainText(report->report()).section(QLatin1Char('\n'), 1, 1),
+                 QStringLiteral("日期：") + report->report().date);
     }
 
     // A title-block box takes one line of the report: a paste with a tab or a line break is
@@ -455,8 +468,10 @@ private slots:
         EnterText(report->txtDs1, QStringLiteral("28.5x-"));
         QCOMPARE(report->txtDs1->text(), QStringLiteral("28.5"));
         const QString text = ReportPlainText(report->report());
-        QVERIFY2(text.contains(QStringLiteral("轴的直径 ds = 28.5 mm：轮毂外径 d1 = (1.8～2)ds = 51.3～57 mm，轮毂长度 L = (1.5～2)ds = 42.75～57 mm")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral(
+                "轴的直径 ds = 28.5 mm：轮毂外径 d1 = (1.8～2)ds = 51.3～57 mm，轮毂长度 L = (1.5～2)ds = 42.75～57 mm")),
+            qPrintable(text));
         QCOMPARE(text.count(formulas), 1);
         QVERIFY(report->Text->toPlainText().contains(QStringLiteral("51.3～57 mm")));
         const QStringList broken = FalseRelations(report->report());
@@ -535,10 +550,12 @@ private slots:
         const QTextTableCell cell = form->cellAt(notice);
         QTextCursor inCell = cell.firstCursorPosition();
         inCell.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        QVERIFY2(inCell.selectedText().startsWith(QStringLiteral("单根V带的基本额定功率")), qPrintable(inCell.selectedText()));
+        QVERIFY2(inCell.selectedText().startsWith(QStringLiteral("单根V带的基本额定功率")),
+                 qPrintable(inCell.selectedText()));
         const QString html = ReportHtml(report->report());
         const QString nb(QChar::Nbsp);
-        QVERIFY(html.contains(QStringLiteral("π") + nb + QStringLiteral("×") + nb + QStringLiteral("100") + nb + QStringLiteral("×")));
+        QVERIFY(html.contains(QStringLiteral("π") + nb + QStringLiteral("×") + nb + QStringLiteral("100") + nb
+                              + QStringLiteral("×")));
         QVERIFY(html.contains(QStringLiteral("(100 +") + nb + QStringLiteral("280)")));  // breakable before the term
     }
 
@@ -548,6 +565,7 @@ private slots:
     {
         QTest::addColumn<QString>("linePrefix");
         QTest::addColumn<QString>("result");
+        // clang-format off
         QTest::newRow("input") << "传递功率 P = " << "P = 5.5 kW";
         QTest::newRow("formula") << "P_{c} = K_{A} P = " << "P_{c} = 6.05 kW";
         QTest::newRow("chosen type") << "根据 P_{c} = " << "A型";
@@ -560,6 +578,7 @@ private slots:
         QTest::newRow("structure") << "d_{d2} = 315 mm > 300 mm：" << "轮辐式结构";
         QTest::newRow("groove angle") << "d_{d1} = 112 mm ≤ 118 mm" << "φ_{1} = 34°";
         QTest::newRow("table look-up") << "查包角修正系数" << "";
+        // clang-format on
     }
     void twoColumnForm()
     {
@@ -597,8 +616,8 @@ private slots:
     {
         QFETCH(float, value);
         DesignRecord r;
-        for (float *f : {&r.P, &r.n1, &r.n2, &r.epsilon, &r.KA, &r.Pc, &r.dd1, &r.dd2, &r.v, &r.a, &r.a0, &r.Ld, &r.Ld0,
-                         &r.alpha1, &r.P1, &r.deltaP1, &r.Kalpha, &r.KL, &r.z, &r.q, &r.F0, &r.FQ})
+        for (float *f : {&r.P,  &r.n1,  &r.n2,     &r.epsilon, &r.KA,      &r.Pc,     &r.dd1, &r.dd2, &r.v, &r.a,  &r.a0,
+                         &r.Ld, &r.Ld0, &r.alpha1, &r.P1,      &r.deltaP1, &r.Kalpha, &r.KL,  &r.z,   &r.q, &r.F0, &r.FQ})
             *f = value;
         r.beltTypeName = QStringLiteral("A型");
         r.loadType = QStringLiteral("载荷平稳");
@@ -607,7 +626,9 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
         // The sketches' pictures are embedded as base64, whose letters may spell anything.
         static const QRegularExpression picture(QStringLiteral("data:image/png;base64,[^\"]*"));
-        QVERIFY(!ReportHtml(ComposeReport(r, QString(), kDate)).remove(picture).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+        QVERIFY(!ReportHtml(ComposeReport(r, QString(), kDate))
+                     .remove(picture)
+                     .contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     }
 
     // Every value of the parameter list appears in the report with the list's own digits, and
@@ -648,7 +669,8 @@ private slots:
         typeDesign(d);
         QVERIFY(wizard->session().record().speedAcceptedOutsideRange);
         QVERIFY(!wizard->session().record().angleAcceptedOutsideRange);
-        QVERIFY(reportText().contains(QStringLiteral("v = 3.8 m/s，不在一般范围5～25 m/s之内，经设计者确认接受（超出推荐范围）")));
+        QVERIFY(reportText().contains(
+            QStringLiteral("v = 3.8 m/s，不在一般范围5～25 m/s之内，经设计者确认接受（超出推荐范围）")));
 
         // A small centre distance gives an angle below 120°, accepted with 是.
         DesignData narrow = NamedDesign(QStringLiteral("step_defaults"));
@@ -656,7 +678,8 @@ private slots:
         typeDesign(narrow);
         QVERIFY(!wizard->session().record().speedAcceptedOutsideRange);
         QVERIFY(wizard->session().record().angleAcceptedOutsideRange);
-        QVERIFY2(reportText().contains(QStringLiteral("< 120°，经设计者确认接受（超出推荐范围）")), qPrintable(reportText()));
+        QVERIFY2(reportText().contains(QStringLiteral("< 120°，经设计者确认接受（超出推荐范围）")),
+                 qPrintable(reportText()));
 
         // Back in step 3 with a wide centre distance: accepted within the range.
         FormF0 *five = wizard->step5();
@@ -757,12 +780,14 @@ private slots:
 
         QProcess text;
         // In the order the text is drawn, so the lines of a cell that wraps are not read across the row.
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString extracted = Squeezed(QString::fromUtf8(text.readAllStandardOutput()));
         // Every line of the report; the PDF sets the square as a raised 2.
         for (const QString &line : DocumentTexts(report->report()))
-            QVERIFY2(HoldsLine(extracted, Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))), qPrintable(line));
+            QVERIFY2(HoldsLine(extracted, Squeezed(line).replace(QStringLiteral("²"), QStringLiteral("2"))),
+                     qPrintable(line));
         QVERIFY(extracted.contains(QStringLiteral("第1页，共")));
 
         QProcess info;
@@ -840,7 +865,8 @@ private slots:
         // Western text in the Latin face the PDF uses; Chinese text takes the Song face of the default style.
         QVERIFY(content.count(QStringLiteral("fo:font-family=\"") + LatinFamily() + QLatin1Char('"')) >= 10);
         content.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-        content.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        content.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         content.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
         content.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         content = Squeezed(content);
@@ -895,13 +921,19 @@ private slots:
             QVERIFY2(XmlError(xml).isEmpty(), qPrintable(entry + QLatin1Char(' ') + XmlError(xml)));
         }
         const QString styles = QString::fromUtf8(Unzipped(path, QStringLiteral("styles.xml"), &ok));
-        QVERIFY2(styles.contains(QRegularExpression(QStringLiteral(
-                     "<style:master-page style:name=\"Standard\" style:page-layout-name=\"A4\">\\s*<style:header>\\s*"
-                     "<text:p text:style-name=\"Header\">") + title + QStringLiteral("</text:p>\\s*</style:header>\\s*"
-                     "<style:footer>\\s*<text:p text:style-name=\"Footer\">第<text:page-number text:select-page=\"current\">1"
-                     "</text:page-number>页，共<text:page-count>1</text:page-count>页</text:p>"))),
-                 qPrintable(styles));
-        QVERIFY(styles.contains(QStringLiteral("<style:page-layout-properties fo:page-width=\"210mm\" fo:page-height=\"297mm\"")));
+        QVERIFY2(
+            styles.contains(QRegularExpression(
+                QStringLiteral(
+                    "<style:master-page style:name=\"Standard\" style:page-layout-name=\"A4\">\\s*<style:header>\\s*"
+                    "<text:p text:style-name=\"Header\">")
+                + title
+                + QStringLiteral(
+                    "</text:p>\\s*</style:header>\\s*"
+                    "<style:footer>\\s*<text:p text:style-name=\"Footer\">第<text:page-number text:select-page=\"current\">1"
+                    "</text:page-number>页，共<text:page-count>1</text:page-count>页</text:p>"))),
+            qPrintable(styles));
+        QVERIFY(styles.contains(
+            QStringLiteral("<style:page-layout-properties fo:page-width=\"210mm\" fo:page-height=\"297mm\"")));
         QVERIFY(styles.contains(QStringLiteral("style:font-family-asian=\"") + SongFamily() + QLatin1Char('"')));
         QVERIFY(styles.contains(QStringLiteral("fo:font-family=\"") + LatinFamily() + QLatin1Char('"')));
         const QString meta = QString::fromUtf8(Unzipped(path, QStringLiteral("meta.xml"), &ok));
@@ -916,7 +948,8 @@ private slots:
         QVERIFY(!twice.isEmpty());
         QCOMPARE(twice.count("styles.xml"), odt.count("styles.xml"));
         error.clear();
-        QVERIFY(StyledOdtPackage(QByteArray("PK\x03\x04 not a package"), title, LatinFamily(), SongFamily(), &error).isEmpty());
+        QVERIFY(
+            StyledOdtPackage(QByteArray("PK\x03\x04 not a package"), title, LatinFamily(), SongFamily(), &error).isEmpty());
         QCOMPARE(error, QStringLiteral("ODT文档未能生成"));
         error.clear();
         QVERIFY(StyledOdtPackage(odt.mid(0, odt.size() / 2), title, LatinFamily(), SongFamily(), &error).isEmpty());
@@ -991,8 +1024,9 @@ private slots:
         QVERIFY(WriteBytes(path, old));
         // Modes that Windows' read-only attribute can hold too.
         const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        const QFileDevice::Permissions mode =
-            readOnlyFile ? readable : readable | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        const QFileDevice::Permissions mode = readOnlyFile ? readable
+                                                           : readable | QFileDevice::WriteOwner | QFileDevice::WriteGroup
+                                                                 | QFileDevice::WriteOther;
         QVERIFY(QFile::setPermissions(path, mode));
         const auto reopen = qScopeGuard([&] {
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -1051,7 +1085,8 @@ private slots:
         QVERIFY(QFileInfo::exists(file));
 
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
         // Two copies, each of every page.

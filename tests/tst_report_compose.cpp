@@ -18,7 +18,10 @@
 // and review the diff of tests/data/reports before committing it.
 namespace {
 
-QString GoldenPath(const QString &name) { return QStringLiteral(VBELT_TEST_DATA "/reports/") + name + QStringLiteral(".txt"); }
+QString GoldenPath(const QString &name)
+{
+    return QStringLiteral(VBELT_TEST_DATA "/reports/") + name + QStringLiteral(".txt");
+}
 
 const QDate kDate(2026, 3, 9);
 
@@ -28,7 +31,7 @@ QByteArray FileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class TestReportCompose : public QObject
 {
@@ -40,8 +43,7 @@ private slots:
         QTest::addColumn<QStringList>("notices");  // the flagged table values, in report order
 
         QTest::newRow("step defaults: P1 far from the table") << "step_defaults" << QStringList{"查表值约为1.313"};
-        QTest::newRow("solid and web pulleys") << "web_pulley"
-                                               << QStringList{"查表值约为1.306", "查表值约为1.043"};
+        QTest::newRow("solid and web pulleys") << "web_pulley" << QStringList{"查表值约为1.306", "查表值约为1.043"};
         QTest::newRow("solid and spoked pulleys")
             << "spoked_pulley" << QStringList{"按本程序的选型图（近似图）", "查表值约为3.213", "查表值约为0.457"};
         QTest::newRow("the guide's worked example") << "guide_example" << QStringList{};
@@ -91,8 +93,10 @@ private slots:
             << 1;
         QTest::newRow("a of a0 = 600") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 600 + (2000 − 1941.81)/2 ≈ 629 mm" << 0;
         QTest::newRow("a of a0 = 900") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 900 + (2000 − 1941.81)/2 ≈ 629 mm" << 1;
-        QTest::newRow("negative a, taken towards zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -255 mm" << 0;
-        QTest::newRow("angle over a negative a") << "α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (280 − 100) × 57.3°/(-256) = 220.29°" << 0;
+        QTest::newRow("negative a, taken towards zero")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -255 mm" << 0;
+        QTest::newRow("angle over a negative a")
+            << "α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (280 − 100) × 57.3°/(-256) = 220.29°" << 0;
         QTest::newRow("a far below zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 1632 + (85 − 5871.59)/2 ≈ -1260 mm" << 0;
         QTest::newRow("a rounded the wrong way") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 ≈ 494 mm" << 1;
         QTest::newRow("sine of a large angle of seven digits")
@@ -101,13 +105,20 @@ private slots:
             << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 2 × 1.530787E+07 × sin(20535.81°/2) = -8431332 N" << 1;
         QTest::newRow("negative a near a half, taken towards zero")
             << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6079 mm" << 0;
-        QTest::newRow("negative a two units off") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6078 mm" << 1;
-        QTest::newRow("operands of seven digits") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 999999 + (99999 − 2222710)/2 ≈ -61355 mm" << 0;
-        QTest::newRow("a rounding written as an equation") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 = 493 mm" << 1;
+        QTest::newRow("negative a two units off")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6078 mm" << 1;
+        QTest::newRow("operands of seven digits")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 999999 + (99999 − 2222710)/2 ≈ -61355 mm" << 0;
+        QTest::newRow("a rounding written as an equation")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 = 493 mm" << 1;
         QTest::newRow("square and quotient")
-            << "F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × 9 × (2.5/0.95 − 1)/(4 × 7.59) + 0.1 × 7.59^{2} = 247.6 N" << 0;
-        QTest::newRow("sine of degrees") << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 4 × 247.75 × sin(159.08°/2) = 1949.06 N" << 0;
-        QTest::newRow("two clauses") << "0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (100 + 280) = 266 mm，2 × (100 + 280) = 760 mm" << 0;
+            << "F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × 9 × (2.5/0.95 − 1)/(4 × 7.59) + 0.1 × 7.59^{2} = 247.6 N"
+            << 0;
+        QTest::newRow("sine of degrees") << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 4 × 247.75 × sin(159.08°/2) = 1949.06 N"
+                                         << 0;
+        QTest::newRow("two clauses")
+            << "0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (100 + 280) = 266 mm，2 × (100 + 280) = 760 mm"
+            << 0;
         QTest::newRow("a range that holds") << "校核：266 mm ≤ a_{0} = 500 mm ≤ 760 mm，合格" << 0;
         QTest::newRow("a false inequality") << "校核：266 mm ≤ a_{0} = 900 mm ≤ 760 mm，超出推荐范围" << 1;
         QTest::newRow("exponent forms") << "i = n_{1}/n_{2} = 1.234568E+07/1E-04 = 1.234568E+11" << 0;
@@ -116,12 +127,18 @@ private slots:
             << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 1 × (-125.19) × sin(154.38°/2) = -244.15 N" << 0;
         QTest::newRow("negative operand, wrong result")
             << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 1 × (-125.19) × sin(154.38°/2) = 244.15 N" << 1;
-        QTest::newRow("negative tension checked") << "校核：F_{0} = -125.19 N ≤ 0，不合格：K_{α} = 4 > 2.5，使2.5/K_{α} − 1为负" << 0;
-        QTest::newRow("percentage") << "转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (478.5 − 500)/500 × 100% = -4.3%" << 0;
-        QTest::newRow("wrong percentage") << "转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (478.5 − 500)/500 × 100% = -4.5%" << 1;
+        QTest::newRow("negative tension checked")
+            << "校核：F_{0} = -125.19 N ≤ 0，不合格：K_{α} = 4 > 2.5，使2.5/K_{α} − 1为负" << 0;
+        QTest::newRow("percentage") << "转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (478.5 − 500)/500 × 100% = -4.3%"
+                                    << 0;
+        QTest::newRow("wrong percentage")
+            << "转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (478.5 − 500)/500 × 100% = -4.5%" << 1;
         QTest::newRow("deviation outside the allowance") << "校核：-5% ≤ Δn_{2} = -6.2% ≤ 5%，合格" << 1;
-        QTest::newRow("series neighbours") << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << 0;
-        QTest::newRow("false series neighbours") << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1813 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << 1;
+        QTest::newRow("series neighbours")
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格"
+            << 0;
+        QTest::newRow("false series neighbours")
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1813 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << 1;
     }
     void relationReader()
     {
@@ -143,6 +160,7 @@ private slots:
         QTest::addColumn<float>("n2");
         QTest::addColumn<QString>("expected");  // "" for no value
 
+        // clang-format off
         QTest::newRow("P1 cell") << "P1" << "A型" << 100.f << 1460.f << 500.f << "1.32";
         QTest::newRow("P1 between speeds") << "P1" << "A型" << 100.f << 1450.f << 500.f << "1.313";
         QTest::newRow("P1 between diameters") << "P1" << "A型" << 112.f << 1460.f << 500.f << "1.613";
@@ -154,7 +172,9 @@ private slots:
         QTest::newRow("dP1 i >= 2") << "dP1" << "A型" << 0.f << 1460.f << 500.f << "0.17";
         QTest::newRow("dP1 i in 1.35-1.51") << "dP1" << "A型" << 0.f << 1460.f << 1000.f << "0.13";
         QTest::newRow("dP1 i between the rows") << "dP1" << "A型" << 0.f << 1460.f << 850.f << "";
+        // clang-format on
         // A speed-up drive reads both tables at its small pulley, pulley 2, and that pulley's speed n2.
+        // clang-format off
         QTest::newRow("P1 speed-up drive") << "P1" << "A型" << 100.f << 500.f << 1460.f << "1.32";
         QTest::newRow("dP1 speed-up drive") << "dP1" << "A型" << 0.f << 500.f << 1460.f << "0.17";
         QTest::newRow("Kalpha cell") << "Kalpha" << "A型" << 150.f << 1460.f << 500.f << "0.92";
@@ -164,6 +184,7 @@ private slots:
         QTest::newRow("KL cell") << "KL" << "A型" << 1600.f << 1460.f << 500.f << "0.99";
         QTest::newRow("KL across the blocks") << "KL" << "A型" << 2108.f << 1460.f << 500.f << "1.043";
         QTest::newRow("KL dash cell") << "KL" << "Z型" << 2000.f << 1460.f << 500.f << "";
+        // clang-format on
     }
     void tableLookUps()
     {
@@ -196,15 +217,23 @@ private slots:
         QTest::addColumn<float>("Ld");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("notice");
-        QTest::newRow("dd1 between 112 and 118") << 113.f << 1600.f
+        QTest::newRow("dd1 between 112 and 118")
+            << 113.f << 1600.f
             << "校核：d_{d1} = 113 mm，不是带轮基准直径系列中的数值（相邻的系列值为112 mm和118 mm），不合格" << false;
-        QTest::newRow("dd1 of the series") << 112.f << 1600.f << "校核：d_{d1} = 112 mm，为带轮基准直径系列中的数值，合格" << false;
-        QTest::newRow("Ld not of the series") << 112.f << 1430.f
-            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d} = 1430 mm不是A型带的基准长度系列中的数值，不合格" << false;
-        QTest::newRow("Ld the neighbour above") << 112.f << 1800.f
-            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << false;
-        QTest::newRow("Ld a farther series length") << 112.f << 2000.f
-            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d}为A型带的基准长度系列中的数值，合格" << true;
+        QTest::newRow("dd1 of the series")
+            << 112.f << 1600.f << "校核：d_{d1} = 112 mm，为带轮基准直径系列中的数值，合格" << false;
+        QTest::newRow("Ld not of the series")
+            << 112.f << 1430.f
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d} = 1430 mm不是A型带的基准长度系列中的数值，不合格"
+            << false;
+        QTest::newRow("Ld the neighbour above")
+            << 112.f << 1800.f
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格"
+            << false;
+        QTest::newRow("Ld a farther series length")
+            << 112.f << 2000.f
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d}为A型带的基准长度系列中的数值，合格"
+            << true;
     }
     void seriesChecks()
     {

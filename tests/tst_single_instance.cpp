@@ -15,9 +15,9 @@
 
 #include "app/program.h"
 #include "app/wizard.h"
+#include "core/design_file.h"
 #include "shell/messages.h"
 #include "shell/single_instance.h"
-#include "core/design_file.h"
 #include "testkit.h"
 #include "testkit_design_file.h"
 #include "testkit_display.h"
@@ -72,7 +72,7 @@ int GrabChild(int argc, char *argv[])
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 // One running copy at a time: the lock, its stale take-over, and the refusal seen from outside
 // with real processes.
@@ -140,10 +140,10 @@ private:
     {
         const QString pid = QString::number(second.processId());
         QByteArray window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--pid"), pid}))
-                                      .isEmpty(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(window = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid}))
+                 .isEmpty(),
+            10000);
         const QString id = QString::fromLatin1(window.split('\n').last());
         QCOMPARE(QString::fromUtf8(Run({QStringLiteral("getwindowname"), id})), QStringLiteral("普通V带传动设计计算"));
         QProcess grab;
@@ -153,7 +153,8 @@ private:
         grab.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(grab.waitForFinished(20000));
         const QByteArray parts = grab.readAllStandardOutput();
-        QCOMPARE(parts, QByteArray("size same\nerror icon same\nexclamation icon different\ntext same\nother text different\n"));
+        QCOMPARE(parts,
+                 QByteArray("size same\nerror icon same\nexclamation icon different\ntext same\nother text different\n"));
         QVERIFY(second.state() == QProcess::Running);  // waits for its OK
         Run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
         Run({QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("Return")});
@@ -245,8 +246,9 @@ private slots:
         program.waitForFinished();
         const QString text = QString::fromLocal8Bit(said);
         QVERIFY2(told, qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("不能创建锁文件") + QDir(runtime.path()).filePath(QStringLiteral("vbelt.lock"))),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("不能创建锁文件") + QDir(runtime.path()).filePath(QStringLiteral("vbelt.lock"))),
+            qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("不检查是否已有程序在运行")), qPrintable(text));
     }
 
@@ -378,8 +380,8 @@ private slots:
     }
 
     // Two real copies of the program on a real X display: the second shows its message, ends
-    // with status 1 after OK and leaves the first running, its window brought to the front; after kill -9 of the first the next
-    // copy starts normally.
+    // with status 1 after OK and leaves the first running, its window brought to the front; after kill -9 of the first the
+    // next copy starts normally.
     void secondCopyOfTheProgram()
     {
         if (Tool(QStringLiteral("Xvfb")).isEmpty() || Tool(QStringLiteral("xdotool")).isEmpty())

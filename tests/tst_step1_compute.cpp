@@ -18,9 +18,9 @@ private slots:
     {
         QVERIFY(w->isVisible());
         QCOMPARE(focused(), w->TextP);
-        for (QWidget *x : {static_cast<QWidget *>(w->TextP), static_cast<QWidget *>(w->Textn1),
-                           static_cast<QWidget *>(w->Textε), static_cast<QWidget *>(w->Textn2),
-                           static_cast<QWidget *>(w->cmdEnd)})
+        for (QWidget *x :
+             {static_cast<QWidget *>(w->TextP), static_cast<QWidget *>(w->Textn1), static_cast<QWidget *>(w->Textε),
+              static_cast<QWidget *>(w->Textn2), static_cast<QWidget *>(w->cmdEnd)})
             QVERIFY2(x->isEnabled(), qPrintable(x->objectName()));
         for (QRadioButton *o : w->Option1) {
             QVERIFY(o->isEnabled());
@@ -54,9 +54,11 @@ private slots:
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("refused");
         QTest::addColumn<bool>("overTyped");  // the refused text replaces the accepted one
+        // clang-format off
         QTest::newRow("1 then 1.9") << "1" << "1.9" << false;
         QTest::newRow("2 over 1.2") << "1.2" << "2" << true;
         QTest::newRow("19 after 1") << "1" << "19" << false;
+        // clang-format on
     }
     void kaRefusalClosesPcAndNext()
     {
@@ -163,32 +165,40 @@ private slots:
         QTest::addColumn<QString>("pcText");
         QTest::addColumn<QString>("list");
         const QString head = QStringLiteral("≡≡≡≡≡参数列表≡≡≡≡≡\r\n");
+        // clang-format off
         QTest::newRow("7.5 kW, 载荷平稳") << "7.5" << "1450" << "400" << "0.01" << 0 << "1.2" << "9kW"
                                        << head + "·V带传递功率P=7.5(kW)\r\n"
+        // clang-format on
                                                  "·原动机转速n1=1450(r/min)\r\n"
                                                  "·从动轮转速n2=400(r/min)\r\n"
                                                  "·V带传动的滑动率ε=0.01\r\n"
                                                  "·工作机载荷性质：载荷平稳\r\n"
                                                  "·工况系数KA=1.2\r\n"
                                                  "·计算功率Pc=9(kW)\r\n";
+        // clang-format off
         QTest::newRow("5.5 kW, 载荷变化很大") << "5.5" << "960" << "320" << "0.02" << 3 << "1.2" << "6.6kW"
                                          << head + "·V带传递功率P=5.5(kW)\r\n"
+        // clang-format on
                                                    "·原动机转速n1=960(r/min)\r\n"
                                                    "·从动轮转速n2=320(r/min)\r\n"
                                                    "·V带传动的滑动率ε=0.02\r\n"
                                                    "·工作机载荷性质：载荷变化很大\r\n"
                                                    "·工况系数KA=1.2\r\n"
                                                    "·计算功率Pc=6.6(kW)\r\n";
+        // clang-format off
         QTest::newRow("2.2 × 1.5 reads 3.3") << "2.2" << "1440" << "480.5" << "0" << 1 << "1.5" << "3.3kW"
                                         << head + "·V带传递功率P=2.2(kW)\r\n"
+        // clang-format on
                                                   "·原动机转速n1=1440(r/min)\r\n"
                                                   "·从动轮转速n2=480.5(r/min)\r\n"
                                                   "·V带传动的滑动率ε=0\r\n"
                                                   "·工作机载荷性质：载荷变化较小\r\n"
                                                   "·工况系数KA=1.5\r\n"
                                                   "·计算功率Pc=3.3(kW)\r\n";
+        // clang-format off
         QTest::newRow("trailing points, 载荷变化较大") << "75." << "1450." << "1." << "0.015" << 2 << "1.8" << "135kW"
                                               << head + "·V带传递功率P=75(kW)\r\n"
+        // clang-format on
                                                         "·原动机转速n1=1450(r/min)\r\n"
                                                         "·从动轮转速n2=1(r/min)\r\n"
                                                         "·V带传动的滑动率ε=0.015\r\n"

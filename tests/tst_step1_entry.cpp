@@ -90,7 +90,7 @@ private slots:
         fillDefault();
         QVERIFY(w->cmdNext->isEnabled());
         EditRecord(*wizard, [](DesignRecord &r) { r.step1Changed = false; });  // as after Back of step 2
-        EnterText(w->Textn2, "400");  // any edit disables Next
+        EnterText(w->Textn2, "400");                                           // any edit disables Next
         QVERIFY(!w->cmdNext->isEnabled());
         QTest::mouseClick(w->cmdPc, Qt::LeftButton);
         QVERIFY(w->cmdNext->isEnabled());
@@ -111,13 +111,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<float>("KA");
         QTest::addColumn<bool>("pcEnabled");
+        // clang-format off
         QTest::newRow("1.5 through 1 and 1.") << "1.5" << "" << "1.5" << 1.5f << true;
         QTest::newRow("upper limit 1.8") << "1.8" << "" << "1.8" << 1.8f << true;
+        // clang-format on
         // A refused factor never reaches the record: KA keeps the last accepted value.
+        // clang-format off
         QTest::newRow("first digit 2") << "2" << "2" << "2" << 0.0f << false;
         QTest::newRow("first digit 0") << "0" << "0" << "0" << 0.0f << false;
         QTest::newRow("1.9 after valid 1.") << "1.9" << "1.9" << "1.9" << 1.0f << false;
         QTest::newRow("2 then 1 replaces it") << "21" << "2" << "1" << 1.0f << true;
+        // clang-format on
     }
     void kaCheck()
     {
@@ -252,8 +256,7 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(answerer.seen().size(), 1);
         }
-        QCOMPARE(focused(), leaveByTab || refused ? static_cast<QWidget *>(w->Textn2)
-                                                   : static_cast<QWidget *>(w->TextP));
+        QCOMPARE(focused(), leaveByTab || refused ? static_cast<QWidget *>(w->Textn2) : static_cast<QWidget *>(w->TextP));
     }
 
     // The click that takes the focus from a refused ε does not act: no list, no option recorded,
@@ -347,10 +350,12 @@ private slots:
     {
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("released");  // empty: on the pressed control
+        // clang-format off
         QTest::newRow("End") << "cmdEnd" << "";
         QTest::newRow("End let go elsewhere") << "cmdEnd" << "Textbiao1";
         QTest::newRow("Pc button") << "cmdPc" << "";
         QTest::newRow("an option") << "Option1" << "";
+        // clang-format on
     }
     void personsClickFromRefusedEpsilon()
     {
@@ -470,6 +475,7 @@ private slots:
         QTest::addColumn<QString>("committed");  // by an input method; empty: a drop instead
         QTest::addColumn<QString>("text");
         QTest::addColumn<float>("P");
+        // clang-format off
         QTest::newRow("ideographic point") << "" << "1。5" << "15" << 15.0f;
         QTest::newRow("full-width digits") << "" << "７．５" << "" << 0.0f;
         QTest::newRow("half-width commit") << "" << "7.5" << "7.5" << 7.5f;
@@ -477,6 +483,7 @@ private slots:
         QTest::newRow("past the length limit") << "" << "1234567" << "123456" << 123456.0f;
         QTest::newRow("a sign and a letter") << "3" << "-e2" << "32" << 32.0f;
         QTest::newRow("dropped text") << "3" << "" << "3" << 3.0f;
+        // clang-format on
     }
     void textBesidesKeys()
     {
@@ -528,9 +535,8 @@ private slots:
     // (the option group is one stop; an option receiving the focus disables Next again).
     void tabOrder()
     {
-        const QList<QWidget *> order = {w->TextP,      w->Textn1,     w->Textε,      w->Textn2,
-                                        w->Option1[0], w->Option1[1], w->Option1[2], w->Option1[3],
-                                        w->TextKA,     w->cmdPc,      w->cmdNext,    w->cmdEnd};
+        const QList<QWidget *> order = {w->TextP,      w->Textn1,     w->Textε,  w->Textn2, w->Option1[0], w->Option1[1],
+                                        w->Option1[2], w->Option1[3], w->TextKA, w->cmdPc,  w->cmdNext,    w->cmdEnd};
         QList<QWidget *> stops;
         QWidget *x = w->TextP;
         do {

@@ -243,8 +243,9 @@ private slots:
         Step2Data s2;
         s2.dd2 = "280";
         FillStep2(*wizard, s2);
-        const QString segment = QStringLiteral("≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n·V带型号：A型\r\n·小带轮基准直径dd1=100mm\r\n"
-                                               "·大带轮基准直径dd2=280mm\r\n·V带传动的带速V=7.59m/s\r\n");
+        const QString segment = QStringLiteral(
+            "≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n·V带型号：A型\r\n·小带轮基准直径dd1=100mm\r\n"
+            "·大带轮基准直径dd2=280mm\r\n·V带传动的带速V=7.59m/s\r\n");
         QCOMPARE(wizard->session().record().step2Report, segment);
         QCOMPARE(w->Textbiao2->text(), wizard->step1()->Textbiao1->text() + segment);
         // Pressing the speed button again rebuilds; it does not append a second segment.
@@ -335,7 +336,7 @@ private slots:
     {
         reachStep2();
         const QList<QWidget *> expected = {w->ComboDaiXing, w->TextDd1, w->cmdDd2, w->cmdV,
-                                           w->cmdNext, w->cmdBack, w->cmdEnd};
+                                           w->cmdNext,      w->cmdBack, w->cmdEnd};
         QCOMPARE(TabStops(w), expected);
     }
 };

@@ -77,7 +77,8 @@ private slots:
         QCOMPARE(wizard->session().record().alpha1, 159.08f);
         QCOMPARE(w->Textα1->text(), QStringLiteral("159.08°"));
         QCOMPARE(CurrentBoxColour(w->Textα1), BoxColour::Window);
-        const QString segment = QStringLiteral("≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n·基准长度Ld=1600mm\r\n·实际中心距a=493mm\r\n·小带轮包角α1=159.08°\r\n");
+        const QString segment = QStringLiteral(
+            "≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n·基准长度Ld=1600mm\r\n·实际中心距a=493mm\r\n·小带轮包角α1=159.08°\r\n");
         QCOMPARE(wizard->session().record().step3Report, segment);
         QCOMPARE(w->Textbiao3->text(), wizard->step2()->Textbiao2->text() + segment);
         QVERIFY(w->cmdNext->isEnabled());
@@ -93,8 +94,8 @@ private slots:
         QTest::addColumn<QString>("a0");
         QTest::addColumn<QString>("Ld");
         QTest::addColumn<float>("alpha1");
-        QTest::addColumn<int>("icon");      // of the message, 0 for none
-        QTest::addColumn<bool>("answer");   // Yes or No to the question
+        QTest::addColumn<int>("icon");     // of the message, 0 for none
+        QTest::addColumn<bool>("answer");  // Yes or No to the question
         QTest::addColumn<bool>("accepted");
         // clang-format off
         QTest::newRow("exactly 120 asks nothing") << "700" << "573" << "2560" << 120.0f << 0 << true << true;

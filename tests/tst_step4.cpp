@@ -62,7 +62,7 @@ struct Step4State
     bool step3Changed, step4Changed, step5Changed;
 };
 
-} // namespace
+}  // namespace
 
 // Step 4 through its real widgets: the four factors, the belt-number button and its question,
 // the table viewer, and the way on to step 5 or back to steps 2 and 3.
@@ -124,9 +124,9 @@ private:
     Step4State state() const
     {
         const DesignRecord &r = wizard->session().record();
-        return {w->TextZ->text(), CurrentBoxColour(w->TextZ), w->Textbiao4->text(), r.step4Report,
-                w->cmdZ->isEnabled(), w->cmdNext->isEnabled(), w->cmdBack->isEnabled(),
-                r.step3Changed, r.step4Changed, r.step5Changed};
+        return {
+            w->TextZ->text(),        CurrentBoxColour(w->TextZ), w->Textbiao4->text(), r.step4Report,  w->cmdZ->isEnabled(),
+            w->cmdNext->isEnabled(), w->cmdBack->isEnabled(),    r.step3Changed,       r.step4Changed, r.step5Changed};
     }
 
     static void compareState(const Step4State &a, const Step4State &b)
@@ -381,8 +381,7 @@ private slots:
         QTest::newRow("P1 + ΔP1 = 0") << 8.8f << QStringList{"P1=", "dP1=", "Ka=1"};
         QTest::newRow("Kα = 0") << 8.8f << QStringList{"Ka=", "P1=2"};
         QTest::newRow("KL = 0") << 8.8f << QStringList{"KL=0", "P1=2"};
-        QTest::newRow("quotient too large for a real")
-            << 1e36f << QStringList{"P1=0.001", "dP1=", "Ka=0.001", "KL=0.01"};
+        QTest::newRow("quotient too large for a real") << 1e36f << QStringList{"P1=0.001", "dP1=", "Ka=0.001", "KL=0.01"};
     }
     void refusedComputationChangesNothing()
     {
@@ -529,8 +528,8 @@ private slots:
         option.sliderValue = w->vsbMap->value();
         option.singleStep = w->vsbMap->singleStep();
         option.pageStep = w->vsbMap->pageStep();
-        const QRect thumb =
-            w->vsbMap->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, w->vsbMap);
+        const QRect thumb = w->vsbMap->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                                               w->vsbMap);
         QTest::mousePress(w->vsbMap, Qt::LeftButton, Qt::NoModifier, thumb.center());
         QTest::mouseMove(w->vsbMap, thumb.center() + QPoint(0, 100));
         QVERIFY(w->vsbMap->isSliderDown());

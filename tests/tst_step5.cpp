@@ -45,7 +45,7 @@ constexpr PulleyStructure kSolid = PulleyStructure::Solid;
 constexpr PulleyStructure kWeb = PulleyStructure::Web;
 constexpr PulleyStructure kSpoked = PulleyStructure::Spoked;
 
-} // namespace
+}  // namespace
 
 // Step 5 through its real widgets, entered as the designer enters it: step 4 completed with its
 // own boxes and buttons, then its Next. The record holds what steps 1 to 3 would have written
@@ -197,12 +197,13 @@ private slots:
         QVERIFY(w->Label1->width() >= w->Label1->fontMetrics().horizontalAdvance(w->Label1->text()));
 
         const QString segment = kSeparator
-                                + QStringLiteral("·V带的张紧力F0=196.11N\r\n"
-                                                 "·作用在轴上的载荷FQ=1947N\r\n"
-                                                 "·小带轮结构推荐使用实心式结构\r\n"
-                                                 "·\r\n"
-                                                 "·大带轮结构推荐使用腹板式结构\r\n"
-                                                 "·\r\n");
+                                + QStringLiteral(
+                                    "·V带的张紧力F0=196.11N\r\n"
+                                    "·作用在轴上的载荷FQ=1947N\r\n"
+                                    "·小带轮结构推荐使用实心式结构\r\n"
+                                    "·\r\n"
+                                    "·大带轮结构推荐使用腹板式结构\r\n"
+                                    "·\r\n");
         QCOMPARE(w->Textbiao5->text(), z->Textbiao4->text() + segment);
         QCOMPARE(wizard->session().record().step5Report, segment);
 

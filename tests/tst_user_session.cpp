@@ -72,8 +72,8 @@ private:
         for (const QByteArray &id : ids.split('\n')) {
             if (id.isEmpty())
                 continue;
-            const QByteArray g = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                                          QString::fromLatin1(id)});
+            const QByteArray g = xdotool(
+                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(id)});
             QMap<QByteArray, int> v;
             for (const QByteArray &line : g.split('\n'))
                 if (const int eq = line.indexOf('='); eq > 0)

@@ -38,12 +38,12 @@ int main(int argc, char *argv[])
         }
         w->hide();
     }
-    const struct {
+    const struct
+    {
         Picture picture;
         const char *name;
-    } pictures[] = {{Picture::KaTable, "ka"},           {Picture::BeltTypeChart, "chart"},
-                    {Picture::DatumLength, "lengths"},   {Picture::FactorTables, "factors"},
-                    {Picture::SolidPulley, "solid"},     {Picture::WebPulley, "web"},
+    } pictures[] = {{Picture::KaTable, "ka"},           {Picture::BeltTypeChart, "chart"}, {Picture::DatumLength, "lengths"},
+                    {Picture::FactorTables, "factors"}, {Picture::SolidPulley, "solid"},   {Picture::WebPulley, "web"},
                     {Picture::SpokedPulley, "spoked"}};
     for (const auto &p : pictures)
         for (int ratio : {1, 2})

@@ -1,9 +1,9 @@
 // Renews the user guide's screenshots: drives the guide's worked design through the real windows,
 // as a designer would (keys, clicks, answers to the real dialogs), and grabs each window in its
 // filled state, the dd2 entry dialog, the P1 and Kα calculators, the four tables of step 4 where
-// the design reads them, the belt-number question, the calculation report and the save dialog. The pictures go to docs/images (or to $VBELT_GUIDE_IMAGES); the saved parameter
-// list is printed, so the guide's copy of it can be renewed as well.
-// Run through scripts/guide-screenshots.sh, which builds this and runs it offscreen.
+// the design reads them, the belt-number question, the calculation report and the save dialog. The pictures go to
+// docs/images (or to $VBELT_GUIDE_IMAGES); the saved parameter list is printed, so the guide's copy of it can be renewed as
+// well. Run through scripts/guide-screenshots.sh, which builds this and runs it offscreen.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -54,7 +54,7 @@ bool Grab(QWidget *widget, const QString &name)
     return saved;
 }
 
-} // namespace
+}  // namespace
 
 class GuideScreens : public QObject
 {

@@ -45,7 +45,7 @@ std::optional<DesignFile> ReadFile(const QString &path, QString *reason)
     return ReadDesignFile(bytes, reason);
 }
 
-} // namespace
+}  // namespace
 
 QString RecoveryFilePath()
 {
@@ -60,12 +60,15 @@ DesignFiles::DesignFiles(Wizard &wizard) : m_wizard(wizard) {}
 void DesignFiles::attachShortcuts(QWidget *window, bool canOpen)
 {
     auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), window);
-    connect(save, &QShortcut::activated, window, [this, window] { this->save(window, false); }, Qt::QueuedConnection);
+    connect(
+        save, &QShortcut::activated, window, [this, window] { this->save(window, false); }, Qt::QueuedConnection);
     auto *saveAs = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window);
-    connect(saveAs, &QShortcut::activated, window, [this, window] { this->save(window, true); }, Qt::QueuedConnection);
+    connect(
+        saveAs, &QShortcut::activated, window, [this, window] { this->save(window, true); }, Qt::QueuedConnection);
     if (canOpen) {
         auto *open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), window);
-        connect(open, &QShortcut::activated, window, [this, window] { openFromDialog(window); }, Qt::QueuedConnection);
+        connect(
+            open, &QShortcut::activated, window, [this, window] { openFromDialog(window); }, Qt::QueuedConnection);
     }
 }
 
@@ -132,7 +135,7 @@ bool DesignFiles::open(const QString &path, QWidget *parent)
     const QFileInfo info(path);
     m_folder = info.absolutePath();
     m_fileName = info.absoluteFilePath() == QFileInfo(m_recoveryPath).absoluteFilePath() ? QString()
-                                                                                          : info.absoluteFilePath();
+                                                                                         : info.absoluteFilePath();
     StepWindow *shown = m_wizard.step(m_wizard.currentStep());
     if (!refused.isEmpty())
         ShowExclamation(shown, QStringLiteral("设计文件中的数值不合理：") + refused);
@@ -147,7 +150,8 @@ void DesignFiles::designChanged()
     if (m_recoveryPath.isEmpty() || m_replaying || m_writeQueued)
         return;
     m_writeQueued = true;
-    QMetaObject::invokeMethod(this, [this] { writeRecoveryFile(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { writeRecoveryFile(); }, Qt::QueuedConnection);
 }
 
 void DesignFiles::writeRecoveryFile()

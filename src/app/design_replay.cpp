@@ -127,7 +127,7 @@ void KeepLengthBases(DesignFile &d, const DesignRecord &rec, const LengthBasis &
     }
 }
 
-} // namespace
+}  // namespace
 
 DesignFile CaptureDesign(Wizard &wizard)
 {

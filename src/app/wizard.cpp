@@ -2,9 +2,9 @@
 
 #include "app/design_files.h"
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QDate>
 #include <QScreen>
 
 #include "core/design_report.h"
@@ -27,7 +27,7 @@ void ShowOnTop(QWidget *window)
     window->activateWindow();
 }
 
-} // namespace
+}  // namespace
 
 Wizard::Wizard() : m_files(std::make_unique<DesignFiles>(*this))
 {
@@ -73,7 +73,7 @@ QPoint CentredStepPlace(const QWidget &window)
                   area.y() + qMax(0, (area.height() - size.height()) / 2 - 20));
 }
 
-} // namespace
+}  // namespace
 
 template <class T> T *Wizard::load(int k)
 {
@@ -83,8 +83,7 @@ template <class T> T *Wizard::load(int k)
         connect(window, &StepWindow::endRequested, this, [this, window] { end(window); });
         connect(window, &StepWindow::backRequested, this, [this, k] { back(k); });
         connect(window, &StepWindow::nextRequested, this, [this, k] { next(k); });
-        connect(window, &StepWindow::redoRequested, this,
-                [this, window](StepWindow::Redo what) { redo(window, what); });
+        connect(window, &StepWindow::redoRequested, this, [this, window](StepWindow::Redo what) { redo(window, what); });
         if constexpr (std::is_same_v<T, FormZ>)
             connect(window, &FormZ::interpolationRequested, this, [this](int index) { showDialog(index); });
         if constexpr (std::is_same_v<T, FormF0>) {
@@ -127,8 +126,8 @@ FormCha *Wizard::showDialog(int index)
         // The dialog has no frame before it is first shown; it gets one like the step window's.
         const FormZ *beside = step4();
         const QSize frame = dialog->size() + beside->frameGeometry().size() - beside->size();
-        dialog->move(InterpolationDialogPosition(index, beside->frameGeometry(), frame,
-                                                 beside->screen()->availableGeometry()));
+        dialog->move(
+            InterpolationDialogPosition(index, beside->frameGeometry(), frame, beside->screen()->availableGeometry()));
         m_dialogs[index - 1] = dialog;
     }
     FormCha *dialog = m_dialogs[index - 1];

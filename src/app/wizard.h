@@ -35,7 +35,7 @@ public:
     Forma *step3();
     FormZ *step4();
     FormF0 *step5();
-    StepWindow *step(int k);            // 1 to 5, loading it if needed
+    StepWindow *step(int k);              // 1 to 5, loading it if needed
     StepWindow *loadedStep(int k) const;  // nullptr while not loaded (or after End)
 
     // Interpolation dialog 1 (P1), 2 (ΔP1) or 3 (Kα): shown, or brought to the front when open.

@@ -51,10 +51,10 @@ QJsonObject Step3(const DesignFile &d)
 QJsonObject Step4(const DesignFile &d)
 {
     QJsonObject o{{"P1", d.P1},
-            {"deltaP1", d.deltaP1},
-            {"Kalpha", d.Kalpha},
-            {"KL", d.KL},
-            {"beltCountAccepted", d.beltCountAccepted}};
+                  {"deltaP1", d.deltaP1},
+                  {"Kalpha", d.Kalpha},
+                  {"KL", d.KL},
+                  {"beltCountAccepted", d.beltCountAccepted}};
     if (d.P1Emptied)
         o.insert(QStringLiteral("P1Emptied"), true);
     if (d.deltaP1Emptied)
@@ -66,10 +66,13 @@ QJsonObject Step4(const DesignFile &d)
 QJsonObject Report(const DesignFile &d)
 {
     QJsonObject o;
-    const std::pair<const char *, const QString *> members[] = {
-        {"designer", &d.title.designer}, {"class", &d.title.className}, {"number", &d.title.number},
-        {"teacher", &d.title.teacher},   {"date", &d.title.date},       {"ds1", &d.ds1},
-        {"ds2", &d.ds2}};
+    const std::pair<const char *, const QString *> members[] = {{"designer", &d.title.designer},
+                                                                {"class", &d.title.className},
+                                                                {"number", &d.title.number},
+                                                                {"teacher", &d.title.teacher},
+                                                                {"date", &d.title.date},
+                                                                {"ds1", &d.ds1},
+                                                                {"ds2", &d.ds2}};
     for (const auto &[key, text] : members)
         if (!text->isEmpty())
             o.insert(QLatin1String(key), *text);
@@ -193,7 +196,7 @@ bool Fail(QString *reason, const QString &why)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray WriteDesignFile(const DesignFile &d)
 {

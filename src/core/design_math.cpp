@@ -7,7 +7,7 @@
 namespace {
 
 const BeltType kBeltTypes[kBeltTypeCount] = {
-    {"Y型", 20, 0.04f}, {"Z型", 50, 0.06f}, {"A型", 75, 0.10f}, {"B型", 125, 0.17f},
+    {"Y型", 20, 0.04f},  {"Z型", 50, 0.06f},  {"A型", 75, 0.10f},  {"B型", 125, 0.17f},
     {"C型", 200, 0.30f}, {"D型", 355, 0.60f}, {"E型", 500, 0.87f},
 };
 
@@ -22,7 +22,7 @@ std::optional<float> RoundedReal(double value)
     return rounded;
 }
 
-} // namespace
+}  // namespace
 
 const BeltType &BeltTypeAt(int index) { return kBeltTypes[index]; }
 
@@ -59,10 +59,7 @@ std::optional<float> ProposedDd2(float epsilon, float dd1, float n1, float n2)
     return RoundedReal(static_cast<float>(value));
 }
 
-std::optional<float> BeltSpeed(float dd1, float n1)
-{
-    return RoundedReal(double(dd1) * kPi * double(n1) / 60000.0);
-}
+std::optional<float> BeltSpeed(float dd1, float n1) { return RoundedReal(double(dd1) * kPi * double(n1) / 60000.0); }
 
 double A0LowerBound(float dd1, float dd2) { return 0.7 * (double(dd1) + double(dd2)); }
 
@@ -116,8 +113,8 @@ std::optional<float> InitialTension(float q, float v, float Kalpha, float Pc, fl
 {
     if (v == 0 || Kalpha == 0 || z == 0)
         return std::nullopt;
-    const double value =
-        std::pow(double(v), 2) * double(q) + (2.5 / double(Kalpha) - 1.0) * (double(Pc) * 500.0) / double(v) / double(z);
+    const double value = std::pow(double(v), 2) * double(q)
+                         + (2.5 / double(Kalpha) - 1.0) * (double(Pc) * 500.0) / double(v) / double(z);
     return RoundedReal(value);
 }
 

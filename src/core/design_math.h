@@ -31,24 +31,24 @@ PulleyChoice StructureFor(double diameter);
 // "实心式结构", "腹板式结构", "轮辐式结构"; empty for none.
 QString StructureText(PulleyStructure structure);
 
-float CalculatedPower(float P, float KA);                                  // Pc = P × KA
+float CalculatedPower(float P, float KA);                                        // Pc = P × KA
 std::optional<float> ProposedDd2(float epsilon, float dd1, float n1, float n2);  // "0.##", read back
-std::optional<float> BeltSpeed(float dd1, float n1);                       // "0.##", read back
-double A0LowerBound(float dd1, float dd2);                                 // 0.7 (dd1 + dd2)
-std::optional<float> A0UpperBound(float dd1, float dd2);                   // 2 (dd1 + dd2), as a real
-std::optional<double> InitialDatumLength(float dd1, float dd2, float a0);  // Ld', unrounded
-std::optional<double> CentreDistance(float Ld, float Ld0, float a0);       // whole-number part
-std::optional<float> WrapAngle(float dd1, float dd2, float a);             // "0.##", read back
+std::optional<float> BeltSpeed(float dd1, float n1);                             // "0.##", read back
+double A0LowerBound(float dd1, float dd2);                                       // 0.7 (dd1 + dd2)
+std::optional<float> A0UpperBound(float dd1, float dd2);                         // 2 (dd1 + dd2), as a real
+std::optional<double> InitialDatumLength(float dd1, float dd2, float a0);        // Ld', unrounded
+std::optional<double> CentreDistance(float Ld, float Ld0, float a0);             // whole-number part
+std::optional<float> WrapAngle(float dd1, float dd2, float a);                   // "0.##", read back
 std::optional<float> BeltCount(float Pc, float P1, float deltaP1, float Kalpha, float KL);
 std::optional<float> InitialTension(float q, float v, float Kalpha, float Pc, float z);  // "0.##", read back
 std::optional<float> ShaftLoad(float z, float F0, float alpha1);                         // "0.##", read back
 std::optional<float> TransmissionRatio(float n1, float n2);                              // n1 / n2 as a real
-std::optional<float> Interpolate(float xu, float xl, float yu, float yl, float x);      // "0.###", read back
+std::optional<float> Interpolate(float xu, float xl, float yu, float yl, float x);       // "0.###", read back
 
 // The checks a design report makes beyond the steps' own.
 std::optional<float> DrivenSpeed(float n1, float dd1, float epsilon, float dd2);  // n2' = n1 dd1 (1 − ε)/dd2, "0.##"
-std::optional<float> SpeedDeviation(float n2Actual, float n2);                     // (n2' − n2)/n2 in %, "0.##"
-constexpr double kSpeedDeviationLimit = 5;                                         // ± %, the usual allowance
+std::optional<float> SpeedDeviation(float n2Actual, float n2);                    // (n2' − n2)/n2 in %, "0.##"
+constexpr double kSpeedDeviationLimit = 5;                                        // ± %, the usual allowance
 // The travel the belt needs on the centre distance: a − 0.015 Ld for fitting, a + 0.03 Ld for
 // tensioning, each "0.##".
 std::optional<float> CentreDistanceMin(float a, float Ld);

@@ -133,7 +133,7 @@ void ComposeType(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("三、V带型号"));
     c.text(QStringLiteral("根据 P_{c} = ") + R(r.Pc) + QStringLiteral(" kW 和 n_{1} = ") + R(r.n1)
-           + QStringLiteral(" r/min，由普通V带选型图选定") + r.beltTypeName,
+               + QStringLiteral(" r/min，由普通V带选型图选定") + r.beltTypeName,
            r.beltTypeName);
     c.text(r.beltTypeName + QStringLiteral("小带轮的最小基准直径 d_{dmin} = ") + IntegerText(r.ddMin)
            + QStringLiteral(" mm，V带每米长度的质量 q = ") + R(r.q) + QStringLiteral(" kg/m"));
@@ -188,7 +188,8 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
     // The smallest diameter applies to the small pulley, which is pulley 2 in a speed-up drive.
     const auto minimumCheck = [&](const QString &name, float dd) {
         const bool belowMinimum = DesignLimits::SmallPulleyBelowMinimum(dd, r.ddMin);
-        c.check(name + QStringLiteral(" = ") + R(dd) + (belowMinimum ? QStringLiteral(" mm < d_{dmin} = ") : QStringLiteral(" mm ≥ d_{dmin} = "))
+        c.check(name + QStringLiteral(" = ") + R(dd)
+                + (belowMinimum ? QStringLiteral(" mm < d_{dmin} = ") : QStringLiteral(" mm ≥ d_{dmin} = "))
                 + IntegerText(r.ddMin) + QStringLiteral(" mm") + Verdict(!belowMinimum));
     };
     if (!speedUp)
@@ -206,15 +207,16 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
         minimumCheck(QStringLiteral("小带轮 d_{d2}"), r.dd2);
     const std::optional<float> n2Actual = DrivenSpeed(r.n1, r.dd1, r.epsilon, r.dd2);
     c.formula(QStringLiteral("从动轮实际转速 n_{2}' = n_{1} d_{d1} (1 − ε)/d_{d2} = ") + Op(r.n1) + QStringLiteral(" × ")
-              + Op(r.dd1) + QStringLiteral(" × (1 − ") + Op(r.epsilon) + QStringLiteral(")/") + Op(r.dd2) + QStringLiteral(" = ")
-              + Maybe(n2Actual) + QStringLiteral(" r/min"));
+              + Op(r.dd1) + QStringLiteral(" × (1 − ") + Op(r.epsilon) + QStringLiteral(")/") + Op(r.dd2)
+              + QStringLiteral(" = ") + Maybe(n2Actual) + QStringLiteral(" r/min"));
     if (const std::optional<float> deviation = n2Actual ? SpeedDeviation(*n2Actual, r.n2) : std::nullopt) {
-        c.formula(QStringLiteral("转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (") + Op(*n2Actual) + QStringLiteral(" − ")
-                  + Op(r.n2) + QStringLiteral(")/") + Op(r.n2) + QStringLiteral(" × 100% = ") + R(*deviation) + QStringLiteral("%"));
+        c.formula(QStringLiteral("转速误差 Δn_{2} = (n_{2}' − n_{2})/n_{2} × 100% = (") + Op(*n2Actual)
+                  + QStringLiteral(" − ") + Op(r.n2) + QStringLiteral(")/") + Op(r.n2) + QStringLiteral(" × 100% = ")
+                  + R(*deviation) + QStringLiteral("%"));
         const QString limit = RealText(float(kSpeedDeviationLimit));
         if (std::fabs(*deviation) <= kSpeedDeviationLimit)
-            c.check(RealText(float(-kSpeedDeviationLimit)) + QStringLiteral("% ≤ Δn_{2} = ") + R(*deviation) + QStringLiteral("% ≤ ")
-                    + limit + QStringLiteral("%，合格"));
+            c.check(RealText(float(-kSpeedDeviationLimit)) + QStringLiteral("% ≤ Δn_{2} = ") + R(*deviation)
+                    + QStringLiteral("% ≤ ") + limit + QStringLiteral("%，合格"));
         else
             c.check(QStringLiteral("Δn_{2} = ") + R(*deviation) + QStringLiteral("%，超出一般允许的±") + limit
                     + QStringLiteral("%，不合格"));
@@ -223,7 +225,8 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
               + QStringLiteral(" / 60000 = ") + R(r.v) + QStringLiteral(" m/s"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
     const QString speedMin = R(DesignLimits::kSpeedMin), speedMax = R(DesignLimits::kSpeedMax);
-    const QString outside = QStringLiteral("，不在一般范围") + speedMin + QStringLiteral("～") + speedMax + QStringLiteral(" m/s之内，");
+    const QString outside = QStringLiteral("，不在一般范围") + speedMin + QStringLiteral("～") + speedMax
+                            + QStringLiteral(" m/s之内，");
     if (DesignLimits::SpeedWithinAdvisedRange(r.v))
         c.check(speedMin + QStringLiteral(" m/s ≤ ") + v + QStringLiteral(" ≤ ") + speedMax + QStringLiteral(" m/s，合格"));
     else if (r.speedAcceptedOutsideRange)
@@ -239,13 +242,17 @@ void WrapAngleCheck(Composer &c, const DesignRecord &r, const QString &name, flo
     const QString advised = R(DesignLimits::kWrapAngleAdvised) + QStringLiteral("°");
     const QString least = R(DesignLimits::kWrapAngleMin) + QStringLiteral("°");
     switch (DesignLimits::WrapAngleVerdict(angle)) {
-    case DesignLimits::AngleVerdict::Accepted: c.check(alpha + QStringLiteral(" ≥ ") + advised + QStringLiteral("，合格")); break;
+    case DesignLimits::AngleVerdict::Accepted:
+        c.check(alpha + QStringLiteral(" ≥ ") + advised + QStringLiteral("，合格"));
+        break;
     case DesignLimits::AngleVerdict::Ask:
         c.check(least + QStringLiteral(" ≤ ") + alpha + QStringLiteral(" < ") + advised
                 + (r.angleAcceptedOutsideRange && !IsSpeedUp(r) ? QStringLiteral("，经设计者确认接受（超出推荐范围）")
                                                                 : QStringLiteral("，不合格")));
         break;
-    case DesignLimits::AngleVerdict::Refused: c.check(alpha + QStringLiteral(" < ") + least + QStringLiteral("，不合格")); break;
+    case DesignLimits::AngleVerdict::Refused:
+        c.check(alpha + QStringLiteral(" < ") + least + QStringLiteral("，不合格"));
+        break;
     }
 }
 
@@ -260,26 +267,28 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     const std::optional<float> upper = A0UpperBound(r.dd1, r.dd2);
     const double lower = A0LowerBound(r.dd1, r.dd2);
     const QString upperText = upper ? R(*upper) : QStringLiteral("—");
-    c.formula(QStringLiteral("0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (") + Op(r.dd1) + QStringLiteral(" + ")
-              + Op(r.dd2) + QStringLiteral(") = ") + DoubleText(lower) + QStringLiteral(" mm，2 × (") + Op(r.dd1)
-              + QStringLiteral(" + ") + Op(r.dd2) + QStringLiteral(") = ") + upperText + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("0.7(d_{d1} + d_{d2}) ≤ a_{0} ≤ 2(d_{d1} + d_{d2})：0.7 × (") + Op(r.dd1)
+              + QStringLiteral(" + ") + Op(r.dd2) + QStringLiteral(") = ") + DoubleText(lower) + QStringLiteral(" mm，2 × (")
+              + Op(r.dd1) + QStringLiteral(" + ") + Op(r.dd2) + QStringLiteral(") = ") + upperText + QStringLiteral(" mm"));
     if (upper && b.a0 >= lower && b.a0 <= *upper)
         c.check(DoubleText(lower) + QStringLiteral(" mm ≤ a_{0} = ") + Mm(b.a0) + QStringLiteral(" ≤ ") + upperText
                 + QStringLiteral(" mm，合格"));
     else
-        c.check(QStringLiteral("a_{0} = ") + Mm(b.a0) + QStringLiteral("，不在推荐范围") + DoubleText(lower) + QStringLiteral("～")
-                + upperText + QStringLiteral(" mm之内，超出推荐范围"));
+        c.check(QStringLiteral("a_{0} = ") + Mm(b.a0) + QStringLiteral("，不在推荐范围") + DoubleText(lower)
+                + QStringLiteral("～") + upperText + QStringLiteral(" mm之内，超出推荐范围"));
     c.formula(QStringLiteral("L_{d}' = 2a_{0} + π(d_{d1} + d_{d2})/2 + (d_{d2} − d_{d1})^{2}/(4a_{0}) = 2 × ") + Op(b.a0)
               + QStringLiteral(" + π × (") + Op(b.dd1) + QStringLiteral(" + ") + Op(b.dd2) + QStringLiteral(")/2 + (")
               + Op(b.dd2) + QStringLiteral(" − ") + Op(b.dd1) + QStringLiteral(")^{2}/(4 × ") + Op(b.a0)
               + QStringLiteral(") = ") + (ldPrime ? Mm(r.Ld0) : QStringLiteral("—")));
     if (!ldPrime)
-        c.notice(QStringLiteral("L_{d}'超出数值范围，无法计算；实际中心距a按L_{d}' = ") + Mm(r.Ld0) + QStringLiteral("计算"));
+        c.notice(QStringLiteral("L_{d}'超出数值范围，无法计算；实际中心距a按L_{d}' = ") + Mm(r.Ld0)
+                 + QStringLiteral("计算"));
     const QString type = TypeLetter(r);
     const SeriesPlace length = PlaceInLengthSeries(r, r.Ld);
     const SeriesPlace around = PlaceInLengthSeries(r, r.Ld0);
     const bool neighbour = length.member && (r.Ld == around.below || r.Ld == around.above);
-    c.text((length.member ? QStringLiteral("由基准长度系列选取基准长度 L_{d} = ") : QStringLiteral("取基准长度 L_{d} = ")) + Mm(r.Ld));
+    c.text((length.member ? QStringLiteral("由基准长度系列选取基准长度 L_{d} = ") : QStringLiteral("取基准长度 L_{d} = "))
+           + Mm(r.Ld));
     QString bracket;
     if (around.below && around.above)
         bracket = Mm(*around.below) + QStringLiteral(" ≤ L_{d}' = ") + Mm(r.Ld0) + QStringLiteral(" ≤ ") + Mm(*around.above);
@@ -347,7 +356,8 @@ void ComposeCount(Composer &c, const DesignRecord &r)
     c.table(LookUpKL(r), r.KL);
     const double sum = double(r.P1) + double(r.deltaP1);
     const bool computable = sum != 0 && r.Kalpha != 0 && r.KL != 0;
-    const QString quotient = computable ? Rounded(double(r.Pc) / sum / double(r.Kalpha) / double(r.KL)) : QStringLiteral("—");
+    const QString quotient = computable ? Rounded(double(r.Pc) / sum / double(r.Kalpha) / double(r.KL))
+                                        : QStringLiteral("—");
     c.formula(QStringLiteral("z ≥ P_{c} / ((P_{1} + ΔP_{1}) K_{α} K_{L}) = ") + Op(r.Pc) + QStringLiteral(" / ((") + Op(r.P1)
               + QStringLiteral(" + ") + Op(r.deltaP1) + QStringLiteral(") × ") + Op(r.Kalpha) + QStringLiteral(" × ")
               + Op(r.KL) + QStringLiteral(") = ") + quotient + QStringLiteral("，取 z = ") + R(r.z) + QStringLiteral(" 根"));
@@ -363,9 +373,10 @@ void ComposeCount(Composer &c, const DesignRecord &r)
 void ComposeTension(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("七、张紧力与轴上载荷"));
-    c.formula(QStringLiteral("F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × ") + Op(r.Pc) + QStringLiteral(" × (2.5/")
-              + Op(r.Kalpha) + QStringLiteral(" − 1)/(") + Op(r.z) + QStringLiteral(" × ") + Op(r.v) + QStringLiteral(") + ")
-              + Op(r.q) + QStringLiteral(" × ") + Op(r.v) + QStringLiteral("^{2} = ") + R(r.F0) + QStringLiteral(" N"));
+    c.formula(QStringLiteral("F_{0} = 500 P_{c} (2.5/K_{α} − 1)/(z v) + q v^{2} = 500 × ") + Op(r.Pc)
+              + QStringLiteral(" × (2.5/") + Op(r.Kalpha) + QStringLiteral(" − 1)/(") + Op(r.z) + QStringLiteral(" × ")
+              + Op(r.v) + QStringLiteral(") + ") + Op(r.q) + QStringLiteral(" × ") + Op(r.v) + QStringLiteral("^{2} = ")
+              + R(r.F0) + QStringLiteral(" N"));
     c.formula(QStringLiteral("F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × ") + Op(r.z) + QStringLiteral(" × ") + Op(r.F0)
               + QStringLiteral(" × sin(") + Op(r.alpha1) + QStringLiteral("°/2) = ") + R(r.FQ) + QStringLiteral(" N"));
     if (r.F0 > 0) {
@@ -375,7 +386,8 @@ void ComposeTension(Composer &c, const DesignRecord &r)
     // 2.5/Kα − 1 turns negative above Kα = 2.5: the belt would have to push, not pull.
     QString reason = QStringLiteral("张紧力须为正值，V带才能传递载荷");
     if (r.Kalpha > 2.5f)
-        reason = QStringLiteral("K_{α} = ") + R(r.Kalpha) + QStringLiteral(" > 2.5，使2.5/K_{α} − 1为负；包角修正系数K_{α}不大于1，请核对所取数值");
+        reason = QStringLiteral("K_{α} = ") + R(r.Kalpha)
+                 + QStringLiteral(" > 2.5，使2.5/K_{α} − 1为负；包角修正系数K_{α}不大于1，请核对所取数值");
     c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N ≤ 0，不合格：") + reason);
 }
 
@@ -385,10 +397,11 @@ void ComposeStructure(Composer &c, const DesignRecord &r)
     // Worded like the parameter list's captions, but naming each pulley as it is in this drive.
     const auto pulley = [&](int i, float d, PulleyStructure structure, qint16 spokes) {
         const QString n = QString::number(i);
-        QString text = StructureCondition(QStringLiteral("d_{d") + n + QStringLiteral("}"), d, structure) + QStringLiteral("：")
-                       + PulleyName(r, i) + QStringLiteral("结构推荐使用") + StructureText(structure);
+        QString text = StructureCondition(QStringLiteral("d_{d") + n + QStringLiteral("}"), d, structure)
+                       + QStringLiteral("：") + PulleyName(r, i) + QStringLiteral("结构推荐使用") + StructureText(structure);
         if (structure == PulleyStructure::Spoked)
-            text += QStringLiteral("，") + PulleyName(r, i) + QStringLiteral("轮辐的数目Za") + n + QStringLiteral("=") + IntegerText(spokes);
+            text += QStringLiteral("，") + PulleyName(r, i) + QStringLiteral("轮辐的数目Za") + n + QStringLiteral("=")
+                    + IntegerText(spokes);
         c.text(text, StructureText(structure));
     };
     pulley(1, r.dd1, r.smallPulleyStructure, r.Za1);
@@ -414,7 +427,8 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
     const QString type = TypeLetter(r);
     const refdata::Groove *groove = refdata::FindGroove(type);
     if (!groove) {
-        c.line(Kind::Table, QStringLiteral("查V带轮的轮槽尺寸表（") + r.beltTypeName + QStringLiteral("）：本程序表中无此处数值，未核对"));
+        c.line(Kind::Table, QStringLiteral("查V带轮的轮槽尺寸表（") + r.beltTypeName
+                                + QStringLiteral("）：本程序表中无此处数值，未核对"));
         return;
     }
     const auto mm = [](double value) { return DoubleText(value) + QStringLiteral(" mm"); };
@@ -423,16 +437,17 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
                             + mm(groove->hfMin) + QStringLiteral("，e = ") + DoubleText(groove->e) + QStringLiteral(" ± ")
                             + mm(groove->eTolerance) + QStringLiteral("，f_{min} = ") + mm(groove->fMin)
                             + QStringLiteral("，f = ") + DoubleText(groove->fNominal) + QStringLiteral("（")
-                            + QString(groove->fTolerance).replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral("）mm，δ_{min} = ")
-                            + mm(groove->deltaMin));
+                            + QString(groove->fTolerance).replace(QLatin1Char('-'), QChar(0x2212))
+                            + QStringLiteral("）mm，δ_{min} = ") + mm(groove->deltaMin));
     const float ha = float(groove->haMin), e = float(groove->e), f = float(groove->fNominal);
     c.text(QStringLiteral("取 h_{a} = h_{amin} = ") + mm(groove->haMin) + QStringLiteral("；带轮宽度按教材取f的公称值 f = ")
            + mm(groove->fNominal) + QStringLiteral("（GB/T 10412-2002规定f ≥ f_{min}）"));
     const std::optional<float> width = RimWidth(r.z, e, f);
-    c.formula(QStringLiteral("B = (z − 1)e + 2f = (") + Op(r.z) + QStringLiteral(" − 1) × ") + Op(e) + QStringLiteral(" + 2 × ")
-              + Op(f) + QStringLiteral(" = ") + Maybe(width) + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("B = (z − 1)e + 2f = (") + Op(r.z) + QStringLiteral(" − 1) × ") + Op(e)
+              + QStringLiteral(" + 2 × ") + Op(f) + QStringLiteral(" = ") + Maybe(width) + QStringLiteral(" mm"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
-    c.text(QStringLiteral("带轮材料：") + v + (DesignLimits::GreyIronSuitable(r.v) ? QStringLiteral(" ≤ ") : QStringLiteral(" > "))
+    c.text(QStringLiteral("带轮材料：") + v
+               + (DesignLimits::GreyIronSuitable(r.v) ? QStringLiteral(" ≤ ") : QStringLiteral(" > "))
                + R(DesignLimits::kGreyIronSpeedMax) + QStringLiteral(" m/s，选用") + MaterialText(r.v),
            MaterialText(r.v));
     const auto pulley = [&](int i, float dd, PulleyStructure structure, qint16 spokes, const std::optional<float> &ds) {
@@ -444,7 +459,8 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
                   + mm(groove->ddMaxSmall) + QStringLiteral("，轮槽角 φ_{") + n + QStringLiteral("} = ")
                   + DoubleText(small ? groove->phiSmall : groove->phiLarge) + QStringLiteral("°"));
         c.formula(QStringLiteral("d_{a") + n + QStringLiteral("} = ") + ddName + QStringLiteral(" + 2h_{a} = ") + Op(dd)
-                  + QStringLiteral(" + 2 × ") + Op(ha) + QStringLiteral(" = ") + Maybe(OuterDiameter(dd, ha)) + QStringLiteral(" mm"));
+                  + QStringLiteral(" + 2 × ") + Op(ha) + QStringLiteral(" = ") + Maybe(OuterDiameter(dd, ha))
+                  + QStringLiteral(" mm"));
         c.sketch(QStringLiteral("图") + QString::number(i + 1) + QStringLiteral("  ") + PulleyName(r, i)
                      + QStringLiteral("轮缘与轮槽示意图（按比例绘制）"),
                  GrooveSketch{groove->bd, groove->haMin, groove->hfMin, groove->e, groove->fNominal,
@@ -460,8 +476,8 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
         const auto range = [&](double low, double high) {
             return Rounded(low * double(*ds)) + QStringLiteral("～") + Rounded(high * double(*ds)) + QStringLiteral(" mm");
         };
-        c.text(QStringLiteral("轴的直径 d_{s} = ") + Mm(*ds) + QStringLiteral("：轮毂外径 d_{1} = (1.8～2)d_{s} = ") + range(1.8, 2)
-               + QStringLiteral("，轮毂长度 L = (1.5～2)d_{s} = ") + range(1.5, 2));
+        c.text(QStringLiteral("轴的直径 d_{s} = ") + Mm(*ds) + QStringLiteral("：轮毂外径 d_{1} = (1.8～2)d_{s} = ")
+               + range(1.8, 2) + QStringLiteral("，轮毂长度 L = (1.5～2)d_{s} = ") + range(1.5, 2));
     };
     pulley(1, r.dd1, r.smallPulleyStructure, r.Za1, inputs.ds1);
     pulley(2, r.dd2, r.largePulleyStructure, r.Za2, inputs.ds2);
@@ -470,7 +486,9 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
 void ComposeResults(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("十、主要设计结论"));
-    const auto row = [&](const QString &name, const QString &value) { c.line(Kind::Result, name + QStringLiteral("：") + value); };
+    const auto row = [&](const QString &name, const QString &value) {
+        c.line(Kind::Result, name + QStringLiteral("：") + value);
+    };
     row(QStringLiteral("V带"), BeltDesignation(r) + QStringLiteral("，") + R(r.z) + QStringLiteral("根"));
     row(PulleyName(r, 1) + QStringLiteral("基准直径 d_{d1}"), Mm(r.dd1));
     row(PulleyName(r, 2) + QStringLiteral("基准直径 d_{d2}"), Mm(r.dd2));
@@ -481,19 +499,23 @@ void ComposeResults(Composer &c, const DesignRecord &r)
         row(PulleyName(r, 2) + QStringLiteral("外径 d_{a2}"), Maybe(OuterDiameter(r.dd2, ha)) + QStringLiteral(" mm"));
     }
     row(QStringLiteral("基准长度 L_{d}"), Mm(r.Ld));
-    row(QStringLiteral("中心距 a"), Mm(r.a) + QStringLiteral("（调整范围") + Maybe(CentreDistanceMin(r.a, r.Ld)) + QStringLiteral("～")
-                                       + Maybe(CentreDistanceMax(r.a, r.Ld)) + QStringLiteral(" mm）"));
+    row(QStringLiteral("中心距 a"), Mm(r.a) + QStringLiteral("（调整范围") + Maybe(CentreDistanceMin(r.a, r.Ld))
+                                        + QStringLiteral("～") + Maybe(CentreDistanceMax(r.a, r.Ld))
+                                        + QStringLiteral(" mm）"));
     if (IsSpeedUp(r))
         row(QStringLiteral("小带轮包角 α_{2}"), Maybe(SmallWrapAngle(r)) + QStringLiteral("°"));
     else
         row(QStringLiteral("小带轮包角 α_{1}"), R(r.alpha1) + QStringLiteral("°"));
     row(QStringLiteral("V带根数 z"), R(r.z) + QStringLiteral("根"));
-    row(QStringLiteral("张紧力 F_{0}"), R(r.F0) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
-    row(QStringLiteral("轴上载荷 F_{Q}"), R(r.FQ) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
+    row(QStringLiteral("张紧力 F_{0}"),
+        R(r.F0) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
+    row(QStringLiteral("轴上载荷 F_{Q}"),
+        R(r.FQ) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
     row(PulleyName(r, 1) + QStringLiteral("结构"), StructureResult(r.smallPulleyStructure, r.Za1));
     row(PulleyName(r, 2) + QStringLiteral("结构"), StructureResult(r.largePulleyStructure, r.Za2));
     if (groove)
-        row(QStringLiteral("带轮宽度 B"), Maybe(RimWidth(r.z, float(groove->e), float(groove->fNominal))) + QStringLiteral(" mm"));
+        row(QStringLiteral("带轮宽度 B"),
+            Maybe(RimWidth(r.z, float(groove->e), float(groove->fNominal))) + QStringLiteral(" mm"));
     row(QStringLiteral("带轮材料"), MaterialText(r.v));
 }
 
@@ -564,7 +586,7 @@ QString Plain(const QString &markup)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 QString ReportTitle() { return QStringLiteral("普通V带传动设计计算说明书"); }
 
@@ -602,8 +624,9 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
     report.appendixHeading = QStringLiteral("附录  参数列表");
     // The list's captions are fixed and call pulley 1 the small one.
     if (IsSpeedUp(r))
-        report.appendixNote = QStringLiteral("参数列表按其固定格式以带轮1为“小带轮”、带轮2为“大带轮”；本设计为增速传动，"
-                                             "带轮1（主动轮）为大带轮，带轮2（从动轮）为小带轮");
+        report.appendixNote = QStringLiteral(
+            "参数列表按其固定格式以带轮1为“小带轮”、带轮2为“大带轮”；本设计为增速传动，"
+            "带轮1（主动轮）为大带轮，带轮2（从动轮）为小带轮");
     report.list = list;
     return report;
 }

@@ -21,7 +21,7 @@ struct ReportLine
     enum class Kind { Text, Formula, Check, Table, Notice, Result, Sketch };
     Kind kind = Kind::Text;
     QString text;
-    QString result;  // the right-hand column of the two-column form ("P_{c} = 6.05 kW", "合格"), may be empty
+    QString result;   // the right-hand column of the two-column form ("P_{c} = 6.05 kW", "合格"), may be empty
     int sketch = -1;  // a Sketch's index in DesignReport::sketches
 };
 
@@ -40,7 +40,7 @@ struct DesignReport
     QList<std::variant<DriveSketch, GrooveSketch>> sketches;
     QString appendixHeading;
     QString appendixNote;  // how to read the list's pulley captions, empty when they are right
-    QString list;  // as the list box shows it, lines ending in CR LF
+    QString list;          // as the list box shows it, lines ending in CR LF
 };
 
 QString ReportTitle();  // "普通V带传动设计计算说明书"

@@ -38,7 +38,7 @@ void SetDiameter(float &diameter, PulleyStructure &structure, qint16 &spokes, fl
     if (choice.spokes)
         spokes = *choice.spokes;
 }
-} // namespace
+}  // namespace
 
 void DesignSession::setDd1(float value) { SetDiameter(m_record.dd1, m_record.smallPulleyStructure, m_record.Za1, value); }
 void DesignSession::setDd2(float value) { SetDiameter(m_record.dd2, m_record.largePulleyStructure, m_record.Za2, value); }
@@ -55,10 +55,9 @@ bool DesignSession::isChanged(int step) const { return m_record.*flag(step); }
 void DesignSession::markChanged(int step) { m_record.*flag(step) = true; }
 
 namespace {
-QString DesignRecord::*const kSegments[DesignSession::kSteps] = {nullptr, &DesignRecord::step2Report,
-                                                                 &DesignRecord::step3Report, &DesignRecord::step4Report,
-                                                                 &DesignRecord::step5Report};
-} // namespace
+QString DesignRecord::*const kSegments[DesignSession::kSteps] = {
+    nullptr, &DesignRecord::step2Report, &DesignRecord::step3Report, &DesignRecord::step4Report, &DesignRecord::step5Report};
+}  // namespace
 
 QString DesignSession::segment(int step) const { return step == 1 ? m_lists[0] : m_record.*kSegments[step - 1]; }
 

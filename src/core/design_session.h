@@ -11,8 +11,8 @@ namespace DesignLimits {
 constexpr float kKaMin = 1.0f;
 constexpr float kKaMax = 1.8f;
 constexpr float kSlipRateMax = 0.02f;
-constexpr float kSpeedMin = 5;   // m/s
-constexpr float kSpeedMax = 25;  // m/s
+constexpr float kSpeedMin = 5;            // m/s
+constexpr float kSpeedMax = 25;           // m/s
 constexpr float kWrapAngleMin = 90;       // degrees
 constexpr float kWrapAngleAdvised = 120;  // degrees
 // Grey cast iron pulleys up to this belt speed, cast steel above it.
@@ -28,10 +28,12 @@ enum class AngleVerdict { Accepted, Ask, Refused };
 // Below 90° the wrap angle is refused; below 120° it is put to the designer.
 constexpr AngleVerdict WrapAngleVerdict(float alpha1)
 {
-    return alpha1 < kWrapAngleMin ? AngleVerdict::Refused : alpha1 < kWrapAngleAdvised ? AngleVerdict::Ask : AngleVerdict::Accepted;
+    return alpha1 < kWrapAngleMin       ? AngleVerdict::Refused
+           : alpha1 < kWrapAngleAdvised ? AngleVerdict::Ask
+                                        : AngleVerdict::Accepted;
 }
 constexpr bool GreyIronSuitable(float v) { return v <= kGreyIronSpeedMax; }
-} // namespace DesignLimits
+}  // namespace DesignLimits
 
 // One design run: the record behind typed accessors, the list each step window shows, the change
 // flags with the rules of Next and Back, and the hints that one step gives the next. The windows

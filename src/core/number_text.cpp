@@ -2,8 +2,8 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -81,8 +81,8 @@ Decimal Decompose(double value, int significant)
         return d;
     // to_chars ignores the process locale, which may write the decimal point as a comma.
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                   significant - 1).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significant - 1).ptr;
     std::string s(buffer, end);
     std::size_t i = 0;
     if (s[0] == '-') {
@@ -141,7 +141,7 @@ QString ShortestText(double value, int significant)
     return PlainForm(d, false);
 }
 
-} // namespace
+}  // namespace
 
 QString RealText(float value) { return ShortestText(value, 7); }
 QString DoubleText(double value) { return ShortestText(value, 15); }

@@ -41,8 +41,7 @@ QString Step3Segment(const DesignRecord &r)
 
 QString Step4Segment(const DesignRecord &r)
 {
-    return SeparatorLine()
-           + ValueLine(QStringLiteral("单根V带的基本额定功率P1="), RealText(r.P1), QStringLiteral("(kW)"))
+    return SeparatorLine() + ValueLine(QStringLiteral("单根V带的基本额定功率P1="), RealText(r.P1), QStringLiteral("(kW)"))
            + ValueLine(QStringLiteral("i≠1时额定功率的增量ΔP1="), RealText(r.deltaP1), QStringLiteral("(kW)"))
            + ValueLine(QStringLiteral("包角修正系数Kα="), RealText(r.Kalpha))
            + ValueLine(QStringLiteral("带长修正系数KL="), RealText(r.KL))
@@ -62,13 +61,13 @@ QString LargePulleyCaption(const DesignRecord &r)
 QString SmallSpokeCaption(const DesignRecord &r)
 {
     return r.smallPulleyStructure == PulleyStructure::Spoked ? QStringLiteral("小带轮轮辐的数目Za1=") + IntegerText(r.Za1)
-                                                              : QString();
+                                                             : QString();
 }
 
 QString LargeSpokeCaption(const DesignRecord &r)
 {
     return r.largePulleyStructure == PulleyStructure::Spoked ? QStringLiteral("大带轮轮辐的数目Za2=") + IntegerText(r.Za2)
-                                                              : QString();
+                                                             : QString();
 }
 
 QString Step5Segment(const DesignRecord &r)

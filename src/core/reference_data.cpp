@@ -167,13 +167,13 @@ ReferenceData Load()
     // type,bd,ha_min,hf_min,e,e_tol,f_min,f_nominal,f_tol,delta_min,phi_small_deg,dd_max_small,phi_large_deg
     for (const QStringList &r : ReadCsv(QStringLiteral("groove.csv"), false)) {
         const auto at = [&r](int i) { return r.value(i).toDouble(); };
-        data.grooves.append({r.value(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), r.value(8), at(9), at(10),
-                             at(11), at(12)});
+        data.grooves.append(
+            {r.value(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), r.value(8), at(9), at(10), at(11), at(12)});
     }
     return data;
 }
 
-} // namespace
+}  // namespace
 
 const KaTable &Ka()
 {
@@ -206,4 +206,4 @@ const Groove *FindGroove(const QString &type)
     return nullptr;
 }
 
-} // namespace refdata
+}  // namespace refdata

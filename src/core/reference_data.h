@@ -87,7 +87,7 @@ struct Groove
 {
     QString type;
     double bd = 0, haMin = 0, hfMin = 0, e = 0, eTolerance = 0, fMin = 0, fNominal = 0;
-    QString fTolerance;   // "+2/-1"
+    QString fTolerance;  // "+2/-1"
     double deltaMin = 0;
     double phiSmall = 0;  // for dd up to ddMaxSmall
     double ddMaxSmall = 0;
@@ -105,11 +105,11 @@ struct ReferenceData
     QList<QStringList> diameterSeries;  // the printed rows of the dd series
     QList<DatumLength> datumLengths;
     QList<LengthBar> lengthBars;
-    SpeedTable p1[2];      // types Y to B, then C to E
+    SpeedTable p1[2];  // types Y to B, then C to E
     SpeedTable deltaP1[2];
     QList<KalphaColumn> kalpha;
-    KlBlock kl[2];         // the short lengths, then the long ones
-    QList<Groove> grooves; // Y to E
+    KlBlock kl[2];          // the short lengths, then the long ones
+    QList<Groove> grooves;  // Y to E
 };
 
 // Parsed on first use, once per run.
@@ -125,4 +125,4 @@ const SpeedTable::Row *FindRow(const SpeedTable &table, const QString &type, con
 // The groove section for a type letter ("A"), or nullptr.
 const Groove *FindGroove(const QString &type);
 
-} // namespace refdata
+}  // namespace refdata

@@ -61,7 +61,7 @@ QString Speed(const DesignRecord &r)
            + QStringLiteral(" r/min");
 }
 
-} // namespace
+}  // namespace
 
 QString TypeLetter(const DesignRecord &r) { return r.beltTypeName.left(1); }
 
@@ -69,8 +69,8 @@ QString BeltDesignation(const DesignRecord &r) { return TypeLetter(r) + QLatin1C
 
 TableLookup LookUpKa(const DesignRecord &r)
 {
-    TableLookup t{QStringLiteral("工况系数K_{A}表"), QStringLiteral("“") + r.loadType + QStringLiteral("”一行"), {}, {},
-                  QString()};
+    TableLookup t{
+        QStringLiteral("工况系数K_{A}表"), QStringLiteral("“") + r.loadType + QStringLiteral("”一行"), {}, {}, QString()};
     for (const refdata::KaTable::Row &row : refdata::Ka().rows) {
         if (row.load != r.loadType)
             continue;
@@ -94,7 +94,9 @@ TableLookup LookUpP1(const DesignRecord &r)
     TableLookup t{QStringLiteral("单根普通V带的基本额定功率P_{1}表"),
                   type + (speedUp ? QStringLiteral("型，小带轮d_{d2} = ") : QStringLiteral("型，d_{d1} = ")) + RealText(dd)
                       + QStringLiteral(" mm，") + Speed(r),
-                  {}, {}, QStringLiteral(" kW")};
+                  {},
+                  {},
+                  QStringLiteral(" kW")};
     const refdata::SpeedTable &table = HalfFor(refdata::Data().p1, type);
     Points points;
     for (const refdata::SpeedTable::Row &row : table.rows)
@@ -121,7 +123,9 @@ TableLookup LookUpDeltaP1(const DesignRecord &r)
                   type + QStringLiteral("型，i = ") + RealText(i)
                       + (key.isEmpty() ? QString() : QStringLiteral("（“") + key + QStringLiteral("”一行）"))
                       + QStringLiteral("，") + Speed(r),
-                  {}, {}, QStringLiteral(" kW")};
+                  {},
+                  {},
+                  QStringLiteral(" kW")};
     if (key.isEmpty())
         return t;
     const refdata::SpeedTable &table = HalfFor(refdata::Data().deltaP1, type);
@@ -137,7 +141,9 @@ TableLookup LookUpKalpha(const DesignRecord &r)
     TableLookup t{QStringLiteral("包角修正系数K_{α}表"),
                   (speedUp ? QStringLiteral("小带轮包角α_{2} = ") : QStringLiteral("α_{1} = ")) + RealText(angle)
                       + QStringLiteral("°"),
-                  {}, {}, QString()};
+                  {},
+                  {},
+                  QString()};
     if (!SmallWrapAngle(r))
         return t;
     Points points;
@@ -151,7 +157,10 @@ TableLookup LookUpKL(const DesignRecord &r)
 {
     const QString type = TypeLetter(r);
     TableLookup t{QStringLiteral("带长修正系数K_{L}表"),
-                  type + QStringLiteral("型，L_{d} = ") + RealText(r.Ld) + QStringLiteral(" mm"), {}, {}, QString()};
+                  type + QStringLiteral("型，L_{d} = ") + RealText(r.Ld) + QStringLiteral(" mm"),
+                  {},
+                  {},
+                  QString()};
     Points points;
     for (const refdata::KlBlock &block : refdata::Data().kl) {
         const qsizetype column = block.types.indexOf(type);
@@ -205,7 +214,7 @@ double LogBoundaryAt(const QList<QPointF> &points, double logN)
     return y1 == y0 ? x0 : x0 + (logN - y0) * (x1 - x0) / (y1 - y0);
 }
 
-} // namespace
+}  // namespace
 
 SeriesPlace PlaceInDiameterSeries(float dd)
 {
@@ -247,7 +256,8 @@ std::optional<QString> ChartTypeAt(float Pc, float n)
         if (std::log(double(Pc)) < LogBoundaryAt(line.points, std::log(double(n))))
             return line.name.section(QLatin1Char('|'), 0, 0);
     }
-    return data.boundaries.isEmpty() ? std::nullopt : std::optional<QString>(data.boundaries.last().name.section(QLatin1Char('|'), 1));
+    return data.boundaries.isEmpty() ? std::nullopt
+                                     : std::optional<QString>(data.boundaries.last().name.section(QLatin1Char('|'), 1));
 }
 
 bool IsSpeedUp(const DesignRecord &r) { return r.n2 > r.n1; }

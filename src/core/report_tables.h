@@ -10,10 +10,10 @@ struct DesignRecord;
 struct TableLookup
 {
     QString table;
-    QString point;                     // in the report's formula markup
-    std::optional<float> value;        // the table's value, or its lower end for a range (KA)
-    std::optional<float> upper;        // the upper end where the table gives a range (KA)
-    QString unit;                      // of the value, with its leading space ("" for a factor)
+    QString point;               // in the report's formula markup
+    std::optional<float> value;  // the table's value, or its lower end for a range (KA)
+    std::optional<float> upper;  // the upper end where the table gives a range (KA)
+    QString unit;                // of the value, with its leading space ("" for a factor)
 };
 
 TableLookup LookUpKa(const DesignRecord &r);

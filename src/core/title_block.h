@@ -4,11 +4,11 @@
 // The title block of the calculation report, as the designer typed it (empty by default).
 struct TitleBlock
 {
-    QString designer;  // 设计者
-    QString className; // 班级
-    QString number;    // 学号
-    QString teacher;   // 指导教师
-    QString date;      // 日期; the report's own date when empty
+    QString designer;   // 设计者
+    QString className;  // 班级
+    QString number;     // 学号
+    QString teacher;    // 指导教师
+    QString date;       // 日期; the report's own date when empty
 
     bool isEmpty() const
     {

@@ -2,8 +2,7 @@
 
 #include "shell/window_frame.h"
 
-QPoint InterpolationDialogPosition(int index, const QRect &stepFrame, const QSize &dialogFrame,
-                                   const QRect &available)
+QPoint InterpolationDialogPosition(int index, const QRect &stepFrame, const QSize &dialogFrame, const QRect &available)
 {
     const int cascade = index - 1;
     const QPoint wanted(stepFrame.right() + 1 + 8 * cascade, stepFrame.top() + 40 * cascade);

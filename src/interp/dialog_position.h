@@ -8,5 +8,4 @@
 // area, sliding over the step-4 window where the screen is too narrow. stepFrame is the step-4
 // window's frame, dialogFrame the size of the dialog's frame; the result is the frame's top-left
 // corner, as a window's move() takes it.
-QPoint InterpolationDialogPosition(int index, const QRect &stepFrame, const QSize &dialogFrame,
-                                   const QRect &available);
+QPoint InterpolationDialogPosition(int index, const QRect &stepFrame, const QSize &dialogFrame, const QRect &available);

@@ -38,21 +38,27 @@ const Config kConfigs[3] = {
       {"TextBP1", "Label8", "P1的下限值", 5},
       {"TextJdd1", "Label5", "计算的dd1值", 6},
       {"TextJP1", "Label7", "计算的P1值", 0}},
-     180, 330, true},
+     180,
+     330,
+     true},
     {{{"TextFn1", "Label1", "n1的上限值", 5},
       {"TextBn1", "Label3", "n1的下限值", 5},
       {"TextFΔP1", "Label2", "ΔP1的上限值", 5},
       {"TextBΔP1", "Label4", "ΔP1的下限值", 5},
       {"TextJn1", "Label5", "计算的n1值", 5},
       {"TextJΔP1", "Label6", "计算的ΔP1值", 0}},
-     165, 330, false},
+     165,
+     330,
+     false},
     {{{"TextFα", "Label1", "α的上限值", 6},
       {"TextBα", "Label3", "α的下限值", 6},
       {"TextFKα", "Label2", "Kα的上限值", 5},
       {"TextBKα", "Label4", "Kα的下限值", 5},
       {"TextJα", "Label5", "计算的α值", 6},
       {"TextJKα", "Label6", "计算的Kα值", 0}},
-     165, 360, false},
+     165,
+     360,
+     false},
 };
 
 constexpr int kLabelLeft = 330;
@@ -63,11 +69,10 @@ constexpr int kLabelDrop = 75;
 
 QString Utf8(const char *text) { return QString::fromUtf8(text); }
 
-} // namespace
+}  // namespace
 
 FormCha::FormCha(int index)
-    : VbWindow(QStringLiteral("FormCha%1").arg(index), QStringLiteral("插入法计算中间值"), 3105, 4020),
-      m_index(index)
+    : VbWindow(QStringLiteral("FormCha%1").arg(index), QStringLiteral("插入法计算中间值"), 3105, 4020), m_index(index)
 {
     Q_ASSERT(index >= 1 && index <= 3);
     const Config &config = kConfigs[index - 1];

@@ -23,8 +23,8 @@ QByteArray EncodeGbk(const QString &text, bool *ok)
             if (needed > 0 && !usedDefault) {
                 bytes.resize(needed);
                 usedDefault = FALSE;
-                const int written = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide, length, bytes.data(),
-                                                        needed, nullptr, &usedDefault);
+                const int written = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide, length, bytes.data(), needed,
+                                                        nullptr, &usedDefault);
                 encoded = written == needed && !usedDefault;
             }
         }

@@ -14,10 +14,7 @@
 
 QString ProposedListFileName() { return QStringLiteral("普通V带传动设计计算参数表.Txt"); }
 
-QByteArray EncodeListFile(const QString &listText, bool *ok)
-{
-    return EncodeGbk(listText + QStringLiteral("\r\n"), ok);
-}
+QByteArray EncodeListFile(const QString &listText, bool *ok) { return EncodeGbk(listText + QStringLiteral("\r\n"), ok); }
 
 bool WriteListFile(const QString &path, const QString &listText, QString *error)
 {
@@ -37,9 +34,9 @@ bool WriteListFile(const QString &path, const QString &listText, QString *error)
 bool ListOutput::save(QWidget *parent, const QString &listText)
 {
     const QString textFilter = QStringLiteral("Text Files(*.txt)");
-    const std::optional<QString> path =
-        AskOutputPath(parent, {QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")},
-                      textFilter, QStringLiteral("Txt"), SaveDialogStart(m_fileName, ProposedListFileName()));
+    const std::optional<QString> path = AskOutputPath(
+        parent, {QStringLiteral("All Files (*.*)"), textFilter, QStringLiteral("Batch Files (*.bat)")}, textFilter,
+        QStringLiteral("Txt"), SaveDialogStart(m_fileName, ProposedListFileName()));
     if (!path)
         return false;
 
@@ -113,6 +110,6 @@ bool ListOutput::print(QWidget *parent, const QString &listText)
     const auto print = [&listText](QPrinter &printer, int copies, QString *error) {
         return PrintList(printer, listText, copies, error);
     };
-    return PrintWithDialog(parent, QFileInfo(ProposedListFileName()).completeBaseName(),
-                           QStringLiteral("参数表未能打印："), print);
+    return PrintWithDialog(parent, QFileInfo(ProposedListFileName()).completeBaseName(), QStringLiteral("参数表未能打印："),
+                           print);
 }

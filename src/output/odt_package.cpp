@@ -20,8 +20,8 @@ void StartDocument(QXmlStreamWriter &xml, const QString &element)
 {
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
-    for (const auto &[prefix, uri] : {std::pair{"office", kOffice}, {"style", kStyle}, {"text", kText}, {"fo", kFo},
-                                      {"meta", kMeta}, {"dc", kDc}})
+    for (const auto &[prefix, uri] :
+         {std::pair{"office", kOffice}, {"style", kStyle}, {"text", kText}, {"fo", kFo}, {"meta", kMeta}, {"dc", kDc}})
         xml.writeNamespace(uri, QString::fromLatin1(prefix));
     xml.writeStartElement(kOffice, element);
     xml.writeAttribute(kOffice, QStringLiteral("version"), QStringLiteral("1.2"));
@@ -171,7 +171,8 @@ QByteArray StyledOdtPackage(const QByteArray &odt, const QString &title, const Q
     in.open(QIODevice::ReadOnly);
     QZipReader reader(&in);
     const QList<QZipReader::FileInfo> entries = reader.fileInfoList();
-    if (reader.status() != QZipReader::NoError || entries.isEmpty() || entries.constFirst().filePath != QLatin1String("mimetype")
+    if (reader.status() != QZipReader::NoError || entries.isEmpty()
+        || entries.constFirst().filePath != QLatin1String("mimetype")
         || reader.fileData(QStringLiteral("mimetype")) != kMimetype)
         return fail(QStringLiteral("ODT文档未能生成"));
 
@@ -199,7 +200,8 @@ QByteArray StyledOdtPackage(const QByteArray &odt, const QString &title, const Q
                 manifestSeen = true;
             }
             // A reader finds the type in the package's first bytes: uncompressed.
-            writer.setCompressionPolicy(path == QLatin1String("mimetype") ? QZipWriter::NeverCompress : QZipWriter::AutoCompress);
+            writer.setCompressionPolicy(path == QLatin1String("mimetype") ? QZipWriter::NeverCompress
+                                                                          : QZipWriter::AutoCompress);
             writer.addFile(path, data);
         }
         if (!manifestSeen)

@@ -153,10 +153,7 @@ bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reas
                                                                   : ReplaceFile(path, bytes, reason);
 }
 
-static bool HasWildcard(const QString &name)
-{
-    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-}
+static bool HasWildcard(const QString &name) { return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')); }
 
 QString SaveDialogStart(const QString &remembered, const QString &proposedName)
 {
@@ -165,8 +162,7 @@ QString SaveDialogStart(const QString &remembered, const QString &proposedName)
 #ifdef Q_OS_WIN
     // Started from the Start menu the current folder is the program's own, where a standard user
     // cannot write and where a per-user install would leave the file behind at uninstall.
-    if (const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        !documents.isEmpty())
+    if (const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); !documents.isEmpty())
         return QDir(documents).filePath(proposedName);
 #endif
     return proposedName;
@@ -226,4 +222,3 @@ void OutputSaveDialog::keepExtension()
         && text.chopped(shown.suffix().size()) == m_plainName.chopped(plain.suffix().size()))
         m_name->setText(m_plainName);
 }
-

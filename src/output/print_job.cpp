@@ -67,7 +67,6 @@ bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &documentName,
     return true;
 }
 
-
 QString FinishedJobFailure(const QPrinter &printer)
 {
     if (printer.printerState() == QPrinter::Error)

@@ -53,7 +53,15 @@ QString SketchKey(const std::variant<DriveSketch, GrooveSketch> &sketch)
     if (const auto *d = std::get_if<DriveSketch>(&sketch))
         return QStringLiteral("d %1 %2 %3 ").arg(d->dd1).arg(d->dd2).arg(d->a) + d->wrapLabel;
     const auto &g = std::get<GrooveSketch>(sketch);
-    return QStringLiteral("g %1 %2 %3 %4 %5 %6 %7 %8 ").arg(g.bd).arg(g.ha).arg(g.hf).arg(g.e).arg(g.f).arg(g.phi).arg(g.delta).arg(g.z)
+    return QStringLiteral("g %1 %2 %3 %4 %5 %6 %7 %8 ")
+               .arg(g.bd)
+               .arg(g.ha)
+               .arg(g.hf)
+               .arg(g.e)
+               .arg(g.f)
+               .arg(g.phi)
+               .arg(g.delta)
+               .arg(g.z)
            + g.daLabel + QLatin1Char(' ') + g.bLabel;
 }
 
@@ -74,7 +82,8 @@ QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
 {
     const bool drive = std::holds_alternative<DriveSketch>(sketch);
     const QSize size = drive ? QSize(1440, 608) : QSize(1440, 500);
-    const QImage image = drive ? DrawDrive(std::get<DriveSketch>(sketch), size) : DrawGroove(std::get<GrooveSketch>(sketch), size);
+    const QImage image = drive ? DrawDrive(std::get<DriveSketch>(sketch), size)
+                               : DrawGroove(std::get<GrooveSketch>(sketch), size);
     if (image.isNull())
         return QStringLiteral("<p align=\"center\">（本图无法按这些数值绘制）</p>");
     QByteArray png;
@@ -87,18 +96,21 @@ QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
         .arg(480 * size.height() / size.width());
 }
 
-} // namespace
+}  // namespace
 
 QString ReportHtml(const DesignReport &report)
 {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
                        .arg(report.title.toHtmlEscaped());
     html += QStringLiteral("<h1 align=\"center\" style=\"font-size:18pt\">%1</h1><p align=\"center\">%2</p>")
-                .arg(report.title.toHtmlEscaped(), ReportDateLine(report).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+                .arg(report.title.toHtmlEscaped(),
+                     ReportDateLine(report).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
     // The classic two-column form: the calculation and reasoning on the left, its result on the
     // right; the results table of the conclusions keeps its own two columns.
-    const QString form = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse\">");
-    html += form + QStringLiteral("<thead><tr><th width=\"76%\">设计计算及说明</th><th width=\"24%\">结果</th></tr></thead>");
+    const QString form = QStringLiteral(
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse\">");
+    html += form
+            + QStringLiteral("<thead><tr><th width=\"76%\">设计计算及说明</th><th width=\"24%\">结果</th></tr></thead>");
     bool inForm = true;
     for (const ReportSection &section : report.sections) {
         const bool results = std::all_of(section.lines.cbegin(), section.lines.cend(),
@@ -107,18 +119,22 @@ QString ReportHtml(const DesignReport &report)
             if (inForm)
                 html += QStringLiteral("</table>");
             inForm = false;
-            html += QStringLiteral("<h2 style=\"font-size:14pt\">%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">")
-                        .arg(section.heading.toHtmlEscaped());
+            html +=
+                QStringLiteral(
+                    "<h2 style=\"font-size:14pt\">%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" style=\"margin-left:12px; border-collapse:collapse\">")
+                    .arg(section.heading.toHtmlEscaped());
             for (const ReportLine &line : section.lines)
                 html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
-                            .arg(Html(line.text.section(QStringLiteral("："), 0, 0)), Html(line.text.section(QStringLiteral("："), 1)));
+                            .arg(Html(line.text.section(QStringLiteral("："), 0, 0)),
+                                 Html(line.text.section(QStringLiteral("："), 1)));
             html += QStringLiteral("</table>");
             continue;
         }
         if (!inForm)
             html += form;
         inForm = true;
-        html += QStringLiteral("<tr><td colspan=\"2\"><h2 style=\"font-size:14pt\">%1</h2></td></tr>").arg(section.heading.toHtmlEscaped());
+        html += QStringLiteral("<tr><td colspan=\"2\"><h2 style=\"font-size:14pt\">%1</h2></td></tr>")
+                    .arg(section.heading.toHtmlEscaped());
         // A table look-up and a notice join the row of the value they belong to, so that a page
         // never parts them from it.
         QString left, right;
@@ -137,7 +153,8 @@ QString ReportHtml(const DesignReport &report)
             }
             switch (line.kind) {
             case Kind::Notice:
-                left += QStringLiteral("<p style=\"margin-left:12px; color:#b00000; font-weight:bold\">！%1</p>").arg(Html(line.text));
+                left += QStringLiteral("<p style=\"margin-left:12px; color:#b00000; font-weight:bold\">！%1</p>")
+                            .arg(Html(line.text));
                 break;
             case Kind::Table:
                 left += QStringLiteral("<p style=\"margin-left:12px; color:#404040\">%1</p>").arg(Html(line.text));

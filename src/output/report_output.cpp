@@ -111,10 +111,9 @@ bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bo
 {
     QString &remembered = pdf ? m_pdfName : m_odtName;
     const QString filter = pdf ? QStringLiteral("PDF Files(*.pdf)") : QStringLiteral("ODF Text Documents(*.odt)");
-    const std::optional<QString> path =
-        AskOutputPath(parent, {QStringLiteral("All Files (*.*)"), filter}, filter,
-                      pdf ? QStringLiteral("pdf") : QStringLiteral("odt"),
-                      SaveDialogStart(remembered, pdf ? ProposedReportPdfName() : ProposedReportOdtName()));
+    const std::optional<QString> path = AskOutputPath(
+        parent, {QStringLiteral("All Files (*.*)"), filter}, filter, pdf ? QStringLiteral("pdf") : QStringLiteral("odt"),
+        SaveDialogStart(remembered, pdf ? ProposedReportPdfName() : ProposedReportOdtName()));
     if (!path)
         return false;
 
@@ -127,15 +126,9 @@ bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bo
     return false;
 }
 
-bool ReportOutput::exportPdf(QWidget *parent, const QTextDocument &document)
-{
-    return exportFile(parent, document, true);
-}
+bool ReportOutput::exportPdf(QWidget *parent, const QTextDocument &document) { return exportFile(parent, document, true); }
 
-bool ReportOutput::exportOdt(QWidget *parent, const QTextDocument &document)
-{
-    return exportFile(parent, document, false);
-}
+bool ReportOutput::exportOdt(QWidget *parent, const QTextDocument &document) { return exportFile(parent, document, false); }
 
 bool ReportOutput::print(QWidget *parent, const QTextDocument &document)
 {
@@ -150,8 +143,8 @@ bool ReportOutput::print(QWidget *parent, const QTextDocument &document)
         *error = FinishedJobFailure(printer);
         return error->isEmpty();
     };
-    return PrintWithDialog(parent, QFileInfo(ProposedReportPdfName()).completeBaseName(),
-                           QStringLiteral("说明书未能打印："), paint);
+    return PrintWithDialog(parent, QFileInfo(ProposedReportPdfName()).completeBaseName(), QStringLiteral("说明书未能打印："),
+                           paint);
 }
 
 void ReportOutput::preview(QWidget *parent, const QTextDocument &document)

@@ -45,7 +45,7 @@ void Dimension(QPainter &p, QPointF from, QPointF to, const QString &label, QPoi
     refdraw::Text(p, QRectF(mid.x() - width / 2, mid.y() - height / 2, width, height), Qt::AlignHCenter, label);
 }
 
-} // namespace
+}  // namespace
 
 QImage DrawDrive(const DriveSketch &s, QSize size)
 {
@@ -57,7 +57,8 @@ QImage DrawDrive(const DriveSketch &s, QSize size)
     p.setRenderHint(QPainter::Antialiasing);
     const double margin = size.height() * 0.16;
     // One scale for both directions: the drawing is to scale.
-    const double scale = std::min((size.width() - 2 * margin) / (a + r1 + r2), (size.height() - 2 * margin) / (2 * std::max(r1, r2)));
+    const double scale = std::min((size.width() - 2 * margin) / (a + r1 + r2),
+                                  (size.height() - 2 * margin) / (2 * std::max(r1, r2)));
     const double cy = size.height() / 2.0;
     const double left = (size.width() - (a + r1 + r2) * scale) / 2;
     const QPointF c1(left + r1 * scale, cy), c2(left + (r1 + a) * scale, cy);
@@ -106,23 +107,24 @@ QImage DrawDrive(const DriveSketch &s, QSize size)
     // Below the small pulley, beside the extension line of the centre distance, within the picture.
     const double labelWidth = refdraw::TextWidth(p.font(), s.wrapLabel) + 8;
     const double labelX = std::clamp(firstSmall ? cs.x() - 6 - labelWidth : cs.x() + 6, 0.0, size.width() - labelWidth);
-    refdraw::Text(p, QRectF(labelX, cy + Rs + textPx * 0.2, labelWidth, textPx * 1.3), firstSmall ? Qt::AlignRight : Qt::AlignLeft,
-                  s.wrapLabel);
+    refdraw::Text(p, QRectF(labelX, cy + Rs + textPx * 0.2, labelWidth, textPx * 1.3),
+                  firstSmall ? Qt::AlignRight : Qt::AlignLeft, s.wrapLabel);
 
     // The centre distance below the pulleys, and the diameters on the pulleys' axes.
     p.setPen(QPen(Qt::black, line * 0.8));
     const double below = cy + std::max(R1, R2) + margin * 0.45;
     p.drawLine(QPointF(c1.x(), cy + R1 + 4), QPointF(c1.x(), below + 4));
     p.drawLine(QPointF(c2.x(), cy + R2 + 4), QPointF(c2.x(), below + 4));
-    Dimension(p, QPointF(c1.x(), below), QPointF(c2.x(), below), QStringLiteral("a = ") + QString::number(a) + QStringLiteral(" mm"),
-              QPointF(0, textPx * 0.75), textPx * 0.6);
+    Dimension(p, QPointF(c1.x(), below), QPointF(c2.x(), below),
+              QStringLiteral("a = ") + QString::number(a) + QStringLiteral(" mm"), QPointF(0, textPx * 0.75), textPx * 0.6);
     const auto diameter = [&](QPointF c, double R, const QString &label) {
         const double angle = 60 * kDegree;
         const QPointF d(std::cos(angle), -std::sin(angle));
         Dimension(p, c - d * R, c + d * R, QString(), {}, textPx * 0.5);
         const double width = refdraw::TextWidth(p.font(), label) + 8;
-        refdraw::Text(p, QRectF(std::min(c.x() + R * 0.55, size.width() - width), c.y() - R - textPx * 1.4, width, textPx * 1.3),
-                      Qt::AlignLeft, label);
+        refdraw::Text(
+            p, QRectF(std::min(c.x() + R * 0.55, size.width() - width), c.y() - R - textPx * 1.4, width, textPx * 1.3),
+            Qt::AlignLeft, label);
     };
     diameter(c1, R1, QStringLiteral("d_{d1} = ") + QString::number(s.dd1) + QStringLiteral(" mm"));
     diameter(c2, R2, QStringLiteral("d_{d2} = ") + QString::number(s.dd2) + QStringLiteral(" mm"));
@@ -192,8 +194,9 @@ QImage DrawGroove(const GrooveSketch &s, QSize size)
     Dimension(p, at(side, s.ha), at(side, s.ha + s.hf), QString(), {}, arrow);
     refdraw::Text(p, QRectF(at(side, 0).x() - textPx * 4.5, at(0, s.ha / 2).y() - textPx * 0.7, textPx * 4.2, textPx * 1.4),
                   Qt::AlignRight, QStringLiteral("h_{a}"));
-    refdraw::Text(p, QRectF(at(side, 0).x() - textPx * 4.5, at(0, s.ha + s.hf / 2).y() - textPx * 0.7, textPx * 4.2, textPx * 1.4),
-                  Qt::AlignRight, QStringLiteral("h_{f}"));
+    refdraw::Text(
+        p, QRectF(at(side, 0).x() - textPx * 4.5, at(0, s.ha + s.hf / 2).y() - textPx * 0.7, textPx * 4.2, textPx * 1.4),
+        Qt::AlignRight, QStringLiteral("h_{f}"));
     // φ: the flanks drawn on above the rim until they meet.
     const QPointF apex = at(c0, s.ha + s.hf + (s.bd / 2 - s.hf * t) / t);
     p.setPen(QPen(QColor(170, 0, 0), line * 0.7, Qt::DotLine));
@@ -214,10 +217,12 @@ QImage DrawGroove(const GrooveSketch &s, QSize size)
     Dimension(p, at(0, under), at(width, under), s.bLabel, QPointF(0, textPx * 0.8), arrow);
     // The outer and the datum diameter, named at their lines: the outer one above, the datum one below.
     p.drawLine(at(width, 0), at(width + s.f * 0.6, 0));
-    refdraw::Text(p, QRectF(at(width, 0).x() + textPx * 0.3, at(0, 0).y() - textPx * 1.5, marginX - textPx * 0.3, textPx * 1.4),
+    refdraw::Text(p,
+                  QRectF(at(width, 0).x() + textPx * 0.3, at(0, 0).y() - textPx * 1.5, marginX - textPx * 0.3, textPx * 1.4),
                   Qt::AlignLeft, QStringLiteral("d_{a}"));
-    refdraw::Text(p, QRectF(at(width, 0).x() + textPx * 0.3, at(0, s.ha).y() + textPx * 0.1, marginX - textPx * 0.3, textPx * 1.4),
-                  Qt::AlignLeft, QStringLiteral("d_{d}"));
+    refdraw::Text(
+        p, QRectF(at(width, 0).x() + textPx * 0.3, at(0, s.ha).y() + textPx * 0.1, marginX - textPx * 0.3, textPx * 1.4),
+        Qt::AlignLeft, QStringLiteral("d_{d}"));
     refdraw::Text(p, QRectF(0, size.height() - textPx * 1.5, size.width(), textPx * 1.4), Qt::AlignHCenter, s.daLabel);
     p.end();
     return image;

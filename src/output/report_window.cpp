@@ -36,8 +36,8 @@ struct TitleField
     const char *key;
     const char16_t *caption;
 };
-constexpr TitleField kTitleFields[] = {{"designer", u"设计者"}, {"class", u"班级"}, {"number", u"学号"},
-                                       {"teacher", u"指导教师"}, {"date", u"日期"}};
+constexpr TitleField kTitleFields[] = {
+    {"designer", u"设计者"}, {"class", u"班级"}, {"number", u"学号"}, {"teacher", u"指导教师"}, {"date", u"日期"}};
 
 // A shaft diameter in mm: a positive number of up to four digits and two decimals, or nothing.
 std::optional<float> Diameter(const QLineEdit *box)
@@ -46,7 +46,7 @@ std::optional<float> Diameter(const QLineEdit *box)
     return value > 0 ? std::optional<float>(value) : std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 TitleBlock RememberedTitleBlock()
 {
@@ -88,7 +88,8 @@ ReportWindow::ReportWindow(ReportOutput &output)
     const std::unique_ptr<QSettings> settings = TitleSettings();
     QLineEdit **titleBoxes[] = {&txtDesigner, &txtClass, &txtNumber, &txtTeacher, &txtDate};
     for (int i = 0; i < 5; ++i) {
-        auto *box = new QLineEdit(settings->value(QStringLiteral("title/") + QLatin1String(kTitleFields[i].key)).toString(), this);
+        auto *box = new QLineEdit(settings->value(QStringLiteral("title/") + QLatin1String(kTitleFields[i].key)).toString(),
+                                  this);
         box->setObjectName(QStringLiteral("txt") + QLatin1String(kTitleFields[i].key));
         box->setAccessibleName(QString::fromUtf16(kTitleFields[i].caption));
         box->setMaxLength(kTitleFieldMaxLength);

@@ -3,8 +3,8 @@
 #include <QtMath>
 #include <optional>
 
-#include "reference/draw_kit.h"
 #include "core/reference_data.h"
+#include "reference/draw_kit.h"
 #include "reference/renderers.h"
 
 namespace refdraw {
@@ -219,7 +219,7 @@ void DrawDiameterSeries(QPainter &painter, const refdata::ReferenceData &data)
     }
 }
 
-} // namespace
+}  // namespace
 
 const SelectionChartLayout &ChartLayout()
 {
@@ -238,4 +238,4 @@ void DrawBeltTypeChart(QPainter &painter)
     DrawDiameterSeries(painter, data);
 }
 
-} // namespace refdraw
+}  // namespace refdraw

@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
-#include <QtMath>
-#include <QGlyphRun>
-#include <algorithm>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
 
 #include "shell/fonts.h"
 
@@ -210,9 +210,8 @@ void DrawRun(QPainter &painter, QPointF baselineLeft, const LaidRun &run)
     const QColor colour = painter.pen().color();
     for (const QGlyphRun &glyphs : run.glyphs) {
         const QRawFont face = glyphs.rawFont();
-        auto it = std::find_if(g_batch->pending.begin(), g_batch->pending.end(), [&](const PendingGlyphs &p) {
-            return p.colour == colour && p.face == face;
-        });
+        auto it = std::find_if(g_batch->pending.begin(), g_batch->pending.end(),
+                               [&](const PendingGlyphs &p) { return p.colour == colour && p.face == face; });
         if (it == g_batch->pending.end()) {
             g_batch->pending.append(PendingGlyphs{face, colour, {}, {}});
             it = g_batch->pending.end() - 1;
@@ -228,7 +227,7 @@ bool HasScripts(const QString &markup)
     return markup.contains(QLatin1String("_{")) || markup.contains(QLatin1String("^{"));
 }
 
-} // namespace
+}  // namespace
 
 QFont PixelFont(int pixelSize, bool bold)
 {
@@ -320,8 +319,7 @@ void UprightText(QPainter &painter, QPointF centre, const QString &markup)
         if (!(font.styleStrategy() & QFont::NoAntialias))
             font.setHintingPreference(QFont::PreferFullHinting);
         const QFontMetricsF metrics(font);
-        QImage level(qCeil(TextWidth(font, markup)) + 4, qCeil(metrics.height()) + 4,
-                     QImage::Format_ARGB32_Premultiplied);
+        QImage level(qCeil(TextWidth(font, markup)) + 4, qCeil(metrics.height()) + 4, QImage::Format_ARGB32_Premultiplied);
         level.fill(Qt::transparent);
         {
             QPainter levelPainter(&level);
@@ -392,7 +390,7 @@ TextBatch::~TextBatch()
     delete batch;
 }
 
-} // namespace refdraw
+}  // namespace refdraw
 
 namespace refdraw {
 
@@ -406,4 +404,4 @@ void Cell(QPainter &painter, int x1, int y1, int x2, int y2, const QString &mark
     Text(painter, alignment & Qt::AlignLeft ? inside.adjusted(3, 0, 0, 0) : inside, alignment, markup);
 }
 
-} // namespace refdraw
+}  // namespace refdraw

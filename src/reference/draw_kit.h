@@ -52,7 +52,7 @@ private:
 };
 QString PlainText(const QString &markup);
 
-} // namespace refdraw
+}  // namespace refdraw
 
 namespace refdraw {
 
@@ -64,4 +64,4 @@ void CellText(QPainter &painter, int x1, int y1, int x2, int y2, const QString &
 void Cell(QPainter &painter, int x1, int y1, int x2, int y2, const QString &markup,
           Qt::Alignment alignment = Qt::AlignHCenter);
 
-} // namespace refdraw
+}  // namespace refdraw

@@ -46,7 +46,7 @@ QPixmap RenderPicture(Picture picture, qreal devicePixelRatio)
     return pixmap;
 }
 
-} // namespace refdraw
+}  // namespace refdraw
 
 namespace {
 
@@ -65,7 +65,7 @@ QHash<QPair<int, qreal>, QPixmap> &Cache()
     return cache;
 }
 
-} // namespace
+}  // namespace
 
 const QPixmap &ReferencePixmap(Picture picture, qreal devicePixelRatio)
 {

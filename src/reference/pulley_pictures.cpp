@@ -14,28 +14,28 @@ enum class Body { Solid, Web, PiercedWeb, Spoked };
 struct Pulley
 {
     Body body = Body::Solid;
-    qreal xc = 0;       // middle of the front view
-    qreal xe = 0;       // centre of the end view
-    qreal y0 = 0;       // the axis
-    qreal ro = 64;      // outer radius
-    qreal rd = 60;      // datum radius
-    qreal depth = 13;   // groove depth
+    qreal xc = 0;      // middle of the front view
+    qreal xe = 0;      // centre of the end view
+    qreal y0 = 0;      // the axis
+    qreal ro = 64;     // outer radius
+    qreal rd = 60;     // datum radius
+    qreal depth = 13;  // groove depth
     qreal grooveTop = 5.5;
     qreal grooveBottom = 1.8;
     qreal pitch = 13;
     int grooves = 3;
-    qreal b = 44;       // rim width
-    qreal l = 60;       // hub length
-    qreal rk = 30;      // hub radius
-    qreal rs = 30;      // inner rim radius
+    qreal b = 44;   // rim width
+    qreal l = 60;   // hub length
+    qreal rk = 30;  // hub radius
+    qreal rs = 30;  // inner rim radius
     qreal rBore = 13;
-    qreal key = 3;      // keyway depth above the bore
-    qreal keyHalf = 4;  // half the keyway width
-    qreal web = 12;     // web thickness (plain web), or at the hub (pierced web, spokes)
+    qreal key = 3;        // keyway depth above the bore
+    qreal keyHalf = 4;    // half the keyway width
+    qreal web = 12;       // web thickness (plain web), or at the hub (pierced web, spokes)
     qreal webOuter = 12;  // at the rim
-    qreal holeR = 0;    // web holes: radius and pitch radius
+    qreal holeR = 0;      // web holes: radius and pitch radius
     qreal holeAt = 0;
-    qreal h1 = 16;      // spoke height at the hub and at the rim, in the end view
+    qreal h1 = 16;  // spoke height at the hub and at the rim, in the end view
     qreal h2 = 12;
 
     QPointF up(qreal u, qreal r) const { return {xc + u, y0 - r}; }
@@ -190,8 +190,8 @@ void DiameterLeft(QPainter &painter, const Pulley &p, qreal x, qreal u, qreal r,
 }
 
 // A width dimension above or below the front view, from faces at u1, u2 reaching radius r.
-void WidthDimension(QPainter &painter, const Pulley &p, qreal u1, qreal u2, qreal r, qreal y,
-                    const QString &markup, qreal labelY)
+void WidthDimension(QPainter &painter, const Pulley &p, qreal u1, qreal u2, qreal r, qreal y, const QString &markup,
+                    qreal labelY)
 {
     painter.setPen(Thin());
     const int sign = y < p.y0 ? -1 : 1;
@@ -202,8 +202,7 @@ void WidthDimension(QPainter &painter, const Pulley &p, qreal u1, qreal u2, qrea
 }
 
 // A thickness across the web or spoke at radius r, arrows outside, label right of the view.
-void ThicknessDimension(QPainter &painter, const Pulley &p, qreal r, qreal half, const QString &markup,
-                        qreal labelU)
+void ThicknessDimension(QPainter &painter, const Pulley &p, qreal r, qreal half, const QString &markup, qreal labelU)
 {
     const QPointF a = p.up(-half, r);
     const QPointF b = p.up(half, r);
@@ -239,8 +238,7 @@ void DrawFrontView(QPainter &painter, const Pulley &p)
         spoke.quadTo(p.up(p.webOuter / 2, p.rs), p.up(p.webOuter / 2 + f, p.rs));
         painter.fillRect(QRectF(p.up(-p.webOuter / 2 - f + 1, p.rs - 0.8), p.up(p.webOuter / 2 + f - 1, p.rs + 0.8)),
                          Qt::white);
-        painter.fillRect(QRectF(p.up(-p.web / 2 - f + 1, p.rk + 0.8), p.up(p.web / 2 + f - 1, p.rk - 0.8)),
-                         Qt::white);
+        painter.fillRect(QRectF(p.up(-p.web / 2 - f + 1, p.rk + 0.8), p.up(p.web / 2 + f - 1, p.rk - 0.8)), Qt::white);
         painter.drawPath(spoke);
     }
     if (p.body == Body::PiercedWeb) {
@@ -284,9 +282,7 @@ void DrawFrontView(QPainter &painter, const Pulley &p)
 // The right half of the end view, with its centre lines.
 void DrawEndView(QPainter &painter, const Pulley &p)
 {
-    auto arc = [&](qreal r) {
-        painter.drawArc(QRectF(p.xe - r, p.y0 - r, 2 * r, 2 * r), -90 * 16, 180 * 16);
-    };
+    auto arc = [&](qreal r) { painter.drawArc(QRectF(p.xe - r, p.y0 - r, 2 * r, 2 * r), -90 * 16, 180 * 16); };
     painter.setPen(Thick());
     arc(p.ro);
     if (p.body != Body::Solid)
@@ -391,7 +387,7 @@ Pulley SolidGeometry()
     return p;
 }
 
-} // namespace
+}  // namespace
 
 void DrawSolidPulley(QPainter &painter)
 {
@@ -400,8 +396,8 @@ void DrawSolidPulley(QPainter &painter)
     DrawFrontView(painter, p);
     DrawEndView(painter, p);
     DrawAxis(painter, p);
-    DrawDiameters(painter, p, {{p.rBore, QStringLiteral("d")}, {p.rk, QStringLiteral("d_{K}")},
-                               {p.rd, QStringLiteral("d_{d}")}});
+    DrawDiameters(painter, p,
+                  {{p.rBore, QStringLiteral("d")}, {p.rk, QStringLiteral("d_{K}")}, {p.rd, QStringLiteral("d_{d}")}});
     WidthDimension(painter, p, -p.b / 2, p.b / 2, p.ro, p.y0 - p.ro - 9, QStringLiteral("B"), p.y0 - p.ro - 15);
     WidthDimension(painter, p, -p.l / 2, p.l / 2, p.rk, p.y0 + p.ro + 9, QStringLiteral("L"), p.y0 + p.ro + 16);
 }
@@ -438,8 +434,11 @@ void DrawWebPulley(QPainter &painter)
         DrawFrontView(painter, p);
         DrawEndView(painter, p);
         DrawAxis(painter, p);
-        DrawDiameters(painter, p, {{p.rBore, QStringLiteral("d")}, {p.rk, QStringLiteral("d_{K}")},
-                                   {p.rs, QStringLiteral("d_{S}")}, {p.rd, QStringLiteral("d_{d}")}});
+        DrawDiameters(painter, p,
+                      {{p.rBore, QStringLiteral("d")},
+                       {p.rk, QStringLiteral("d_{K}")},
+                       {p.rs, QStringLiteral("d_{S}")},
+                       {p.rd, QStringLiteral("d_{d}")}});
         WidthDimension(painter, p, -p.b / 2, p.b / 2, p.ro, p.y0 - p.ro - 8, QStringLiteral("B"), p.y0 - p.ro - 14);
         // The caption below leaves little room: the hub length stands close under its line.
         WidthDimension(painter, p, -p.l / 2, p.l / 2, p.rk, p.y0 + p.ro + 6, QStringLiteral("L"), p.y0 + p.ro + 14);
@@ -457,8 +456,7 @@ void DrawWebPulley(QPainter &painter)
         }
     }
     painter.setFont(PixelFont(12));
-    Text(painter, QRectF(0, 155, 440, 15), Qt::AlignHCenter,
-         QStringLiteral("若 d_{S}－d_{K} ≥ 100mm 采用孔板式"));
+    Text(painter, QRectF(0, 155, 440, 15), Qt::AlignHCenter, QStringLiteral("若 d_{S}－d_{K} ≥ 100mm 采用孔板式"));
 }
 
 void DrawSpokedPulley(QPainter &painter)
@@ -478,8 +476,8 @@ void DrawSpokedPulley(QPainter &painter)
     DrawFrontView(painter, p);
     DrawEndView(painter, p);
     DrawAxis(painter, p);
-    DrawDiameters(painter, p, {{p.rBore, QStringLiteral("d")}, {p.rk, QStringLiteral("d_{K}")},
-                               {p.rd, QStringLiteral("d_{d}")}});
+    DrawDiameters(painter, p,
+                  {{p.rBore, QStringLiteral("d")}, {p.rk, QStringLiteral("d_{K}")}, {p.rd, QStringLiteral("d_{d}")}});
     WidthDimension(painter, p, -p.b / 2, p.b / 2, p.ro, p.y0 - p.ro - 9, QStringLiteral("B"), p.y0 - p.ro - 15);
     WidthDimension(painter, p, -p.l / 2, p.l / 2, p.rk, p.y0 + p.ro + 9, QStringLiteral("L"), p.y0 + p.ro + 16);
     ThicknessDimension(painter, p, p.rk + 5, p.web / 2 - 0.2, QStringLiteral("a_{1}"), 32);
@@ -503,4 +501,4 @@ void DrawSpokedPulley(QPainter &painter)
     Label(painter, label2, QStringLiteral("f_{2}"));
 }
 
-} // namespace refdraw
+}  // namespace refdraw

@@ -33,7 +33,7 @@ struct TableBand
 
 struct FactorTablesLayout
 {
-    QList<TableBand> bands;     // P1, ΔP1, Kα, KL
+    QList<TableBand> bands;  // P1, ΔP1, Kα, KL
     QList<QRect> heavyRules;
 };
 
@@ -54,4 +54,4 @@ const SelectionChartLayout &ChartLayout();
 // A fresh rendering, outside the cache and the render count.
 QPixmap RenderPicture(Picture picture, qreal devicePixelRatio);
 
-} // namespace refdraw
+}  // namespace refdraw

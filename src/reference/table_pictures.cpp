@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "core/design_record.h"
-#include "reference/draw_kit.h"
 #include "core/reference_data.h"
+#include "reference/draw_kit.h"
 #include "reference/renderers.h"
 
 namespace refdraw {
@@ -19,8 +19,7 @@ struct ColouredText
 
 // Lays out a paragraph of Chinese text character by character from the left margin; closing
 // punctuation is never carried to the start of a line. Returns the y of the next line.
-qreal Paragraph(QPainter &painter, const QList<ColouredText> &parts, qreal left, qreal right, qreal top,
-                qreal lineHeight)
+qreal Paragraph(QPainter &painter, const QList<ColouredText> &parts, qreal left, qreal right, qreal top, qreal lineHeight)
 {
     static const QString noLineStart = QStringLiteral("，。、；：）)」");
     qreal x = left;
@@ -42,7 +41,7 @@ qreal Paragraph(QPainter &painter, const QList<ColouredText> &parts, qreal left,
     return y + lineHeight;
 }
 
-} // namespace
+}  // namespace
 
 void DrawKaTable(QPainter &painter)
 {
@@ -155,8 +154,7 @@ void DrawDatumLengths(QPainter &painter)
     painter.setFont(PixelFont(10, true));
     for (int i = 0; i < count; ++i) {
         const refdata::DatumLength &length = data.datumLengths[i];
-        UprightText(painter, QPointF(column(i) + columnWidth / 2.0 + 0.5, (top + headBottom) / 2.0 + 0.5),
-                    length.length);
+        UprightText(painter, QPointF(column(i) + columnWidth / 2.0 + 0.5, (top + headBottom) / 2.0 + 0.5), length.length);
         if (i > 0 && data.datumLengths[i - 1].group != length.group)
             VRule(painter, column(i), top, bottom);
     }
@@ -181,8 +179,7 @@ void DrawDatumLengths(QPainter &painter)
         const int from = indexOf(bar.from);
         const int to = indexOf(bar.to);
         if (from >= 0 && to >= 0)
-            painter.fillRect(QRect(column(from) + 2, y + barHeight / 2 - 3, column(to + 1) - column(from) - 3, 7),
-                             kInk);
+            painter.fillRect(QRect(column(from) + 2, y + barHeight / 2 - 3, column(to + 1) - column(from) - 3, 7), kInk);
         y += barHeight;
         if (y < bottom)
             HRule(painter, left, lengthsLeft, y);
@@ -309,8 +306,8 @@ void DrawTitle(QPainter &painter, const TableBand &band, const QString &title, c
 
 // One half of the P1 or ΔP1 table; returns its bottom rule. The rules are drawn whole rather
 // than cell by cell: there are some five hundred cells.
-int DrawSpeedTable(QPainter &painter, const refdata::SpeedTable &table, int top, const QString &keyHead,
-                   int keyWidth, int speedWidth)
+int DrawSpeedTable(QPainter &painter, const refdata::SpeedTable &table, int top, const QString &keyHead, int keyWidth,
+                   int speedWidth)
 {
     const int typeRight = kLeft + kTypeWidth;
     const int keyRight = typeRight + keyWidth;
@@ -389,7 +386,7 @@ void DrawKlBlock(QPainter &painter, const refdata::KlBlock &block, int left, int
     HRule(painter, left, right, bottom);
 }
 
-} // namespace
+}  // namespace
 
 const FactorTablesLayout &FactorLayout()
 {
@@ -455,7 +452,7 @@ void DrawFactorTables(QPainter &painter)
     }
 }
 
-} // namespace refdraw
+}  // namespace refdraw
 
 namespace {
 
@@ -531,8 +528,8 @@ QList<QRect> FactorCells(const TableReading &reading)
     QList<QRect> cells;
     const int p1Top = layout.bands[0].tableRect.top();
     MarkSpeedTable(cells, data.p1[0], p1Top, kP1KeyWidth, kP1SpeedWidth, reading, false);
-    MarkSpeedTable(cells, data.p1[1], p1Top + SpeedTableHeight(data.p1[0]) + kHalfGap, kP1KeyWidth, kP1SpeedWidth,
-                   reading, false);
+    MarkSpeedTable(cells, data.p1[1], p1Top + SpeedTableHeight(data.p1[0]) + kHalfGap, kP1KeyWidth, kP1SpeedWidth, reading,
+                   false);
     const int deltaTop = layout.bands[1].tableRect.top();
     MarkSpeedTable(cells, data.deltaP1[0], deltaTop, kDeltaKeyWidth, kDeltaSpeedWidth, reading, true);
     MarkSpeedTable(cells, data.deltaP1[1], deltaTop + SpeedTableHeight(data.deltaP1[0]) + kHalfGap, kDeltaKeyWidth,
@@ -570,7 +567,7 @@ QList<QRect> DatumCells(const TableReading &reading)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 TableReading DesignReading(const DesignRecord &record)
 {

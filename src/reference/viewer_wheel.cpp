@@ -48,7 +48,7 @@ private:
     QPointer<QScrollBar> m_horizontal;
 };
 
-} // namespace
+}  // namespace
 
 void ScrollViewerByWheel(QWidget *viewport, QScrollBar *vertical, QScrollBar *horizontal)
 {

@@ -9,12 +9,9 @@ QColor StateColour(BoxColour colour)
 {
     const QPalette palette = QApplication::palette();
     switch (colour) {
-    case BoxColour::Window:
-        return palette.color(QPalette::Active, QPalette::Base);
-    case BoxColour::ButtonFace:
-        return palette.color(QPalette::Active, QPalette::Button);
-    case BoxColour::ScrollBar:
-        break;
+    case BoxColour::Window: return palette.color(QPalette::Active, QPalette::Base);
+    case BoxColour::ButtonFace: return palette.color(QPalette::Active, QPalette::Button);
+    case BoxColour::ScrollBar: break;
     }
     return QColor(0xC8, 0xC8, 0xC8);
 }
@@ -27,7 +24,7 @@ double RelativeLuminance(const QColor &c)
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-} // namespace
+}  // namespace
 
 double ContrastRatio(const QColor &a, const QColor &b)
 {

@@ -21,8 +21,7 @@ protected:
     {
         if (event->type() == m_type) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-                && reason != Qt::MenuBarFocusReason)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
                 m_handler();
         }
         return false;
@@ -33,7 +32,7 @@ private:
     std::function<void()> m_handler;
 };
 
-} // namespace
+}  // namespace
 
 void OnFocusReceived(QWidget *widget, std::function<void()> handler)
 {

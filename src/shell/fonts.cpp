@@ -31,7 +31,7 @@ QString InstalledSongFamily()
     return family;
 }
 
-} // namespace
+}  // namespace
 
 QString SongFamily()
 {
@@ -60,8 +60,9 @@ QString MissingSongFaceNotice()
 {
     if (!InstalledSongFamily().isEmpty())
         return QString();
-    return QStringLiteral("vbelt：没有安装宋体字体（%1），中文文字将显示为方框。"
-                          "Debian 软件包 fonts-arphic-uming 提供其中的 AR PL UMing CN。\n")
+    return QStringLiteral(
+               "vbelt：没有安装宋体字体（%1），中文文字将显示为方框。"
+               "Debian 软件包 fonts-arphic-uming 提供其中的 AR PL UMing CN。\n")
         .arg(SongFamilies().join(QStringLiteral("、")));
 }
 
@@ -105,7 +106,7 @@ int BitmapPixelSize(double pointSize)
     return std::abs(pixels - whole) < 0.05 && whole >= 11 && whole <= 16 ? whole : 0;
 }
 
-} // namespace
+}  // namespace
 
 QFont SongFont(double pointSize, bool bold)
 {

@@ -65,8 +65,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-            || !watched->isWidgetType())
+        if ((event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) || !watched->isWidgetType())
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
@@ -79,7 +78,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 QString StepGuideHeading(int step)
 {

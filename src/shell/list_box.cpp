@@ -45,7 +45,7 @@ void InstallListCopyKey()
     }
 }
 
-} // namespace
+}  // namespace
 
 ListBox::ListBox(QWidget *parent) : QPlainTextEdit(parent)
 {

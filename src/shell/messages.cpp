@@ -59,10 +59,7 @@ static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMe
 
 void ShowError(QWidget *parent, const QString &text) { Run(parent, QMessageBox::Critical, text, QMessageBox::Ok); }
 
-void ShowExclamation(QWidget *parent, const QString &text)
-{
-    Run(parent, QMessageBox::Warning, text, QMessageBox::Ok);
-}
+void ShowExclamation(QWidget *parent, const QString &text) { Run(parent, QMessageBox::Warning, text, QMessageBox::Ok); }
 
 void ShowFileFailure(QWidget *parent, const QString &failure, const QString &path, const QString &reason)
 {

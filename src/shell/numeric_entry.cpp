@@ -12,10 +12,7 @@
 #include "shell/messages.h"
 #include "shell/read_only_caret.h"
 
-void NumericKeyFilter(QLineEdit *box, char16_t code)
-{
-    box->setReadOnly(NumericKeyMakesReadOnly(box->text(), code));
-}
+void NumericKeyFilter(QLineEdit *box, char16_t code) { box->setReadOnly(NumericKeyMakesReadOnly(box->text(), code)); }
 
 namespace {
 
@@ -51,9 +48,7 @@ protected:
             // Dropped text would skip the filter altogether.
             event->ignore();
             return true;
-        case QEvent::ContextMenu:
-            showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
+        case QEvent::ContextMenu: showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos()); return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease: {
             // The middle button pastes the selection at the caret the press puts under the pointer.
@@ -61,13 +56,11 @@ protected:
             if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()
                 || m_box->isReadOnly())
                 return false;
-            const int at = event->type() == QEvent::MouseButtonPress
-                               ? m_box->cursorPositionAt(mouse->position().toPoint())
-                               : m_box->cursorPosition();
+            const int at = event->type() == QEvent::MouseButtonPress ? m_box->cursorPositionAt(mouse->position().toPoint())
+                                                                     : m_box->cursorPosition();
             return !takes(QGuiApplication::clipboard()->text(QClipboard::Selection), at, at);
         }
-        default:
-            break;
+        default: break;
         }
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
@@ -136,7 +129,7 @@ private:
     QLineEdit *m_box;
 };
 
-} // namespace
+}  // namespace
 
 void InstallNumericKeyFilter(QLineEdit *box)
 {

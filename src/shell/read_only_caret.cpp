@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
@@ -46,8 +46,7 @@ protected:
             if (m_on)
                 paintCaret();
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -81,6 +80,6 @@ private:
     bool m_on = true;
 };
 
-} // namespace
+}  // namespace
 
 void KeepCaretWhileReadOnly(QLineEdit *box) { new ReadOnlyCaret(box); }

@@ -22,7 +22,7 @@ BOOL CALLBACK FindShownWindow(HWND window, LPARAM data)
     return FALSE;
 }
 
-} // namespace
+}  // namespace
 
 // Windows lets the program the user has just started hand the foreground on, so the refused copy
 // finds the running copy's window by the process its lock names and brings it forward itself.

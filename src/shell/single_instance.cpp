@@ -74,7 +74,7 @@ QString CreationFailure(const QString &path)
     return QStringLiteral("原因不明");
 }
 
-} // namespace
+}  // namespace
 
 QString SingleInstance::DefaultLockPath()
 {
@@ -85,8 +85,7 @@ QString SingleInstance::DefaultLockPath()
     return QDir(folder).filePath(QStringLiteral("vbelt.lock"));
 }
 
-SingleInstance::SingleInstance(const QString &lockPath)
-    : m_path(lockPath), m_lock(std::make_unique<QLockFile>(lockPath))
+SingleInstance::SingleInstance(const QString &lockPath) : m_path(lockPath), m_lock(std::make_unique<QLockFile>(lockPath))
 {
     // A live holder never goes stale by age; only a holder that no longer runs does.
     m_lock->setStaleLockTime(0);
@@ -96,7 +95,8 @@ SingleInstance::SingleInstance(const QString &lockPath)
     // Only a lock file that exists means another copy; one that cannot be made at all (the folder
     // missing, not a folder, full or closed) must not keep the program from starting.
     if (m_lock->error() != QLockFile::LockFailedError) {
-        m_guardOff = QStringLiteral("不能创建锁文件%1：%2").arg(QDir::toNativeSeparators(lockPath), CreationFailure(lockPath));
+        m_guardOff =
+            QStringLiteral("不能创建锁文件%1：%2").arg(QDir::toNativeSeparators(lockPath), CreationFailure(lockPath));
         m_first = true;
         return;
     }

@@ -58,7 +58,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 void VbWindow::unloadByProgram()
 {
@@ -75,8 +75,8 @@ void VbWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-QGroupBox *VbWindow::addFrame(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-                              int width, int height)
+QGroupBox *VbWindow::addFrame(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                              int height)
 {
     auto *frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
@@ -98,8 +98,8 @@ QLabel *VbWindow::addLabel(QWidget *parent, const QString &name, const QString &
     return label;
 }
 
-QLineEdit *VbWindow::addTextBox(QWidget *parent, const QString &name, const QString &accessibleName, int left,
-                                int top, int width, int height, int maxLength)
+QLineEdit *VbWindow::addTextBox(QWidget *parent, const QString &name, const QString &accessibleName, int left, int top,
+                                int width, int height, int maxLength)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -111,8 +111,8 @@ QLineEdit *VbWindow::addTextBox(QWidget *parent, const QString &name, const QStr
     return box;
 }
 
-QPushButton *VbWindow::addButton(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-                                 int width, int height, const QFont &font)
+QPushButton *VbWindow::addButton(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
+                                 int height, const QFont &font)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);

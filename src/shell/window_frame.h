@@ -46,12 +46,12 @@ protected:
                         int height);
     QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
                      const QFont &font = RegularFont());
-    QLineEdit *addTextBox(QWidget *parent, const QString &name, const QString &accessibleName, int left, int top,
-                          int width, int height, int maxLength = 0);
+    QLineEdit *addTextBox(QWidget *parent, const QString &name, const QString &accessibleName, int left, int top, int width,
+                          int height, int maxLength = 0);
     QPushButton *addButton(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width,
                            int height, const QFont &font = BoldFont());
-    ListBox *addListBox(QWidget *parent, const QString &name, const QString &accessibleName, int left, int top,
-                        int width, int height);
+    ListBox *addListBox(QWidget *parent, const QString &name, const QString &accessibleName, int left, int top, int width,
+                        int height);
 
 private:
     bool m_closingByProgram = false;

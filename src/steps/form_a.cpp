@@ -26,8 +26,10 @@ Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Fo
     MakeDisplayBox(TextLd1);
     SetBoxColour(TextLd1, BoxColour::ScrollBar);
 
-    Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("选取基准长度Ld  计算实际中心距a"), 420, 1875, 6960, 1450);
-    Label3 = addLabel(Frame1, QStringLiteral("Label3"), QStringLiteral("根据Ld＇和V带型号，从下表选取基准长度Ld(mm)"), 315, 435);
+    Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("选取基准长度Ld  计算实际中心距a"), 420, 1875, 6960,
+                      1450);
+    Label3 = addLabel(Frame1, QStringLiteral("Label3"), QStringLiteral("根据Ld＇和V带型号，从下表选取基准长度Ld(mm)"), 315,
+                      435);
     TextLd = addTextBox(Frame1, QStringLiteral("TextLd"), Label3->text(), 5460, 360, 1200, 315, 5);
     TextLd->setEnabled(false);
     SetBoxColour(TextLd, BoxColour::ButtonFace);
@@ -138,7 +140,8 @@ void Forma::cmdα1_clicked()
         emit redoRequested(Redo::SmallPulley);
         return;
     case DesignLimits::AngleVerdict::Ask:
-        if (!AskYesNo(this, head + QStringLiteral("°是否合理？") + kCrLf + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"))) {
+        if (!AskYesNo(this, head + QStringLiteral("°是否合理？") + kCrLf
+                                + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"))) {
             emit redoRequested(Redo::SmallPulley);
             return;
         }

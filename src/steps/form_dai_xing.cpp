@@ -22,8 +22,8 @@
 FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStringLiteral("FormDaiXing"))
 {
     Picture1 = addPicture(this, QStringLiteral("Picture1"), Picture::BeltTypeChart, 390, 315);
-    Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("请根据计算功率Pc和小带轮转速n1从上表选择V带型号"),
-                      630, 6570);
+    Label2 = addLabel(this, QStringLiteral("Label2"), QStringLiteral("请根据计算功率Pc和小带轮转速n1从上表选择V带型号"), 630,
+                      6570);
     ComboDaiXing = new QComboBox(this);
     ComboDaiXing->setObjectName(QStringLiteral("ComboDaiXing"));
     ComboDaiXing->setAccessibleName(Label2->text());
@@ -164,7 +164,8 @@ void FormDaiXing::cmdDd2_clicked()
     dialog.move(TwipsPoint(1600, 2950));
     float entered = 0;
     bool accepted = false;
-    if (const std::optional<QString> kept = ScriptedAnswers::active() ? ScriptedAnswers::active()->takeEntry() : std::nullopt) {
+    if (const std::optional<QString> kept = ScriptedAnswers::active() ? ScriptedAnswers::active()->takeEntry()
+                                                                      : std::nullopt) {
         dialog.setTextValue(*kept);
         accepted = true;
     } else {

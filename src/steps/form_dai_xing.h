@@ -45,4 +45,3 @@ private:
     void acceptSpeed();
     void cmdNext_clicked();
 };
-

@@ -36,7 +36,7 @@ void ShowStructure(PulleyStructure structure, QLabel *spokeLabel, const QString 
             picture->setVisible(picture == shown);
 }
 
-} // namespace
+}  // namespace
 
 FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("FormF0"))
 {
@@ -69,8 +69,7 @@ FormF0::FormF0(DesignSession &session) : StepWindow(session, 5, QStringLiteral("
     Textbiao5 = addListBox(this, QStringLiteral("Textbiao5"), QStringLiteral("参数列表"), 7875, 270, 3600, 6000);
     cmdPrint = addButton(this, QStringLiteral("cmdPrint"), QStringLiteral("打印参数"), 7890, 6375, 1000, 350,
                          SmallBoldFont());
-    cmdSave = addButton(this, QStringLiteral("cmdSave"), QStringLiteral("保存参数"), 8895, 6375, 1000, 350,
-                        SmallBoldFont());
+    cmdSave = addButton(this, QStringLiteral("cmdSave"), QStringLiteral("保存参数"), 8895, 6375, 1000, 350, SmallBoldFont());
     // The report exists only for a completed, current design: its button follows 保存参数.
     cmdReport = addButton(this, QStringLiteral("cmdReport"), QStringLiteral("计算说明书"), 9900, 6375, 1200, 350,
                           SmallBoldFont());
@@ -163,4 +162,3 @@ void FormF0::cmdPrint_clicked() { CommonDialog1.print(this, session().listThroug
 void FormF0::cmdSave_clicked() { CommonDialog1.save(this, session().listThrough(5)); }
 void FormF0::cmdReport_clicked() { emit reportRequested(); }
 void FormF0::cmdSaveDesign_clicked() { emit designSaveRequested(); }
-

@@ -62,8 +62,8 @@ FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStr
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 9000, 7350, 1200, 500);
     setNavigation(Textbiao1, cmdEnd, nullptr, cmdNext);
 
-    SetTabChain({TextP, Textn1, Textε, Textn2, Option1[0], Option1[1], Option1[2], Option1[3], TextKA, cmdPc, cmdNext,
-                 cmdEnd});
+    SetTabChain(
+        {TextP, Textn1, Textε, Textn2, Option1[0], Option1[1], Option1[2], Option1[3], TextKA, cmdPc, cmdNext, cmdEnd});
 
     for (QLineEdit *box : {TextP, Textn1, Textε, Textn2, TextKA})
         InstallNumericKeyFilter(box);

@@ -50,8 +50,7 @@ private:
     QScrollBar *m_bar;
 };
 
-QScrollBar *AddMapBar(QWidget *parent, const QString &name, Qt::Orientation orientation, int maximum,
-                      const QRect &geometry)
+QScrollBar *AddMapBar(QWidget *parent, const QString &name, Qt::Orientation orientation, int maximum, const QRect &geometry)
 {
     auto *bar = new QScrollBar(orientation, parent);
     bar->setObjectName(name);
@@ -68,7 +67,7 @@ QScrollBar *AddMapBar(QWidget *parent, const QString &name, Qt::Orientation orie
     return bar;
 }
 
-} // namespace
+}  // namespace
 
 FormZ::FormZ(DesignSession &session) : StepWindow(session, 4, QStringLiteral("FormZ"))
 {
@@ -116,8 +115,8 @@ FormZ::FormZ(DesignSession &session) : StepWindow(session, 4, QStringLiteral("Fo
     cmdEnd = addButton(this, QStringLiteral("cmdEnd"), QStringLiteral("结束"), 7995, 7350, 1200, 500);
     setNavigation(Textbiao4, cmdEnd, cmdBack, cmdNext);
 
-    SetTabChain({TextP1, cmdCha1, TextΔP1, cmdCha2, TextKα, cmdCha3, TextKL, cmdZ, cmdNext, cmdBack, cmdEnd, Frame1,
-                 vsbMap, hsbMap});
+    SetTabChain({TextP1, cmdCha1, TextΔP1, cmdCha2, TextKα, cmdCha3, TextKL, cmdZ, cmdNext, cmdBack, cmdEnd, Frame1, vsbMap,
+                 hsbMap});
 
     cmdZ->setEnabled(false);
     cmdNext->setEnabled(false);

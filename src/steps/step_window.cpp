@@ -72,7 +72,8 @@ void StepWindow::checkOnFocusLoss(QWidget *box, std::function<void()> check)
             return;
         pending->queued = true;
         disconnect(pending->afterEnd);
-        QMetaObject::invokeMethod(this, [this, pending] { runFocusLossCheck(pending); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, pending] { runFocusLossCheck(pending); }, Qt::QueuedConnection);
     });
 }
 
@@ -82,9 +83,9 @@ void StepWindow::runFocusLossCheck(const std::shared_ptr<FocusLossCheck> &pendin
     // The focus went to End with its press: a message now would take the mouse and End would
     // never see its release. A click on End ends all; a press let go elsewhere is checked then.
     if (m_endButton->isDown()) {
-        pending->afterEnd = connect(m_endButton, &QPushButton::released, this,
-                                    [this, pending] { runFocusLossCheck(pending); },
-                                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        pending->afterEnd = connect(
+            m_endButton, &QPushButton::released, this, [this, pending] { runFocusLossCheck(pending); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         return;
     }
     if (isVisible())

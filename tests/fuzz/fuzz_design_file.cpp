@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Require(design->step >= 1 && design->step <= 5, "the step on show is one of the five",
             [&] { return QString::number(design->step); });
     for (const QString *text : {&design->P, &design->n1, &design->epsilon, &design->n2, &design->KA, &design->dd1,
-                                &design->a0, &design->Ld, &design->P1, &design->deltaP1, &design->Kalpha,
-                                &design->KL}) {
+                                &design->a0, &design->Ld, &design->P1, &design->deltaP1, &design->Kalpha, &design->KL}) {
         const double value = LeadingValue(*text);
         Require(std::isfinite(value) && value >= 0 && text->size() <= 8, "a number text is a short, finite number",
                 [&] { return Visible(*text); });

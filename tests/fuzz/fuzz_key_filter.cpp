@@ -110,7 +110,7 @@ bool OnlyDigitsAndOnePoint(const QString &text)
     return points <= 1;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

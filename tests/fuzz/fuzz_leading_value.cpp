@@ -52,7 +52,7 @@ QString TextOf(const uint8_t *data, size_t size)
     return QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string prefix = NumericPrefix(text);
     const double expected = CLibraryValue(prefix);
     Require(static_cast<float>(value) == static_cast<float>(expected), "LeadingValue reads the leading number", [&] {
-        return Visible(text)
-               + QStringLiteral(" gave %1, the C library %2").arg(value, 0, 'g', 17).arg(expected, 0, 'g', 17);
+        return Visible(text) + QStringLiteral(" gave %1, the C library %2").arg(value, 0, 'g', 17).arg(expected, 0, 'g', 17);
     });
 
     Require(LeadingValue(QString::fromStdString(prefix)) == value, "only the leading number counts",

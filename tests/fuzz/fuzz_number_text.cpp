@@ -64,8 +64,7 @@ void CheckShortest(double value, const QString &text, int digits)
     const bool isPlain = plain.match(text).hasMatch();
     Require(isPlain || exponent.match(text).hasMatch(), "a plain or exponent form without trailing zeros",
             [&] { return Show(value, text); });
-    Require(SignificantDigits(text) <= digits, "no more significant digits than allowed",
-            [&] { return Show(value, text); });
+    Require(SignificantDigits(text) <= digits, "no more significant digits than allowed", [&] { return Show(value, text); });
     const long double shown = ValueOf(text);
     Require((shown == 0) == (text == QStringLiteral("0")), "zero is written 0, without a sign",
             [&] { return Show(value, text); });
@@ -167,8 +166,7 @@ void CheckPattern(double value, int decimals)
     const double shown = static_cast<double>(ValueOf(text));
     Require(!text.startsWith(QLatin1Char('-')) || shown != 0, "no sign on zero", [&] { return Show(value, text); });
     // Half a unit of the last decimal, plus what the 15-digit form itself leaves out.
-    const double allowed = 0.5 * std::pow(10.0, -decimals)
-                           + (value == 0 ? 0 : 0.5 * std::pow(10.0, DecadeOf(value) - 14))
+    const double allowed = 0.5 * std::pow(10.0, -decimals) + (value == 0 ? 0 : 0.5 * std::pow(10.0, DecadeOf(value) - 14))
                            + 4 * DBL_EPSILON * std::fabs(value);
     Require(std::fabs(shown - value) <= allowed, "within half a unit of the last decimal",
             [&] { return Show(value, text); });
@@ -187,7 +185,7 @@ template <class T> T Take(const uint8_t *data, size_t size)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

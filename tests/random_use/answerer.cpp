@@ -48,7 +48,6 @@ void Activate(QWidget *window)
     QApplication::setActiveWindow(window);
 }
 
-
 Answerer::Answerer(Dice &dice, const QString &folder, std::function<void(const QString &)> fail)
     : m_dice(dice), m_folder(folder), m_fail(std::move(fail))
 {
@@ -122,8 +121,8 @@ int Answerer::record(QWidget *widget, SeenDialog seen)
                 value = input->textValue();
             else if (auto *files = qobject_cast<QFileDialog *>(dialog))
                 value = files->selectedFiles().value(0);
-            m_seen[index].answer =
-                result == QDialog::Accepted ? QStringLiteral("accepted ") + value : QStringLiteral("rejected");
+            m_seen[index].answer = result == QDialog::Accepted ? QStringLiteral("accepted ") + value
+                                                               : QStringLiteral("rejected");
         });
     }
     return index;
@@ -175,8 +174,8 @@ void Answerer::answerMessage(QMessageBox *box)
 {
     record(box, {QStringLiteral("QMessageBox"), box->text(), box->icon(), {}});
     if (m_cooperative && m_dice.chance(0.85)) {
-        QPointer<QAbstractButton> yes =
-            box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
+        QPointer<QAbstractButton> yes = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)
+                                                                      : box->button(QMessageBox::Ok);
         if (yes) {
             later(box, [yes] {
                 if (yes)
@@ -239,8 +238,7 @@ void Answerer::answerInput(QInputDialog *input, bool first)
     const bool keys = m_dice.chance(0.3);
     later(input, [edit, buttons, accept, keys] {
         if (keys)
-            PressKey(edit, accept ? Qt::Key_Return : Qt::Key_Escape,
-                     accept ? QStringLiteral("\r") : QStringLiteral("\x1b"));
+            PressKey(edit, accept ? Qt::Key_Return : Qt::Key_Escape, accept ? QStringLiteral("\r") : QStringLiteral("\x1b"));
         else
             buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     });
@@ -289,9 +287,8 @@ void Answerer::answerPrint(QPrintDialog *dialog)
     if (!printers || !file || !copies || !buttons)
         return;
     const bool cancel = m_dice.chance(0.35);
-    const QString path =
-        QDir(m_folder).filePath(m_dice.chance(0.8) ? QStringLiteral("print%1.pdf").arg(m_dice.below(3))
-                                                   : QStringLiteral("absent/print.pdf"));
+    const QString path = QDir(m_folder).filePath(m_dice.chance(0.8) ? QStringLiteral("print%1.pdf").arg(m_dice.below(3))
+                                                                    : QStringLiteral("absent/print.pdf"));
     const int count = 1 + m_dice.below(3);
     later(dialog, [printers, file, copies, buttons, cancel, path, count] {
         if (cancel) {
@@ -299,8 +296,7 @@ void Answerer::answerPrint(QPrintDialog *dialog)
             return;
         }
         // Only the file printer: the run must not send jobs to a real queue.
-        printers->setCurrentIndex(
-            printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")));
+        printers->setCurrentIndex(printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")));
         file->setText(path);
         copies->setValue(count);
         buttons->button(QDialogButtonBox::Ok)->click();
@@ -325,4 +321,4 @@ void Answerer::answerMenu(QMenu *menu)
         PressKey(menu, Qt::Key_Return, QStringLiteral("\r"));
     });
 }
-} // namespace random_use
+}  // namespace random_use

@@ -106,4 +106,4 @@ private:
     QHash<QString, QByteArray> m_files;
 };
 
-} // namespace random_use
+}  // namespace random_use

@@ -16,8 +16,8 @@
 #include <cmath>
 
 #include "app/wizard.h"
-#include "output/report_window.h"
 #include "interp/form_cha.h"
+#include "output/report_window.h"
 #include "random_use/invariants.h"
 #include "random_use/model.h"
 #include "steps/form_dai_xing.h"
@@ -83,7 +83,7 @@ Key CharacterKey(QChar c)
     return {Qt::Key_unknown, QString(c)};
 }
 
-} // namespace
+}  // namespace
 
 RandomUser::RandomUser(quint32 seed, int actions) : m_seed(seed), m_actions(actions), m_dice(seed), m_reopenDice(seed)
 {
@@ -336,8 +336,7 @@ bool RandomUser::getOn(const QList<QWidget *> &windows)
                     button = back;
                     m_purpose = 0;
                 } else if (auto *first = qobject_cast<FormVdaiMain *>(step)) {
-                    m_box =
-                        m_dice.among(QList<QLineEdit *>{first->TextP, first->Textn1, first->Textn2, first->TextKA});
+                    m_box = m_dice.among(QList<QLineEdit *>{first->TextP, first->Textn1, first->Textn2, first->TextKA});
                     enterToken(m_box, TokensFor(m_box->objectName()).first());
                     return true;
                 } else if (step->endButton()->isEnabled()) {
@@ -482,8 +481,7 @@ void RandomUser::typeToken(const QList<QWidget *> &windows)
     QLineEdit *box = targetBox(windows);
     if (!box)
         return focusKey(windows);
-    enterToken(box,
-               m_dice.chance(0.15) ? m_dice.among(kExtremeTokens) : m_dice.among(TokensFor(box->objectName())));
+    enterToken(box, m_dice.chance(0.15) ? m_dice.among(kExtremeTokens) : m_dice.among(TokensFor(box->objectName())));
 }
 
 void RandomUser::enterToken(QLineEdit *box, const QString &token)
@@ -537,16 +535,14 @@ void RandomUser::focusKey(const QList<QWidget *> &windows)
 
 void RandomUser::clickButton(const QList<QWidget *> &windows, bool onward)
 {
-    static const QStringList onwards = {"cmdPc", "cmdNext", "cmdDd2", "cmdV",    "cmdα1",    "cmdZ",
-                                        "cmdF0", "cmdFQ",   "cmdJG",  "cmdSave", "cmdPrint", "cmdJS",
-                                        "cmdReport", "cmdPdf", "cmdOdt", "cmdCopy"};
+    static const QStringList onwards = {"cmdPc", "cmdNext", "cmdDd2",   "cmdV",  "cmdα1",     "cmdZ",   "cmdF0",  "cmdFQ",
+                                        "cmdJG", "cmdSave", "cmdPrint", "cmdJS", "cmdReport", "cmdPdf", "cmdOdt", "cmdCopy"};
     QList<QPushButton *> buttons = usable<QPushButton>(windows);
     // End finishes the run, so it is pressed only now and then.
     buttons.removeIf([this, onward](QPushButton *b) {
         if (onward)
             return !onwards.contains(b->objectName());
-        return b->objectName() == QLatin1String("cmdEnd") && qobject_cast<StepWindow *>(b->window())
-               && !m_dice.chance(0.01);
+        return b->objectName() == QLatin1String("cmdEnd") && qobject_cast<StepWindow *>(b->window()) && !m_dice.chance(0.01);
     });
     if (buttons.isEmpty())
         return onward ? typeToken(windows) : focusKey(windows);
@@ -610,9 +606,8 @@ void RandomUser::chooseType(const QList<QWidget *> &windows)
         break;
     }
     case 2: {
-        static const QList<Key> keys = {{Qt::Key_Down, ""}, {Qt::Key_Up, ""},       {Qt::Key_Home, ""},
-                                        {Qt::Key_End, ""},  {Qt::Key_PageDown, ""}, {Qt::Key_A, "A"},
-                                        {Qt::Key_C, "c"},   {Qt::Key_V, "V"}};
+        static const QList<Key> keys = {{Qt::Key_Down, ""},     {Qt::Key_Up, ""}, {Qt::Key_Home, ""}, {Qt::Key_End, ""},
+                                        {Qt::Key_PageDown, ""}, {Qt::Key_A, "A"}, {Qt::Key_C, "c"},   {Qt::Key_V, "V"}};
         const Key key = m_dice.among(keys);
         describe(QStringLiteral("tab to %1 and press %2").arg(NameOf(list), QKeySequence(key.key).toString()));
         if (QApplication::focusWidget() != list)
@@ -631,8 +626,8 @@ void RandomUser::chooseType(const QList<QWidget *> &windows)
 void RandomUser::wheel(QWidget *w, int delta)
 {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(w, &event);
 }
 
@@ -714,4 +709,4 @@ void RandomUser::check()
         fail(broken);
 }
 
-} // namespace random_use
+}  // namespace random_use

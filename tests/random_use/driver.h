@@ -40,8 +40,8 @@ struct Stats
     int dialogs = 0;
     int deepest = 1;
     int completed[6] = {};
-    int reportsRead = 0;     // reports shown and read by the invariants
-    int reportExports = 0;   // clicks on 导出PDF and 导出ODT
+    int reportsRead = 0;    // reports shown and read by the invariants
+    int reportExports = 0;  // clicks on 导出PDF and 导出ODT
     int reopened = 0;       // designs saved and reopened in a fresh program and compared
     int reopenedSame = 0;   // of those, with the same lists and results
     int reopenStopped = 0;  // of those, stopped at a value the checks refuse
@@ -144,4 +144,4 @@ private:
     Stats m_stats;
 };
 
-} // namespace random_use
+}  // namespace random_use

@@ -10,9 +10,9 @@
 
 #include "app/wizard.h"
 #include "core/design_math.h"
+#include "core/design_report.h"
 #include "core/parameter_list.h"
 #include "interp/form_cha.h"
-#include "core/design_report.h"
 #include "output/report_window.h"
 #include "random_use/answerer.h"
 #include "shell/list_box.h"
@@ -36,8 +36,7 @@ void Invariants::restart(Wizard &wizard, const QSet<const QObject *> &pasted)
 QString Invariants::check()
 {
     for (QString (Invariants::*part)() : {&Invariants::checkRecord, &Invariants::checkTexts, &Invariants::checkLists,
-                                          &Invariants::checkBoxes, &Invariants::checkConsistency,
-                                          &Invariants::checkReport})
+                                          &Invariants::checkBoxes, &Invariants::checkConsistency, &Invariants::checkReport})
         if (QString broken = (this->*part)(); !broken.isEmpty())
             return broken;
     return {};
@@ -183,16 +182,17 @@ void Invariants::noteConfirmations()
 QString Invariants::refusedValueIn(const QString &list) const
 {
     const auto value = [&list](const QString &label) { return LineAfter(list, label); };
-    if (const QString ka = value(QStringLiteral("·工况系数KA=")); ka != QLatin1String("(no line)")
-        && (ka.toFloat() < 1.0f || ka.toFloat() > 1.8f))
+    if (const QString ka = value(QStringLiteral("·工况系数KA="));
+        ka != QLatin1String("(no line)") && (ka.toFloat() < 1.0f || ka.toFloat() > 1.8f))
         return QStringLiteral("KA = ") + ka;
-    if (const QString e = value(QStringLiteral("·V带传动的滑动率ε=")); e != QLatin1String("(no line)") && e.toFloat() > 0.02f)
+    if (const QString e = value(QStringLiteral("·V带传动的滑动率ε="));
+        e != QLatin1String("(no line)") && e.toFloat() > 0.02f)
         return QStringLiteral("ε = ") + e;
-    if (const QString v = value(QStringLiteral("·V带传动的带速V=")); v != QLatin1String("(no line)")
-        && (v.toFloat() < 5 || v.toFloat() > 25) && !m_confirmedSpeeds.contains(v))
+    if (const QString v = value(QStringLiteral("·V带传动的带速V="));
+        v != QLatin1String("(no line)") && (v.toFloat() < 5 || v.toFloat() > 25) && !m_confirmedSpeeds.contains(v))
         return QStringLiteral("an unconfirmed speed ") + v;
-    if (const QString a = value(QStringLiteral("·小带轮包角α1=")); a != QLatin1String("(no line)")
-        && (a.toFloat() < 90 || (a.toFloat() < 120 && !m_confirmedAngles.contains(a))))
+    if (const QString a = value(QStringLiteral("·小带轮包角α1="));
+        a != QLatin1String("(no line)") && (a.toFloat() < 90 || (a.toFloat() < 120 && !m_confirmedAngles.contains(a))))
         return QStringLiteral("a refused angle ") + a;
     return {};
 }
@@ -275,10 +275,10 @@ QString Invariants::ListShapeProblem(int step, const QString &text)
          "·工作机载荷性质：", "·工况系数KA=", "·计算功率Pc="},
         {"≡≡≡≡≡≡≡≡≡≡≡≡≡≡", "·V带型号：", "·小带轮基准直径dd1=", "·大带轮基准直径dd2=", "·V带传动的带速V="},
         {"≡≡≡≡≡≡≡≡≡≡≡≡≡≡", "·基准长度Ld=", "·实际中心距a=", "·小带轮包角α1="},
-        {"≡≡≡≡≡≡≡≡≡≡≡≡≡≡", "·单根V带的基本额定功率P1=", "·i≠1时额定功率的增量ΔP1=", "·包角修正系数Kα=",
-         "·带长修正系数KL=", "·V带的根数Z="},
-        {"≡≡≡≡≡≡≡≡≡≡≡≡≡≡", "·V带的张紧力F0=", "·作用在轴上的载荷FQ=", "·小带轮结构推荐使用", "·",
-         "·大带轮结构推荐使用", "·"}};
+        {"≡≡≡≡≡≡≡≡≡≡≡≡≡≡",
+         "·单根V带的基本额定功率P1=", "·i≠1时额定功率的增量ΔP1=", "·包角修正系数Kα=", "·带长修正系数KL=", "·V带的根数Z="},
+        {"≡≡≡≡≡≡≡≡≡≡≡≡≡≡", "·V带的张紧力F0=", "·作用在轴上的载荷FQ=", "·小带轮结构推荐使用", "·", "·大带轮结构推荐使用",
+         "·"}};
     int at = 0;
     int segment = 0;
     while (at < lines.size()) {
@@ -315,4 +315,4 @@ QString Invariants::checkBoxes()
     return {};
 }
 
-} // namespace random_use
+}  // namespace random_use

@@ -84,4 +84,4 @@ private:
     QSet<QString> m_confirmedAngles;
 };
 
-} // namespace random_use
+}  // namespace random_use

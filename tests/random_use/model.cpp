@@ -62,7 +62,7 @@ private:
     std::function<void()> m_handler;
 };
 
-} // namespace
+}  // namespace
 
 Expected::Expected(Wizard &wizard, Answerer &answerer, std::function<void(const QString &)> fail)
     : m_wizard(wizard), m_answerer(answerer), m_fail(std::move(fail))
@@ -104,9 +104,9 @@ QString Expected::mismatch() const
         enabled(m_w1->TextKA, m_s1.ka);
         enabled(m_w1->cmdPc, m_s1.pc);
         enabled(m_w1->cmdNext, m_s1.next);
-        for (QWidget *w : {static_cast<QWidget *>(m_w1->TextP), static_cast<QWidget *>(m_w1->Textn1),
-                           static_cast<QWidget *>(m_w1->Textε), static_cast<QWidget *>(m_w1->Textn2),
-                           static_cast<QWidget *>(m_w1->cmdEnd)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(m_w1->TextP), static_cast<QWidget *>(m_w1->Textn1), static_cast<QWidget *>(m_w1->Textε),
+              static_cast<QWidget *>(m_w1->Textn2), static_cast<QWidget *>(m_w1->cmdEnd)})
             enabled(w, true);
         for (QWidget *option : m_w1->Option1)
             enabled(option, true);
@@ -273,8 +273,7 @@ void Expected::attach2(FormDaiXing *w)
     onClick(w->cmdV, [this](int from) {
         if (m_answerer.find(from, kInvalid))
             return;
-        if (const SeenDialog *q = m_answerer.find(from, QStringLiteral("带速V一般为5～25m/s"));
-            q && q->answer != "Yes") {
+        if (const SeenDialog *q = m_answerer.find(from, QStringLiteral("带速V一般为5～25m/s")); q && q->answer != "Yes") {
             redo2();
             return;
         }
@@ -435,8 +434,8 @@ void Expected::checkA0Hint()
 void Expected::checkRatioHint()
 {
     if (const QString caption = m_w4->Labeli->text(); caption != m_wizard.session().ratioHint())
-        m_fail(QStringLiteral("the ratio hint reads «%1», the session's is «%2»")
-                   .arg(caption, m_wizard.session().ratioHint()));
+        m_fail(
+            QStringLiteral("the ratio hint reads «%1», the session's is «%2»").arg(caption, m_wizard.session().ratioHint()));
 }
 
 void Expected::checkSave(int from)
@@ -467,5 +466,4 @@ void Expected::checkWritten(int from, const QString &failure, const QByteArray &
         m_fail(QStringLiteral("the failed write changed %1").arg(path));
     }
 }
-} // namespace random_use
-
+}  // namespace random_use

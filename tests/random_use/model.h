@@ -130,4 +130,4 @@ private:
     Cha m_cha[3];
 };
 
-} // namespace random_use
+}  // namespace random_use

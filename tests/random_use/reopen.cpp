@@ -41,9 +41,9 @@ QString Shown(Wizard &wizard)
     return all;
 }
 
-} // namespace
+}  // namespace
 
-const QStringList kInputs = {"TextP",  "Textn1", "Textε", "Textn2", "TextKA",  "TextDd1",
+const QStringList kInputs = {"TextP",  "Textn1", "Textε",  "Textn2",  "TextKA", "TextDd1",
                              "Texta0", "TextLd", "TextP1", "TextΔP1", "TextKα", "TextKL"};
 
 // The texts of the input boxes, which a design file keeps.
@@ -109,4 +109,4 @@ Reopened SaveAndReopen(Wizard &wizard)
     return result;
 }
 
-} // namespace random_use
+}  // namespace random_use
