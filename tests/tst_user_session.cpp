@@ -113,21 +113,29 @@ private:
         return std::any_of(windows.begin(), windows.end(), [](const Window &w) { return !IsStepWindow(w); });
     }
     // The save dialog is mapped well before it takes the keys (Wine's, the system's, shows black
-    // for seconds without the input focus): keys typed sooner are lost. It is ready once it has
-    // the focus and keeps its size from one look to the next.
+    // for seconds): keys typed sooner are lost. It is ready once its size holds from one look to
+    // the next.
     Window m_dialog;
-    bool saveDialogReady()
+    bool saveDialogSteady()
     {
-        QTest::qWait(250);
-        const QByteArray focus = xdotool({QStringLiteral("getwindowfocus")});
         Window seen;
         for (const Window &w : visibleWindows())
-            if (!IsStepWindow(w) && w.id == focus)
+            if (!IsStepWindow(w))
                 seen = w;
         const bool steady = !seen.id.isEmpty() && seen.id == m_dialog.id && seen.width == m_dialog.width
                             && seen.height == m_dialog.height;
         m_dialog = seen;
         return steady;
+    }
+    // Without a window manager nothing gives Wine's dialog the input focus, and the keys go to the
+    // window under the pointer: a click on its caption, as a designer's, brings them there.
+    void focusSaveDialog()
+    {
+        if (xdotool({QStringLiteral("getwindowfocus")}) == m_dialog.id)
+            return;
+        xdotool({QStringLiteral("mousemove"), QString::number(m_dialog.x + m_dialog.width / 2),
+                 QString::number(m_dialog.y + 8), QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(500);
     }
 
 private slots:
@@ -247,8 +255,9 @@ private slots:
         click(4305 + 300, 180 + 315, 1200, 400);
         click(405 + 285, 1260 + 750, 1200, 400);
         click(8895, 6375, 1000, 350);
-        QTRY_VERIFY_WITH_TIMEOUT(saveDialogReady(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(saveDialogSteady(), 60000);
         QTest::qWait(1000);  // the save dialog fills its list of the folder first
+        focusSaveDialog();
         // The whole name box is chosen and typed over (End, Shift+Home selects it in either dialog).
         key(QStringLiteral("End"));
         key(QStringLiteral("shift+Home"));
