@@ -28,9 +28,9 @@ const BeltType &BeltTypeAt(int index) { return kBeltTypes[index]; }
 
 PulleyChoice StructureFor(double d)
 {
-    if (d <= 200)
+    if (d <= kSolidPulleyMax)
         return {PulleyStructure::Solid, std::nullopt};
-    if (d <= 300)
+    if (d <= kWebPulleyMax)
         return {PulleyStructure::Web, std::nullopt};
     const qint16 spokes = d <= 500 ? 4 : d <= 1600 ? 6 : 8;
     return {PulleyStructure::Spoked, spokes};
@@ -114,7 +114,8 @@ std::optional<float> InitialTension(float q, float v, float Kalpha, float Pc, fl
     if (v == 0 || Kalpha == 0 || z == 0)
         return std::nullopt;
     const double value = std::pow(double(v), 2) * double(q)
-                         + (2.5 / double(Kalpha) - 1.0) * (double(Pc) * 500.0) / double(v) / double(z);
+                         + (double(kTensionWrapConstant) / double(Kalpha) - 1.0) * (double(Pc) * 500.0) / double(v)
+                               / double(z);
     return RoundedReal(value);
 }
 

@@ -27,9 +27,15 @@ struct PulleyChoice
     PulleyStructure structure;
     std::optional<qint16> spokes;  // set only for a spoked pulley; otherwise the count is kept
 };
+// A pulley up to 200 mm is solid, up to 300 mm a web pulley, above that a spoked one.
+constexpr float kSolidPulleyMax = 200;  // mm
+constexpr float kWebPulleyMax = 300;    // mm
 PulleyChoice StructureFor(double diameter);
 // "实心式结构", "腹板式结构", "轮辐式结构"; empty for none.
 QString StructureText(PulleyStructure structure);
+
+// The wrap factor's constant of the initial tension: F0 = 500 Pc (2.5/Kα − 1)/(z v) + q v².
+constexpr float kTensionWrapConstant = 2.5f;
 
 float CalculatedPower(float P, float KA);                                        // Pc = P × KA
 std::optional<float> ProposedDd2(float epsilon, float dd1, float n1, float n2);  // "0.##", read back

@@ -70,13 +70,16 @@ private:
 
 QString Verdict(bool ok) { return ok ? QStringLiteral("，合格") : QStringLiteral("，不合格"); }
 
+QString Mm(float value) { return R(value) + QStringLiteral(" mm"); }
+
 QString StructureCondition(const QString &name, float d, PulleyStructure structure)
 {
-    const QString value = name + QStringLiteral(" = ") + R(d) + QStringLiteral(" mm");
+    const QString value = name + QStringLiteral(" = ") + Mm(d);
     switch (structure) {
-    case PulleyStructure::Solid: return value + QStringLiteral(" ≤ 200 mm");
-    case PulleyStructure::Web: return QStringLiteral("200 mm < ") + value + QStringLiteral(" ≤ 300 mm");
-    case PulleyStructure::Spoked: return value + QStringLiteral(" > 300 mm");
+    case PulleyStructure::Solid: return value + QStringLiteral(" ≤ ") + Mm(kSolidPulleyMax);
+    case PulleyStructure::Web:
+        return Mm(kSolidPulleyMax) + QStringLiteral(" < ") + value + QStringLiteral(" ≤ ") + Mm(kWebPulleyMax);
+    case PulleyStructure::Spoked: return value + QStringLiteral(" > ") + Mm(kWebPulleyMax);
     case PulleyStructure::None: break;
     }
     return value;
@@ -86,7 +89,6 @@ QString StructureCondition(const QString &name, float d, PulleyStructure structu
 // subtraction.
 QString Op(float value) { return value < 0 ? QStringLiteral("(") + R(value) + QStringLiteral(")") : R(value); }
 
-QString Mm(float value) { return R(value) + QStringLiteral(" mm"); }
 QString Maybe(const std::optional<float> &value) { return value ? R(*value) : QStringLiteral("—"); }
 
 // Pulley 1 drives; in a speed-up drive it is the large one.
@@ -362,8 +364,8 @@ void ComposeCount(Composer &c, const DesignRecord &r)
               + QStringLiteral(" + ") + Op(r.deltaP1) + QStringLiteral(") × ") + Op(r.Kalpha) + QStringLiteral(" × ")
               + Op(r.KL) + QStringLiteral(") = ") + quotient + QStringLiteral("，取 z = ") + R(r.z) + QStringLiteral(" 根"));
     const QString z = QStringLiteral("z = ") + R(r.z) + QStringLiteral(" 根");
-    if (r.z < 8)
-        c.check(z + QStringLiteral(" < 8 根，合格"));
+    if (DesignLimits::BeltCountWithinAdvice(r.z))
+        c.check(z + QStringLiteral(" < ") + R(DesignLimits::kBeltCountAdvised) + QStringLiteral(" 根，合格"));
     else
         c.check(z + QStringLiteral("，V带根数通常应小于8～10根，经设计者确认接受"));
     c.text(QStringLiteral("选用V带：") + BeltDesignation(r) + QStringLiteral("，共") + R(r.z) + QStringLiteral("根"),
@@ -385,9 +387,10 @@ void ComposeTension(Composer &c, const DesignRecord &r)
     }
     // 2.5/Kα − 1 turns negative above Kα = 2.5: the belt would have to push, not pull.
     QString reason = QStringLiteral("张紧力须为正值，V带才能传递载荷");
-    if (r.Kalpha > 2.5f)
-        reason = QStringLiteral("K_{α} = ") + R(r.Kalpha)
-                 + QStringLiteral(" > 2.5，使2.5/K_{α} − 1为负；包角修正系数K_{α}不大于1，请核对所取数值");
+    if (r.Kalpha > kTensionWrapConstant)
+        reason = QStringLiteral("K_{α} = ") + R(r.Kalpha) + QStringLiteral(" > ") + R(kTensionWrapConstant)
+                 + QStringLiteral("，使") + R(kTensionWrapConstant)
+                 + QStringLiteral("/K_{α} − 1为负；包角修正系数K_{α}不大于1，请核对所取数值");
     c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N ≤ 0，不合格：") + reason);
 }
 

@@ -33,6 +33,9 @@ constexpr AngleVerdict WrapAngleVerdict(float alpha1)
                                         : AngleVerdict::Accepted;
 }
 constexpr bool GreyIronSuitable(float v) { return v <= kGreyIronSpeedMax; }
+// Fewer belts than this are taken without remark; more are the designer's choice, asked for.
+constexpr float kBeltCountAdvised = 8;
+constexpr bool BeltCountWithinAdvice(float z) { return z < kBeltCountAdvised; }
 }  // namespace DesignLimits
 
 // One design run: the record behind typed accessors, the list each step window shows, the change
