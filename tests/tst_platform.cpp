@@ -168,6 +168,26 @@ private slots:
 #endif
     }
 
+    // Windows: the program's save dialog is the system's Save As; Linux keeps Qt's own, the same
+    // on every desktop. The tests, asking for Qt's own, get it with its name box on both.
+    void saveDialogKind()
+    {
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+        {
+            OutputSaveDialog dialog(nullptr);
+            QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+            QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")));
+        }
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+        OutputSaveDialog dialog(nullptr);
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+#ifdef Q_OS_WIN
+        QVERIFY(!dialog.testOption(QFileDialog::DontUseNativeDialog));
+#else
+        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+#endif
+    }
+
     // A disabled button's caption is drawn in the same grey on both systems, far lighter than an
     // enabled one; the disabled result boxes keep their own darker grey.
     void disabledButtonText()

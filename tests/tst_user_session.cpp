@@ -112,6 +112,31 @@ private:
         const QList<Window> windows = visibleWindows();
         return std::any_of(windows.begin(), windows.end(), [](const Window &w) { return !IsStepWindow(w); });
     }
+    // The save dialog is mapped well before it takes the keys (Wine's, the system's, shows black
+    // for seconds): keys typed sooner are lost. It is ready once its size holds from one look to
+    // the next.
+    Window m_dialog;
+    bool saveDialogSteady()
+    {
+        Window seen;
+        for (const Window &w : visibleWindows())
+            if (!IsStepWindow(w))
+                seen = w;
+        const bool steady = !seen.id.isEmpty() && seen.id == m_dialog.id && seen.width == m_dialog.width
+                            && seen.height == m_dialog.height;
+        m_dialog = seen;
+        return steady;
+    }
+    // Without a window manager nothing gives Wine's dialog the input focus, and the keys go to the
+    // window under the pointer: a click on its caption, as a designer's, brings them there.
+    void focusSaveDialog()
+    {
+        if (xdotool({QStringLiteral("getwindowfocus")}) == m_dialog.id)
+            return;
+        xdotool({QStringLiteral("mousemove"), QString::number(m_dialog.x + m_dialog.width / 2),
+                 QString::number(m_dialog.y + 8), QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(500);
+    }
 
 private slots:
     void initTestCase()
@@ -230,14 +255,29 @@ private slots:
         click(4305 + 300, 180 + 315, 1200, 400);
         click(405 + 285, 1260 + 750, 1200, 400);
         click(8895, 6375, 1000, 350);
-        QTRY_VERIFY_WITH_TIMEOUT(dialogShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(saveDialogSteady(), 60000);
         QTest::qWait(1000);  // the save dialog fills its list of the folder first
-        key(QStringLiteral("ctrl+a"));
-        type(drive + m_home.filePath(QStringLiteral("design")));  // the default suffix Txt is added
+        focusSaveDialog();
+        // The whole name box is chosen and typed over (End, Shift+Home selects it in either dialog).
+        key(QStringLiteral("End"));
+        key(QStringLiteral("shift+Home"));
+        QString typed = drive + m_home.filePath(QStringLiteral("design"));
+        if (!drive.isEmpty())
+            typed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        type(typed);  // the default suffix is added
         key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home.filePath(QStringLiteral("design.Txt"))), 10000);
+        // Windows' dialog may add the filter's own spelling of the suffix; its names ignore case.
+        const auto savedName = [this, windows = !drive.isEmpty()] {
+            const QStringList names = QDir(m_home.path()).entryList(QDir::Files);
+            for (const QString &name : names)
+                if (name == QStringLiteral("design.Txt")
+                    || (windows && name.compare(QStringLiteral("design.txt"), Qt::CaseInsensitive) == 0))
+                    return name;
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!savedName().isEmpty(), 10000);
 
-        QFile saved(m_home.filePath(QStringLiteral("design.Txt")));
+        QFile saved(m_home.filePath(savedName()));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();
         QFile fixture(QStringLiteral(VBELT_TEST_DATA "/design_web_pulley.txt"));

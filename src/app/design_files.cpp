@@ -108,7 +108,9 @@ bool DesignFiles::save(QWidget *parent, bool askName)
 bool DesignFiles::openFromDialog(QWidget *parent)
 {
     QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The system's Open dialog on Windows, as its Save As is; Qt's own elsewhere.
+    if (!UsesSystemFileDialog())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({kDesignFilter, kAllFilter});

@@ -1,5 +1,6 @@
 #include "output/output_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,8 +184,21 @@ std::optional<QString> AskOutputPath(QWidget *parent, const QStringList &filters
     return dialog.selectedFiles().constFirst();
 }
 
+bool UsesSystemFileDialog()
+{
+#ifdef Q_OS_WIN
+    return !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+#else
+    return false;
+#endif
+}
+
 OutputSaveDialog::OutputSaveDialog(QWidget *parent) : QFileDialog(parent)
 {
+    // The system's dialog treats wildcards and filters itself and has no name box of Qt's; what
+    // follows teaches Qt's own dialog the same.
+    if (UsesSystemFileDialog())
+        return;
     setOption(QFileDialog::DontUseNativeDialog);
     m_name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     m_model = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));

@@ -22,6 +22,10 @@ QString SaveDialogStart(const QString &remembered, const QString &proposedName);
 std::optional<QString> AskOutputPath(QWidget *parent, const QStringList &filters, const QString &selectedFilter,
                                      const QString &defaultSuffix, const QString &start);
 
+// Whether the file dialogs are the system's: on Windows, unless the application asks for Qt's own
+// (Qt::AA_DontUseNativeDialogs); elsewhere Qt's own, the same on every desktop.
+bool UsesSystemFileDialog();
+
 // The save dialog of the program's outputs, treating a name with a wildcard as the system's
 // dialog does: as a filter for the view, never as the name of a file; and choosing a filter
 // whose extension is a wildcard keeps the name's own.
