@@ -219,6 +219,8 @@ void TestDesignFiles::staleLengthResultsReopenAsSaved_data()
     QTest::addColumn<QStringList>("edits");
     QTest::newRow("a0 changed after Ld") << QStringList{"a0 500", "Ld 1600", "angle", "a0 650", "angle"};
     QTest::newRow("a0 changed after Ld, before the first angle") << QStringList{"a0 500", "Ld 1600", "a0 650", "angle"};
+    // Eight nines read as the real 1E+08, whose own digits do not fit the box.
+    QTest::newRow("a0 of eight nines changed after Ld") << QStringList{"a0 99999999", "Ld 1600", "a0 650", "angle"};
     QTest::newRow("dd2 changed after step 3")
         << QStringList{"a0 500", "Ld 1600", "angle", "back", "dd2 315", "next", "angle"};
     QTest::newRow("dd2 changed, then a0") << QStringList{"a0 500",  "Ld 1600", "angle",  "back",

@@ -65,6 +65,12 @@ QString TypedText(float value, int longest)
     QString text = QString::fromLatin1(digits, written.ptr - digits);
     if (text.startsWith(QStringLiteral("0.")) && text.size() > longest)
         text = text.mid(1);
+    // A box full of nines can read as the next power of ten, whose own digits are one too many.
+    if (written.ec == std::errc() && text.size() > longest) {
+        const QString nines(longest, u'9');
+        if (static_cast<float>(LeadingValue(nines)) == value)
+            return nines;
+    }
     if (written.ec != std::errc() || text.size() > longest || static_cast<float>(LeadingValue(text)) != value
         || text.startsWith(u'-'))
         return QString();
