@@ -15,6 +15,7 @@
 #include "app/design_replay.h"
 #include "app/program.h"
 #include "app/wizard.h"
+#include "bench_main.h"
 #include "core/design_file.h"
 #include "output/output_file.h"
 #include "testkit_design_file.h"
@@ -99,29 +100,4 @@ BENCHMARK(Read)->Name("DesignFile/Read")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Save)->Name("DesignFile/Save")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Open)->Name("DesignFile/Open")->Unit(benchmark::kMillisecond);
 
-static QtMessageHandler g_previousHandler = nullptr;
-
-static void QuietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
-int main(int argc, char **argv)
-{
-    g_previousHandler = qInstallMessageHandler(QuietPlatform);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PrepareApplication(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::Run(argc, argv); }

@@ -29,6 +29,7 @@
 
 #include "app/program.h"
 #include "app/wizard.h"
+#include "bench_main.h"
 #include "core/design_session.h"
 #include "core/number_text.h"
 #include "output/report_document.h"
@@ -548,32 +549,4 @@ void RegisterAll()
 
 }  // namespace
 
-// The offscreen platform reports each raise() and size hint it cannot pass on; thousands of
-// such lines would bury the results.
-QtMessageHandler g_previousHandler = nullptr;
-
-void QuietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
-int main(int argc, char **argv)
-{
-    g_previousHandler = qInstallMessageHandler(QuietPlatform);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PrepareApplication(app);  // the program's style, font and translation
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::Run(argc, argv, RegisterAll); }

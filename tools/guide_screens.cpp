@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTranslator>
 #include <cstdio>
+#include <functional>
 
 #include "app/wizard.h"
 #include "interp/form_cha.h"
@@ -52,6 +53,26 @@ bool Grab(QWidget *widget, const QString &name)
     const bool saved = widget->grab().save(file);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(QDir::toNativeSeparators(file)));
     return saved;
+}
+
+// Answers a save dialog as the designer accepts its proposed name (Enter in the name box), after
+// grabbing it; any other dialog is closed.
+std::function<void(QWidget *)> GrabAndAcceptSaveDialog(const QString &picture, bool *grabbed)
+{
+    return [picture, grabbed](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files) {
+            dialog->close();
+            return;
+        }
+        files->resize(640, 400);
+        *grabbed = Grab(files, picture);
+        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name)
+            QTest::keyClick(name, Qt::Key_Return);
+        else
+            files->reject();
+    };
 }
 
 }  // namespace
@@ -230,21 +251,7 @@ void GuideScreens::workedDesign()
     grabbed = false;
     {
         ModalAnswerer answer;
-        answer.then([&grabbed](QWidget *dialog) {
-            auto *files = qobject_cast<QFileDialog *>(dialog);
-            if (!files) {
-                dialog->close();
-                return;
-            }
-            files->resize(640, 400);
-            grabbed = Grab(files, QStringLiteral("save_dialog"));
-            // Enter in the name box, as the designer accepts the proposed name.
-            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (name)
-                QTest::keyClick(name, Qt::Key_Return);
-            else
-                files->reject();
-        });
+        answer.then(GrabAndAcceptSaveDialog(QStringLiteral("save_dialog"), &grabbed));
         Click(five->cmdSave);
         QVERIFY(answer.done());
     }
@@ -272,20 +279,7 @@ void GuideScreens::workedDesign()
     grabbed = false;
     {
         ModalAnswerer answer;
-        answer.then([&grabbed](QWidget *dialog) {
-            auto *files = qobject_cast<QFileDialog *>(dialog);
-            if (!files) {
-                dialog->close();
-                return;
-            }
-            files->resize(640, 400);
-            grabbed = Grab(files, QStringLiteral("design_save_dialog"));
-            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (name)
-                QTest::keyClick(name, Qt::Key_Return);
-            else
-                files->reject();
-        });
+        answer.then(GrabAndAcceptSaveDialog(QStringLiteral("design_save_dialog"), &grabbed));
         Click(five->cmdSaveDesign);
         QVERIFY(answer.done());
     }
