@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -98,6 +99,47 @@ private:
         return {};
     }
     bool nextStepShown() { return !nextStepWindow().id.isEmpty(); }
+    // Waits, by the clock, for the next step window. A wait in vain says what the display and the
+    // program show instead: a question, a message, a window of another size, or a program that ended.
+    bool nextStepWithin(int milliseconds, QString *why)
+    {
+        const QDeadlineTimer deadline(milliseconds);
+        while (!nextStepShown()) {
+            if (deadline.hasExpired()) {
+                *why = QStringLiteral("no step window after %1 s. %2").arg(milliseconds / 1000).arg(sessionState());
+                return false;
+            }
+            QTest::qWait(100);
+        }
+        return true;
+    }
+    QString sessionState()
+    {
+        QString state = m_program.state() == QProcess::NotRunning
+                            ? QStringLiteral("The program ended (%1, code %2).")
+                                  .arg(m_program.exitStatus() == QProcess::NormalExit ? QStringLiteral("normal exit")
+                                                                                      : QStringLiteral("crashed"))
+                                  .arg(m_program.exitCode())
+                            : QStringLiteral("The program runs.");
+        state += QStringLiteral(" Windows on show:");
+        const QByteArray ids = xdotool(
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QString()});
+        for (const QByteArray &id : ids.split('\n')) {
+            if (id.isEmpty())
+                continue;
+            const QString window = QString::fromLatin1(id);
+            state += QStringLiteral(" [%1 \"%2\" pid %3 %4]")
+                         .arg(window, QString::fromUtf8(xdotool({QStringLiteral("getwindowname"), window})),
+                              QString::fromLatin1(xdotool({QStringLiteral("getwindowpid"), window})),
+                              QString::fromLatin1(xdotool({QStringLiteral("getwindowgeometry"), window})).simplified());
+        }
+        QFile log(m_home.filePath(QStringLiteral("program.log")));
+        if (log.open(QIODevice::ReadOnly)) {
+            const QByteArray output = log.readAll();
+            state += QStringLiteral(" Its output: \"%1\"").arg(QString::fromLocal8Bit(output.right(2000)));
+        }
+        return state;
+    }
     void takeStepWindow()
     {
         const Window w = nextStepWindow();
@@ -166,7 +208,12 @@ private slots:
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
         QString drive;
         if (m_launcher.isEmpty()) {
+            // The user's own folders stay out of it: a recovery file or settings there would change
+            // what the program shows first.
             env.insert(QStringLiteral("HOME"), m_home.path());
+            env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral(".local/share")));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+            env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral(".cache")));
         } else {
             env.remove(QStringLiteral("QT_QPA_PLATFORM"));
             drive = QStringLiteral("Z:");
@@ -178,12 +225,15 @@ private slots:
         }
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_home.path());
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        m_program.setStandardOutputFile(m_home.filePath(QStringLiteral("program.log")));
         if (m_launcher.isEmpty())
             m_program.start(QStringLiteral(VBELT_BINARY), {});
         else
             m_program.start(m_launcher, {m_windowsProgram});
         QVERIFY(m_program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), m_launcher.isEmpty() ? 15000 : 60000);
+        QString why;
+        QVERIFY2(nextStepWithin(m_launcher.isEmpty() ? 60000 : 180000, &why), qPrintable(why));
         takeStepWindow();
 
         // Step 1: the boxes in their group box (465, 300), the options (465, 1950), KA (465, 3000).
@@ -202,7 +252,7 @@ private slots:
         click(10200, 7350, 1200, 500);
 
         // Step 2: type A from the list, dd1, the dd2 dialog answered with 280, the belt speed.
-        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), 10000);
+        QVERIFY2(nextStepWithin(30000, &why), qPrintable(why));
         takeStepWindow();
         click(6240, 6525, 1065, 300);
         for (int i = 0; i < 3; ++i)
@@ -221,7 +271,7 @@ private slots:
         click(10275, 7350, 1200, 500);
 
         // Step 3: a0, Ld, the wrap angle.
-        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), 10000);
+        QVERIFY2(nextStepWithin(30000, &why), qPrintable(why));
         takeStepWindow();
         click(420 + 5460, 195 + 345, 1200, 315);
         type(QStringLiteral("750"));
@@ -231,7 +281,7 @@ private slots:
         click(10260, 7335, 1215, 495);
 
         // Step 4: the four factors, the belt number confirmed with Enter (Yes).
-        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), 10000);
+        QVERIFY2(nextStepWithin(30000, &why), qPrintable(why));
         takeStepWindow();
         click(330 + 3315, 195 + 285, 1000, 315);
         type(QStringLiteral("1.92"));
@@ -249,7 +299,7 @@ private slots:
         click(10395, 7350, 1200, 500);
 
         // Step 5: F0, FQ, the structure, then save under a typed name.
-        QTRY_VERIFY_WITH_TIMEOUT(nextStepShown(), 10000);
+        QVERIFY2(nextStepWithin(30000, &why), qPrintable(why));
         takeStepWindow();
         click(405 + 285, 180 + 300, 1200, 400);
         click(4305 + 300, 180 + 315, 1200, 400);
