@@ -66,7 +66,8 @@ export LC_ALL=C.UTF-8
 
 start_xvfb() {
   # -displayfd lets the server pick a free display number and tell it.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  # -noreset: otherwise the server resets itself after each run, and the next start may meet the reset.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [[ -s $work/display ]] && break

@@ -10,9 +10,13 @@ bool PrivateDisplay::start(QString *why)
         return false;
     }
     // The number arrives on the server's standard output; its messages stay on the test's stderr.
+    // -noreset: an X server resets itself whenever its last client leaves, and drops a client that
+    // connects meanwhile. Between two xdotool calls, or before the program's first window, that
+    // client is the program, which then ends with "could not connect to display".
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                          QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("-noreset")});
     if (!m_server.waitForStarted()) {
         *why = QStringLiteral("Xvfb did not start: %1").arg(m_server.errorString());
         return false;

@@ -9,7 +9,7 @@ class PrivateDisplay
 public:
     ~PrivateDisplay() { stop(); }
 
-    // Starts Xvfb (1280x1024, 24 bits, no TCP); false, with the reason in `why`, where it cannot.
+    // Starts Xvfb (1280x1024, 24 bits, no TCP, never reset); false, with the reason in `why`, where it cannot.
     bool start(QString *why);
     void stop();
 

@@ -189,6 +189,22 @@ private slots:
         QVERIFY2(m_x.start(&why), qPrintable(why));
     }
 
+    // The display is never reset. A server that resets itself as its last client leaves drops a
+    // client that connects meanwhile, and the program's first connection then fails now and then.
+    // The root window's name, set by one xdotool and read by the next, outlives only a server that
+    // keeps its state.
+    void displayIsNeverReset()
+    {
+        const QString root = QString::fromLatin1(xdotool({QStringLiteral("search"), QStringLiteral("--maxdepth"),
+                                                          QStringLiteral("0"), QStringLiteral("--name"), QString()})
+                                                     .split('\n')
+                                                     .value(0));
+        QVERIFY(!root.isEmpty());
+        xdotool({QStringLiteral("set_window"), QStringLiteral("--name"), QStringLiteral("vbelt-mark"), root});
+        QTest::qWait(300);
+        QCOMPARE(xdotool({QStringLiteral("getwindowname"), root}), QByteArray("vbelt-mark"));
+    }
+
     void cleanupTestCase()
     {
         m_program.kill();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on an Xvfb server of its own. Xvfb takes a display number no other server holds and
 # reports it (-displayfd) once it accepts clients, so the command never drives another program's X server.
+# -noreset: a server resets itself whenever its last client leaves and drops a client that connects
+# meanwhile, so a command's first connection could fail.
 #
 #   tests/with_private_display.sh COMMAND [ARG...]
 set -euo pipefail
@@ -12,7 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 for _ in $(seq 300); do
   if [ -s "$dir/display" ]; then break; fi

@@ -14,7 +14,9 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
 # Wine takes its display when the prefix's first program starts, so the display comes first.
 display=:$((150 + $$ % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server would reset itself each time the last Wine process leaves it, and drop the
+# next one that connects meanwhile.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
