@@ -165,7 +165,7 @@ fi
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$wmclass" ] || fail "desktop entry: no StartupWMClass"
 if [ -n "$wmclass" ] && command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1; then
-  # -noreset: a server that resets itself as a client leaves drops one that connects meanwhile.
+  # -noreset: a server that resets itself as its last client leaves drops one that connects meanwhile.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do
