@@ -288,7 +288,8 @@ private slots:
     }
 
     // The lock lives in a folder of its own kind (the runtime or temporary folder), never loose in
-    // the user's home folder, and a second holder is refused there.
+    // the user's home folder, and a second holder is refused there. The runtime folder is the one
+    // the kit's start-up made for this run, so a copy of the program the user runs does not hold it.
     void lockFolder()
     {
         const QString path = SingleInstance::DefaultLockPath();

@@ -98,8 +98,11 @@ private slots:
     void initTestCase()
     {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        // The user types into the report's title block too, which is remembered in the settings.
+        // The user types into the report's title block too, which is remembered in the settings (on
+        // Unix in the run's own folder, where test mode would put them into the user's home).
+#ifndef Q_OS_UNIX
         QStandardPaths::setTestModeEnabled(true);
+#endif
         g_previousHandler = qInstallMessageHandler(DropPlatformNotes);
     }
     void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
