@@ -14,24 +14,33 @@ Q_COREAPP_STARTUP_FUNCTION(UseQtDialogs)
 // A test run by hand, outside ctest, must not write the user's own settings (Qt's file dialog keeps
 // its history in QtProject.conf), data, cache or start-up lock: each run gets folders of its own,
 // whatever the environment named, removed when it ends. The programs a test starts inherit them.
+// They are set before main, as the application object reads the runtime folder while it starts.
 // On Windows, whose folders no variable moves, Qt's test mode keeps the test's apart.
-static void UseFoldersOfItsOwn()
+namespace {
+struct FoldersOfItsOwn
 {
+    FoldersOfItsOwn()
+    {
 #ifdef Q_OS_UNIX
-    static QTemporaryDir own(QDir::tempPath() + QStringLiteral("/vbelt-test-XXXXXX"));
-    if (!own.isValid())
-        qFatal("no folder of the test's own in %s: %s", qPrintable(QDir::tempPath()), qPrintable(own.errorString()));
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
-        const QString folder = own.filePath(QString::fromLatin1(name).toLower());
-        if (!QDir().mkpath(folder))
-            qFatal("cannot make %s", qPrintable(folder));
-        qputenv(name, QFile::encodeName(folder));
-    }
-    // Qt takes a runtime folder only when no one else may enter it.
-    QFile::setPermissions(own.filePath(QStringLiteral("xdg_runtime_dir")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!own.isValid())
+            qFatal("no folder of the test's own in %s: %s", qPrintable(QDir::tempPath()), qPrintable(own.errorString()));
+        for (const char *name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString folder = own.filePath(QString::fromLatin1(name).toLower());
+            if (!QDir().mkpath(folder))
+                qFatal("cannot make %s", qPrintable(folder));
+            qputenv(name, QFile::encodeName(folder));
+        }
+        // Qt takes a runtime folder only when no one else may enter it.
+        QFile::setPermissions(own.filePath(QStringLiteral("xdg_runtime_dir")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 #else
-    QStandardPaths::setTestModeEnabled(true);
+        QStandardPaths::setTestModeEnabled(true);
 #endif
-}
-Q_COREAPP_STARTUP_FUNCTION(UseFoldersOfItsOwn)
+    }
+#ifdef Q_OS_UNIX
+    QTemporaryDir own{QDir::tempPath() + QStringLiteral("/vbelt-test-XXXXXX")};
+#endif
+};
+const FoldersOfItsOwn g_folders;
+}  // namespace
