@@ -28,12 +28,9 @@
 // lock folder, Qt's Chinese translation), run on Linux and under Windows with the same expectations.
 namespace {
 
-QString FixtureList() { return QString::fromUtf8(ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list.txt"))); }
-QByteArray FixtureSaved() { return ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list_saved.Txt")); }
-
 }  // namespace
 
-class TestPlatform : public QObject
+class TestPlatform : public WindowTest
 {
     Q_OBJECT
     QTemporaryDir m_root;
@@ -176,7 +173,7 @@ private slots:
         {
             OutputSaveDialog dialog(nullptr);
             QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
-            QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")));
+            QVERIFY(SaveDialogNameBox(&dialog));
         }
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
         OutputSaveDialog dialog(nullptr);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "random_use/driver.h"
+#include "testkit.h"
 
 // A seeded random user: from a fresh wizard, thousands of actions, each one a user could take at
 // that moment on the visible windows, with every modal dialog answered at random; after each
@@ -91,7 +92,7 @@ void DropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const 
     g_previousHandler(type, context, message);
 }
 
-class TestRandomUse : public QObject
+class TestRandomUse : public WindowTest
 {
     Q_OBJECT
 private slots:

@@ -16,6 +16,8 @@
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+
+#include "testkit_output.h"
 #endif
 
 namespace random_use {
@@ -247,7 +249,7 @@ void Answerer::answerInput(QInputDialog *input, bool first)
 void Answerer::answerSave(QFileDialog *dialog)
 {
     record(dialog, {QStringLiteral("QFileDialog"), dialog->windowTitle(), QMessageBox::NoIcon, {}});
-    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QLineEdit *edit = SaveDialogNameBox(dialog);
     auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     if (!edit || !buttons)
         return;
