@@ -16,9 +16,9 @@
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#endif
 
 #include "testkit_output.h"
-#endif
 
 namespace random_use {
 
