@@ -756,7 +756,10 @@ private slots:
         Click(report->cmdCopy);
         const QMimeData *data = QApplication::clipboard()->mimeData();
         QVERIFY(data);
-        QCOMPARE(data->text(), ReportPlainText(report->report()));
+        // Every line of the report, its squares "²"; the rows' layout is tst_report_copy's.
+        const QString copied = Squeezed(data->text());
+        for (const QString &line : DocumentTexts(report->report()))
+            QVERIFY2(copied.contains(Squeezed(line)), qPrintable(line));
         QVERIFY(data->hasHtml());
         QVERIFY(data->html().contains(QStringLiteral("P<sub>c</sub>")));
     }

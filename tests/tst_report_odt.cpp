@@ -156,8 +156,7 @@ Content ReadContent(const QByteArray &xml)
                 content.tables.append({attributes.value(QLatin1String("table:style-name")).toString(), {}, {}});
                 open.append(&content.tables.last());
             } else if (name == QLatin1String("table:table-column") && !open.isEmpty()) {
-                const int repeated =
-                    std::max(1, attributes.value(QLatin1String("table:number-columns-repeated")).toInt());
+                const int repeated = std::max(1, attributes.value(QLatin1String("table:number-columns-repeated")).toInt());
                 for (int i = 0; i < repeated; ++i)
                     open.last()->columnStyles.append(attributes.value(QLatin1String("table:style-name")).toString());
             } else if (name == QLatin1String("table:table-row") && !open.isEmpty()) {
@@ -231,7 +230,7 @@ class TestReportOdt : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    QString m_officeSkip;                 // why LibreOffice did not read the files, empty when it did
+    QString m_officeSkip;                  // why LibreOffice did not read the files, empty when it did
     QHash<QString, QStringList> m_office;  // design → the lines of the text LibreOffice read
 
     QString odtPath(const QString &design) const { return m_dir.filePath(design + QStringLiteral(".odt")); }
@@ -316,7 +315,9 @@ private slots:
             while (at < found.size() && found[at].left.value(0) != row.left.first())
                 ++at;
             QVERIFY2(at < found.size(), qPrintable(QStringLiteral("no row begins with ") + row.left.first()));
-            QVERIFY2(found[at].left == row.left, qPrintable(found[at].left.join(QStringLiteral(" / ")) + QStringLiteral("\nexpected: ") + row.left.join(QStringLiteral(" / "))));
+            QVERIFY2(found[at].left == row.left,
+                     qPrintable(found[at].left.join(QStringLiteral(" / ")) + QStringLiteral("\nexpected: ")
+                                + row.left.join(QStringLiteral(" / "))));
             if (!row.right.isEmpty() || !found[at].right.isEmpty())
                 QCOMPARE(found[at].right, row.right.isEmpty() ? QStringList{QString()} : row.right);
             ++at;
@@ -361,8 +362,8 @@ private slots:
         }
         int checked = 0;
         for (auto it = content.styles.cbegin(); it != content.styles.cend(); ++it)
-            for (const QString &property : {QStringLiteral("font-size"), QStringLiteral("font-weight"),
-                                            QStringLiteral("font-style")}) {
+            for (const QString &property :
+                 {QStringLiteral("font-size"), QStringLiteral("font-weight"), QStringLiteral("font-style")}) {
                 const QString latin = it->value(QStringLiteral("fo:") + property);
                 if (latin.isEmpty())
                     continue;
@@ -437,15 +438,15 @@ private:
             return;
         }
         const QString out = m_dir.filePath(QStringLiteral("text"));
-        QStringList arguments{
-            QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profile"))).toString(),
-            QStringLiteral("--headless"),
-            QStringLiteral("--norestore"),
-            QStringLiteral("--nologo"),
-            QStringLiteral("--convert-to"),
-            QStringLiteral("txt:Text (encoded):UTF8"),
-            QStringLiteral("--outdir"),
-            out};
+        QStringList arguments{QStringLiteral("-env:UserInstallation=")
+                                  + QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profile"))).toString(),
+                              QStringLiteral("--headless"),
+                              QStringLiteral("--norestore"),
+                              QStringLiteral("--nologo"),
+                              QStringLiteral("--convert-to"),
+                              QStringLiteral("txt:Text (encoded):UTF8"),
+                              QStringLiteral("--outdir"),
+                              out};
         for (const QString &design : GoldenDesigns())
             arguments << odtPath(design);
         QProcess office;

@@ -50,10 +50,7 @@ struct StyleKey
 class ContentWriter
 {
 public:
-    ContentWriter(const QTextDocument &document, double textWidthMm)
-        : m_document(document), m_textWidthMm(textWidthMm)
-    {
-    }
+    ContentWriter(const QTextDocument &document, double textWidthMm) : m_document(document), m_textWidthMm(textWidthMm) {}
 
     QByteArray content();
     const QList<std::pair<QString, QByteArray>> &pictures() const { return m_pictures; }
@@ -109,7 +106,8 @@ Properties ContentWriter::textProperties(const QTextCharFormat &format) const
     Properties p;
     QStringList families = format.fontFamilies().toStringList();
     if (families.size() > 1 && format.hasProperty(QTextFormat::FontFamily))
-        families.prepend(format.stringProperty(QTextFormat::FontFamily));  // the single family set over a list is the Western face
+        families.prepend(
+            format.stringProperty(QTextFormat::FontFamily));  // the single family set over a list is the Western face
     if (families.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
         families = {format.stringProperty(QTextFormat::FontFamily)};
     if (!families.isEmpty()) {
@@ -277,9 +275,9 @@ void ContentWriter::writeBlock(QXmlStreamWriter &xml, const QTextBlock &block)
             continue;
         }
         xml.writeStartElement(kText, QStringLiteral("span"));
-        xml.writeAttribute(kText, QStringLiteral("style-name"),
-                           style(QStringLiteral("T"),
-                                 {QStringLiteral("text"), QStringLiteral("text-properties"), textProperties(format)}));
+        xml.writeAttribute(
+            kText, QStringLiteral("style-name"),
+            style(QStringLiteral("T"), {QStringLiteral("text"), QStringLiteral("text-properties"), textProperties(format)}));
         writeText(xml, fragment.text());
         xml.writeEndElement();
     }
@@ -319,8 +317,7 @@ double ContentWriter::naturalWidthMm(QTextTable *table, int column) const
                 QFont font = fragment.charFormat().font().resolve(m_document.defaultFont());
                 // Points, not the screen's pixels: the document's pixels are 1/96 inch.
                 font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : 10.5);
-                width += QFontMetricsF(font).horizontalAdvance(fragment.text()) * 96.0
-                         / QFontMetricsF(font).fontDpi();
+                width += QFontMetricsF(font).horizontalAdvance(fragment.text()) * 96.0 / QFontMetricsF(font).fontDpi();
             }
             widest = std::max(widest, width);
         }
@@ -372,30 +369,28 @@ void ContentWriter::writeTable(QXmlStreamWriter &xml, QTextTable *table)
         tableProperties.append({QStringLiteral("table:align"), QStringLiteral("left")});
         tableProperties.append({QStringLiteral("fo:margin-left"), Mm(margin)});
     }
-    tableProperties.append(
-        {QStringLiteral("table:border-model"),
-         format.borderCollapse() ? QStringLiteral("collapsing") : QStringLiteral("separating")});
-    const QString tableStyle =
-        style(QStringLiteral("Tbl"), {QStringLiteral("table"), QStringLiteral("table-properties"), tableProperties});
+    tableProperties.append({QStringLiteral("table:border-model"),
+                            format.borderCollapse() ? QStringLiteral("collapsing") : QStringLiteral("separating")});
+    const QString tableStyle = style(QStringLiteral("Tbl"),
+                                     {QStringLiteral("table"), QStringLiteral("table-properties"), tableProperties});
 
     xml.writeStartElement(kTable, QStringLiteral("table"));
     xml.writeAttribute(kTable, QStringLiteral("name"), name);
     xml.writeAttribute(kTable, QStringLiteral("style-name"), tableStyle);
     for (double w : widths) {
         xml.writeEmptyElement(kTable, QStringLiteral("table-column"));
-        xml.writeAttribute(
-            kTable, QStringLiteral("style-name"),
-            style(QStringLiteral("Col"),
-                  {QStringLiteral("table-column"),
-                   QStringLiteral("table-column-properties"),
-                   {{QStringLiteral("style:column-width"), Mm(w)},
-                    {QStringLiteral("style:rel-column-width"),
-                     QString::number(std::lround(w * 100)) + QLatin1Char('*')}}}));
+        xml.writeAttribute(kTable, QStringLiteral("style-name"),
+                           style(QStringLiteral("Col"), {QStringLiteral("table-column"),
+                                                         QStringLiteral("table-column-properties"),
+                                                         {{QStringLiteral("style:column-width"), Mm(w)},
+                                                          {QStringLiteral("style:rel-column-width"),
+                                                           QString::number(std::lround(w * 100)) + QLatin1Char('*')}}}));
     }
     // A row moves to the next page whole; the header rows repeat on every page.
-    const QString rowStyle = style(QStringLiteral("Row"), {QStringLiteral("table-row"),
-                                                           QStringLiteral("table-row-properties"),
-                                                           {{QStringLiteral("fo:keep-together"), QStringLiteral("always")}}});
+    const QString rowStyle = style(QStringLiteral("Row"),
+                                   {QStringLiteral("table-row"),
+                                    QStringLiteral("table-row-properties"),
+                                    {{QStringLiteral("fo:keep-together"), QStringLiteral("always")}}});
     const int headerRows = std::min(format.headerRowCount(), table->rows());
     for (int row = 0; row < table->rows(); ++row) {
         if (row == 0 && headerRows > 0)
@@ -424,8 +419,8 @@ void ContentWriter::writeCell(QXmlStreamWriter &xml, const QTextTableFormat &tab
     if (border > 0) {
         const QBrush brush = tableFormat.borderBrush();
         const QColor colour = brush.style() == Qt::NoBrush ? QColor(Qt::black) : brush.color();
-        p.append({QStringLiteral("fo:border"),
-                  Pt(std::max(0.5, Points(border))) + QStringLiteral(" solid ") + colour.name()});
+        p.append(
+            {QStringLiteral("fo:border"), Pt(std::max(0.5, Points(border))) + QStringLiteral(" solid ") + colour.name()});
     } else {
         p.append({QStringLiteral("fo:border"), QStringLiteral("none")});
     }
@@ -439,9 +434,9 @@ void ContentWriter::writeCell(QXmlStreamWriter &xml, const QTextTableFormat &tab
                                                       : valign == QTextCharFormat::AlignBottom ? QStringLiteral("bottom")
                                                                                                : QStringLiteral("top")});
     xml.writeStartElement(kTable, QStringLiteral("table-cell"));
-    xml.writeAttribute(kTable, QStringLiteral("style-name"),
-                       style(QStringLiteral("Cell"),
-                             {QStringLiteral("table-cell"), QStringLiteral("table-cell-properties"), p}));
+    xml.writeAttribute(
+        kTable, QStringLiteral("style-name"),
+        style(QStringLiteral("Cell"), {QStringLiteral("table-cell"), QStringLiteral("table-cell-properties"), p}));
     xml.writeAttribute(kOffice, QStringLiteral("value-type"), QStringLiteral("string"));
     if (cell.columnSpan() > 1)
         xml.writeAttribute(kTable, QStringLiteral("number-columns-spanned"), QString::number(cell.columnSpan()));
@@ -472,22 +467,30 @@ QByteArray ContentWriter::content()
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.writeStartDocument();
-    for (const auto &[prefix, uri] : {std::pair{"office", kOffice}, {"style", kStyle}, {"text", kText},
-                                      {"table", kTable}, {"draw", kDraw}, {"fo", kFo}, {"svg", kSvg}, {"xlink", kXlink}})
+    for (const auto &[prefix, uri] : {std::pair{"office", kOffice},
+                                      {"style", kStyle},
+                                      {"text", kText},
+                                      {"table", kTable},
+                                      {"draw", kDraw},
+                                      {"fo", kFo},
+                                      {"svg", kSvg},
+                                      {"xlink", kXlink}})
         xml.writeNamespace(uri, QString::fromLatin1(prefix));
     xml.writeStartElement(kOffice, QStringLiteral("document-content"));
     xml.writeAttribute(kOffice, QStringLiteral("version"), QStringLiteral("1.2"));
     xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
-    const QMap<QString, QString> uris{{QStringLiteral("style"), kStyle}, {QStringLiteral("fo"), kFo},
-                                      {QStringLiteral("table"), kTable}, {QStringLiteral("text"), kText}};
+    const QMap<QString, QString> uris{{QStringLiteral("style"), kStyle},
+                                      {QStringLiteral("fo"), kFo},
+                                      {QStringLiteral("table"), kTable},
+                                      {QStringLiteral("text"), kText}};
     for (const auto &[name, key] : m_styles) {
         xml.writeStartElement(kStyle, QStringLiteral("style"));
         xml.writeAttribute(kStyle, QStringLiteral("name"), name);
         xml.writeAttribute(kStyle, QStringLiteral("family"), key.family);
         xml.writeEmptyElement(kStyle, key.element);
         for (const auto &[qualified, value] : key.properties)
-            xml.writeAttribute(uris.value(qualified.section(QLatin1Char(':'), 0, 0)),
-                               qualified.section(QLatin1Char(':'), 1), value);
+            xml.writeAttribute(uris.value(qualified.section(QLatin1Char(':'), 0, 0)), qualified.section(QLatin1Char(':'), 1),
+                               value);
         if (!key.text.isEmpty()) {
             xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
             for (const auto &[qualified, value] : key.text)
