@@ -82,8 +82,7 @@ private slots:
         QTest::addColumn<Gesture>("gesture");
         for (const QString &design :
              {QStringLiteral("web_pulley"), QStringLiteral("spoked_pulley"), QStringLiteral("guide_example")}) {
-            QTest::newRow(qPrintable(design + QStringLiteral(": Ctrl+A, Ctrl+C")))
-                << design << Gesture::SelectAllAndCopy;
+            QTest::newRow(qPrintable(design + QStringLiteral(": Ctrl+A, Ctrl+C"))) << design << Gesture::SelectAllAndCopy;
             QTest::newRow(qPrintable(design + QStringLiteral(": 复制"))) << design << Gesture::CopyButton;
         }
         QTest::newRow("web_pulley: dragged over the top, Ctrl+C") << "web_pulley" << Gesture::DragSelectPart;
@@ -108,7 +107,8 @@ private slots:
                 QTest::keyClick(report->Text, Qt::Key_A, Qt::ControlModifier);
             } else {
                 // The mouse dragged from the title down into the form's rows.
-                PersonClickAt(page->mapToGlobal(QPoint(8, 8)), page->mapToGlobal(QPoint(page->width() / 2, page->height() - 8)));
+                PersonClickAt(page->mapToGlobal(QPoint(8, 8)),
+                              page->mapToGlobal(QPoint(page->width() / 2, page->height() - 8)));
                 QTRY_VERIFY(report->Text->hasFocus());
                 QVERIFY(report->Text->textCursor().hasSelection());
             }

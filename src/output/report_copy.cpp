@@ -68,8 +68,7 @@ void TableLines(QTextTable *table, Range range, int firstRow, int rows, int firs
             const QTextTableCell cell = table->cellAt(row, column);
             QStringList cellLines;
             // A cell spanning this column was written where it starts.
-            if (cell.row() == row && cell.column() == column
-                && range.holds(cell.firstPosition(), cell.lastPosition() + 1)) {
+            if (cell.row() == row && cell.column() == column && range.holds(cell.firstPosition(), cell.lastPosition() + 1)) {
                 selected = true;
                 for (auto it = cell.begin(); !it.atEnd(); ++it) {
                     if (QTextFrame *child = it.currentFrame())
