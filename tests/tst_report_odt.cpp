@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -322,6 +323,49 @@ private slots:
                 QCOMPARE(found[at].right, row.right.isEmpty() ? QStringList{QString()} : row.right);
             ++at;
         }
+    }
+
+    // Any document the export is given keeps its rows whole: a cell of several paragraphs, one
+    // spanning rows and columns, and a picture the document holds as a resource.
+    void spansAndResources()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QTextDocument document;
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("sketch.png")), picture);
+        document.setHtml(QStringLiteral(
+            "<table border=\"1\" width=\"100%\"><tr><td rowspan=\"2\" colspan=\"2\"><p>甲</p><p>乙</p></td><td>丙</td></tr>"
+            "<tr><td><p>丁</p><p>戊</p><p>己</p></td></tr>"
+            "<tr><td>庚</td><td><img src=\"sketch.png\" width=\"40\" height=\"20\"><p>图</p></td><td>辛</td></tr></table>"));
+        QString error;
+        const QByteArray odt = ReportOdt(document, &error);
+        QVERIFY2(!odt.isEmpty(), qPrintable(error));
+        const QString path = m_dir.filePath(QStringLiteral("spans.odt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(odt);
+        file.close();
+        const Content content = ReadContent(Unzipped(path, QStringLiteral("content.xml")));
+        QVERIFY2(content.error.isEmpty(), qPrintable(content.error));
+        QCOMPARE(content.tables.size(), 1);
+        const Table &table = content.tables.first();
+        QCOMPARE(table.columnStyles.size(), 3);
+        QCOMPARE(table.rows.size(), 3);
+        const auto texts = [](const QList<Cell> &row) {
+            QStringList cells;
+            for (const Cell &cell : row)
+                cells << (cell.covered ? QStringLiteral("-") : cell.paragraphs.join(QLatin1Char('|')));
+            return cells;
+        };
+        QCOMPARE(texts(table.rows[0]), (QStringList{QStringLiteral("甲|乙"), QStringLiteral("-"), QStringLiteral("丙")}));
+        QCOMPARE(texts(table.rows[1]), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("丁|戊|己")}));
+        QCOMPARE(table.rows[2].size(), 3);
+        QVERIFY(table.rows[2][1].picture);
+        QCOMPARE(table.rows[2][1].paragraphs.last(), QStringLiteral("图"));
+        QVERIFY(!Unzipped(path, QStringLiteral("Pictures/Picture1.png")).isEmpty());
+        QVERIFY(Unzipped(path, QStringLiteral("META-INF/manifest.xml")).contains("Pictures/Picture1.png"));
     }
 
     void widthsAndScripts_data() { rows_data(); }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMap>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -44,7 +45,6 @@ struct StyleKey
     QString family, element;
     Properties properties;
     Properties text = {};
-    bool operator==(const StyleKey &) const = default;
 };
 
 class ContentWriter
@@ -72,6 +72,7 @@ private:
     const QTextDocument &m_document;
     const double m_textWidthMm;
     QList<std::pair<QString, StyleKey>> m_styles;  // name, style, in the order first used
+    QHash<QString, QString> m_styleNames;          // a style written out as text → its name
     QList<std::pair<QString, QByteArray>> m_pictures;
     QHash<QString, QString> m_pictureNames;  // image name → path in the package
     int m_tables = 0;
@@ -79,11 +80,15 @@ private:
 
 QString ContentWriter::style(const QString &prefix, const StyleKey &key)
 {
-    for (const auto &[name, known] : m_styles)
-        if (known == key && name.startsWith(prefix))
-            return name;
-    const QString name = prefix + QString::number(m_styles.size() + 1);
-    m_styles.append({name, key});
+    QString text = prefix + QLatin1Char('\n') + key.family + QLatin1Char('\n') + key.element;
+    for (const Properties *properties : {&key.properties, &key.text})
+        for (const auto &[name, value] : *properties)
+            text += QLatin1Char('\n') + name + QLatin1Char('=') + value;
+    QString &name = m_styleNames[text];
+    if (name.isEmpty()) {
+        name = prefix + QString::number(m_styles.size() + 1);
+        m_styles.append({name, key});
+    }
     return name;
 }
 
@@ -215,7 +220,8 @@ void ContentWriter::writeImage(QXmlStreamWriter &xml, const QTextImageFormat &fo
             png = QByteArray::fromBase64(QStringView(name).mid(pngData.size()).toLatin1());
         } else {
             const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(name));
-            QImage image = resource.value<QImage>();
+            QImage image = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
+                                                                   : resource.value<QImage>();
             if (image.isNull())
                 image.loadFromData(resource.toByteArray());
             if (image.isNull())
