@@ -32,8 +32,10 @@ struct FoldersOfItsOwn
             qputenv(name, QFile::encodeName(folder));
         }
         // Qt takes a runtime folder only when no one else may enter it.
-        QFile::setPermissions(own.filePath(QStringLiteral("xdg_runtime_dir")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString runtime = own.filePath(QStringLiteral("xdg_runtime_dir"));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The folder the start-up lock is named to go to, wherever the user's own lock lives.
+        qputenv("VBELT_LOCK_DIR", QFile::encodeName(runtime));
 #else
         QStandardPaths::setTestModeEnabled(true);
 #endif

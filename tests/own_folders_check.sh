@@ -17,12 +17,13 @@ trap cleanup EXIT
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 mkdir -m 700 "$work/run"
 mkdir "$work/user"
-export XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=offscreen
+# The user's runtime folder, and the lock folder named for the user's copy, are one.
+export XDG_RUNTIME_DIR=$work/run VBELT_LOCK_DIR=$work/run QT_QPA_PLATFORM=offscreen
 
 HOME=$work/user "$build/vbelt" >"$work/user.log" 2>&1 &
 holder=$!
 # Until the user's copy holds its lock, however long its start takes; the ctest timeout bounds it.
-until [ -n "$(find "$work" -name vbelt.lock -print -quit)" ]; do
+until [ -e "$work/run/vbelt.lock" ]; do
   if ! kill -0 "$holder" 2>/dev/null; then
     cat "$work/user.log"
     echo "FAIL: the user's copy of vbelt ended before it took its lock"
