@@ -37,9 +37,12 @@ private slots:
     {
         QTest::addColumn<QString>("ds");
         QTest::addColumn<QString>("check");
-        QTest::newRow("48: within 2.5 ds") << "48" << "dd1 = 112 mm ≤ 2.5ds = 120 mm，满足";
-        QTest::newRow("40: within 3 ds") << "40" << "2.5ds = 100 mm < dd1 = 112 mm ≤ 3ds = 120 mm，满足";
-        QTest::newRow("35: above 3 ds") << "35" << "dd1 = 112 mm > 3ds = 105 mm，不满足，宜采用腹板式结构";
+        QTest::newRow("48: within 2.5 ds") << "48"
+                                           << "dd1 = 112 mm ≤ 2.5ds = 120 mm，满足";
+        QTest::newRow("40: within 3 ds") << "40"
+                                         << "2.5ds = 100 mm < dd1 = 112 mm ≤ 3ds = 120 mm，满足";
+        QTest::newRow("35: above 3 ds") << "35"
+                                        << "dd1 = 112 mm > 3ds = 105 mm，不满足，宜采用腹板式结构";
     }
     void solidPulleyAgainstTypedShaft()
     {
@@ -51,7 +54,8 @@ private slots:
         EnterText(report->txtDs1, ds);
         EnterText(report->txtDs2, ds);
         const QString shown = report->Text->toPlainText();
-        QVERIFY2(shown.contains(QStringLiteral("校核：实心式结构宜 dd1 ≤ (2.5～3)ds：ds = ") + ds + QStringLiteral(" mm，") + check),
+        QVERIFY2(shown.contains(QStringLiteral("校核：实心式结构宜 dd1 ≤ (2.5～3)ds：ds = ") + ds + QStringLiteral(" mm，")
+                                + check),
                  qPrintable(shown));
         QCOMPARE(shown.count(QStringLiteral("(2.5～3)ds")), 1);
         const QStringList broken = FalseRelations(report->report());
