@@ -461,7 +461,8 @@ private slots:
         const QStringList broken = FalseRelations(report);
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
         // Without a shaft diameter there is nothing to check against.
-        for (const ReportLine &line : ComposeReport(fixture->record, fixture->list, kDate).sections.at(7).lines)
+        const DesignReport plain = ComposeReport(fixture->record, fixture->list, kDate);
+        for (const ReportLine &line : plain.sections.at(7).lines)
             QVERIFY(!line.text.contains(QStringLiteral("(2.5～3)d_{s}")));
     }
 
