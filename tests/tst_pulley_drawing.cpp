@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "output/pulley_drawing.h"
+#include "testkit_dxf.h"
 #include "testkit_pdf.h"
 #include "testkit_record.h"
 
@@ -23,29 +24,6 @@
 // numbers are the textbook's, worked out by hand from the groove table and the design.
 // VBELT_DRAWING_KEEP=<folder> keeps the files and the renders to look at.
 namespace {
-
-const QString kReader = QStringLiteral(VBELT_TEST_DATA "/../dxf_reader.py");
-
-std::optional<QJsonObject> ReadDxf(const QString &dxf, const QString &png = {})
-{
-    QProcess reader;
-    QStringList arguments{kReader, dxf};
-    if (!png.isEmpty())
-        arguments << png;
-    reader.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!reader.waitForFinished(90000) || reader.exitCode() != 0) {
-        qWarning("%s", reader.readAllStandardError().constData());
-        return std::nullopt;
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
-
-bool HaveEzdxf()
-{
-    QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ezdxf, matplotlib")});
-    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
-}
 
 struct Case
 {
@@ -102,30 +80,35 @@ void AddRows()
     // A type A solid pulley of 100 mm, 5 grooves: da = 100 + 2 × 2.75, B = 4 × 15 + 2 × 10; ds 25 takes
     // the key 8 × 7, t2 = 3.3.
     QTest::newRow("实心式 A型 dd=100 ds=25")
-        << "web_pulley" << 1 << "25" << "实心式"
+        << "web_pulley" << 1 << "25"
+        << "实心式"
         << (QStringList{"%%c<>=105.5", "%%c<>=100", "<>=80", "%%c<>{\\H0.7x;\\S+0.021^ 0;}=25", "<>JS9=8",
                         "<>{\\H0.7x;\\S+0.2^ 0;}=28.3"}
             + typeA);
     // The web pulley of 280 mm (φ 38° above 118 mm); ds 35: d1 = 2ds = 70, L = 2ds = 70 < B = 80, key 10 × 8.
-    QStringList web{"%%c<>=285.5", "%%c<>=280", "<>=80", "%%c<>{\\H0.7x;\\S+0.025^ 0;}=35", "%%c<>=70", "<>=70",
-                    "<>JS9=10", "<>{\\H0.7x;\\S+0.2^ 0;}=38.3"};
+    QStringList web{"%%c<>=285.5", "%%c<>=280", "<>=80",    "%%c<>{\\H0.7x;\\S+0.025^ 0;}=35",
+                    "%%c<>=70",    "<>=70",     "<>JS9=10", "<>{\\H0.7x;\\S+0.2^ 0;}=38.3"};
     web += groove("15", "10", "11", "2.75", "8.7", "6", "38", "0.3", "+2^ -1");
-    QTest::newRow("腹板式 A型 dd=280 ds=35") << "web_pulley" << 2 << "35" << "腹板式" << web;
+    QTest::newRow("腹板式 A型 dd=280 ds=35") << "web_pulley" << 2 << "35"
+                                             << "腹板式" << web;
     // The spoked pulley of 450 mm, type B with 4 grooves: da = 457, B = 3 × 19 + 2 × 12.5 = 82; ds 50:
     // d1 = 100, L = B = 82 (within 1.5ds～2ds), key 14 × 9 with t2 = 3.8.
-    QStringList spoked{"%%c<>=457", "%%c<>=450", "<>=82", "%%c<>{\\H0.7x;\\S+0.025^ 0;}=50", "%%c<>=100", "<>=82",
-                       "<>JS9=14", "<>{\\H0.7x;\\S+0.2^ 0;}=53.8"};
+    QStringList spoked{"%%c<>=457", "%%c<>=450", "<>=82",    "%%c<>{\\H0.7x;\\S+0.025^ 0;}=50",
+                       "%%c<>=100", "<>=82",     "<>JS9=14", "<>{\\H0.7x;\\S+0.2^ 0;}=53.8"};
     spoked += groove("19", "12.5", "14", "3.5", "10.8", "7.5", "38", "0.4", "+2^ -1");
-    QTest::newRow("轮辐式 B型 dd=450 ds=50") << "spoked_pulley" << 2 << "50" << "轮辐式" << spoked;
+    QTest::newRow("轮辐式 B型 dd=450 ds=50") << "spoked_pulley" << 2 << "50"
+                                             << "轮辐式" << spoked;
     // Without a shaft diameter the hub's dimensions are named, not measured.
     QStringList named{"%%c<>=320.5", "%%c<>=315", "<>=65", "%%cds", "%%cd1", "L"};
     named += groove("15", "10", "11", "2.75", "8.7", "6", "38", "0.3", "+2^ -1");
-    QTest::newRow("轮辐式 A型 dd=315 无ds") << "guide_example" << 2 << "" << "轮辐式" << named;
+    QTest::newRow("轮辐式 A型 dd=315 无ds") << "guide_example" << 2 << ""
+                                            << "轮辐式" << named;
     // A small type Z pulley of 50 mm with 7 grooves: da = 54, B = 6 × 12 + 2 × 8 = 88; ds 12, key 4 × 4.
-    QStringList small{"%%c<>=54", "%%c<>=50", "<>=88", "%%c<>{\\H0.7x;\\S+0.018^ 0;}=12", "<>JS9=4",
-                      "<>{\\H0.7x;\\S+0.1^ 0;}=13.8"};
+    QStringList small{
+        "%%c<>=54", "%%c<>=50", "<>=88", "%%c<>{\\H0.7x;\\S+0.018^ 0;}=12", "<>JS9=4", "<>{\\H0.7x;\\S+0.1^ 0;}=13.8"};
     small += groove("12", "8", "8.5", "2", "7", "5.5", "34", "0.3", "+1^ -1");
-    QTest::newRow("实心式 Z型 dd=50 ds=12") << "slow_belt_accepted" << 1 << "12" << "实心式" << small;
+    QTest::newRow("实心式 Z型 dd=50 ds=12") << "slow_belt_accepted" << 1 << "12"
+                                            << "实心式" << small;
 }
 
 }  // namespace
@@ -137,7 +120,7 @@ class TestPulleyDrawing : public QObject
 private slots:
     void initTestCase()
     {
-        if (!HaveEzdxf())
+        if (!HaveDxfReader())
             qWarning("python3-ezdxf or python3-matplotlib is missing: the DXF cases skip");
     }
 
@@ -150,7 +133,7 @@ private slots:
         QFETCH(int, pulley);
         QFETCH(QString, ds);
         QFETCH(QStringList, dimensions);
-        if (!HaveEzdxf())
+        if (!HaveDxfReader())
             QSKIP("python3-ezdxf is not installed");
         const Case c = Load(design, ds);
         QTemporaryDir dir;
@@ -162,8 +145,10 @@ private slots:
         QVERIFY(read);
         QCOMPARE(read->value("version").toString(), QStringLiteral("AC1015"));
         QCOMPARE(read->value("codepage").toString(), QStringLiteral("ANSI_936"));
-        QVERIFY2(read->value("errors").toArray().isEmpty(), QJsonDocument(read->value("errors").toArray()).toJson().constData());
-        QVERIFY2(read->value("fixes").toArray().isEmpty(), QJsonDocument(read->value("fixes").toArray()).toJson().constData());
+        QVERIFY2(read->value("errors").toArray().isEmpty(),
+                 QJsonDocument(read->value("errors").toArray()).toJson().constData());
+        QVERIFY2(read->value("fixes").toArray().isEmpty(),
+                 QJsonDocument(read->value("fixes").toArray()).toJson().constData());
         const QJsonObject layers = read->value("layers").toObject();
         for (const char16_t *name : {u"粗实线", u"细实线", u"点画线", u"剖面线", u"尺寸", u"文字"})
             QVERIFY2(layers.contains(QString::fromUtf16(name)), qPrintable(QString::fromUtf16(name)));
@@ -196,8 +181,8 @@ private slots:
         for (const QJsonObject &dim : found)
             extra << dim.value("text").toString() + QLatin1Char('=') + QString::number(dim.value("value").toDouble());
         QVERIFY2(missing.isEmpty() && extra.isEmpty(),
-                 qPrintable(QStringLiteral("missing: ") + missing.join(QStringLiteral(", ")) + QStringLiteral("; not expected: ")
-                            + extra.join(QStringLiteral(", "))));
+                 qPrintable(QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))
+                            + QStringLiteral("; not expected: ") + extra.join(QStringLiteral(", "))));
 
         // The title block and the technical requirements are readable text.
         const QString texts = read->value("texts").toVariant().toStringList().join(QLatin1Char('\n'));
@@ -236,10 +221,9 @@ private slots:
         QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
         const double pageWidthMm = page.captured(1).toDouble() / 72 * 25.4;
 
-        QString text = QString::fromUtf8(
-            RunTool(Tool("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                        QStringLiteral("-")},
-                    &ok));
+        QString text = QString::fromUtf8(RunTool(
+            Tool("pdftotext"),
+            {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}, &ok));
         QVERIFY(ok);
         text.remove(QRegularExpression(QStringLiteral("\\s+")));
         const QString name = pulley == 1 ? QStringLiteral("小带轮（带轮1）") : QStringLiteral("大带轮（带轮2）");
@@ -253,7 +237,8 @@ private slots:
         const QRegularExpressionMatch scaleMatch = scaleText.match(text);
         QVERIFY2(scaleMatch.hasMatch(), qPrintable(text));
         const double scale = scaleMatch.captured(1).toDouble() / scaleMatch.captured(2).toDouble();
-        QVERIFY2(QList<double>({2, 1, 0.5, 0.4, 1.0 / 3, 0.25, 0.2, 0.1}).contains(scale), qPrintable(scaleMatch.captured(0)));
+        QVERIFY2(QList<double>({2, 1, 0.5, 0.4, 1.0 / 3, 0.25, 0.2, 0.1}).contains(scale),
+                 qPrintable(scaleMatch.captured(0)));
 
         // The page rendered at 300 dpi: in the column just inside the outer diameter's dimension
         // line, within the main view's height, only that dimension's two extension lines have ink.
@@ -268,8 +253,9 @@ private slots:
                     daDimension = d;
         QVERIFY(daDimension);
         const QString png = Kept(dir, stem + QStringLiteral("_pdf"));
-        RunTool(Tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-png"),
-                                   QStringLiteral("-singlefile"), path, png},
+        RunTool(Tool("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                 QStringLiteral("-singlefile"), path, png},
                 &ok);
         QVERIFY(ok);
         const QImage image(png + QStringLiteral(".png"));

@@ -47,8 +47,8 @@ double Up(double value) { return std::ceil(value - 1e-9); }
 
 double H7Upper(double d)
 {
-    constexpr std::pair<double, double> kSteps[] = {{3, 0.010},  {6, 0.012},  {10, 0.015},  {18, 0.018},
-                                                    {30, 0.021}, {50, 0.025}, {80, 0.030},  {120, 0.035},
+    constexpr std::pair<double, double> kSteps[] = {{3, 0.010},   {6, 0.012},   {10, 0.015},  {18, 0.018},
+                                                    {30, 0.021},  {50, 0.025},  {80, 0.030},  {120, 0.035},
                                                     {180, 0.040}, {250, 0.046}, {315, 0.052}, {400, 0.057}};
     for (const auto &[upto, deviation] : kSteps)
         if (d <= upto)
@@ -111,8 +111,8 @@ std::optional<PulleyGeometry> PulleyGeometryOf(const DesignRecord &r, int pulley
     if (g.dsGiven) {
         g.key = KeywayFor(g.ds);
         if (!g.key)
-            return fail(QStringLiteral("轴径d_s = %1 mm不在本程序的平键键槽表（GB/T 1095-2003，6～230 mm）中")
-                            .arg(double(*ds)));
+            return fail(
+                QStringLiteral("轴径d_s = %1 mm不在本程序的平键键槽表（GB/T 1095-2003，6～230 mm）中").arg(double(*ds)));
     }
     const double bore = g.ds + (g.key ? 2 * g.key->t2 : 0);
     if (bore >= g.rimInner)

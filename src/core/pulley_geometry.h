@@ -28,7 +28,7 @@ struct PulleyGeometry
     int z = 0;  // grooves
     double dd = 0, da = 0, B = 0;
     double bd = 0, ha = 0, hf = 0, e = 0, eTol = 0, f = 0, delta = 0, phi = 0;
-    QString fTol;     // "+2/-1"
+    QString fTol;         // "+2/-1"
     double rimInner = 0;  // diameter under the rim: dd − 2(hf + δ)
     // The hub and bore. Without a shaft diameter the hub is drawn in proportion only (dsGiven
     // false) and its dimensions are written as the rules, not as numbers.

@@ -44,8 +44,7 @@ constexpr double kCentreDashes[] = {12, 3, 2, 3};
 
 QPointF Paper(const DrawingSheet &sheet, QPointF model) { return (model - sheet.origin) * sheet.scale; }
 
-template <typename F>
-void ForEachPrimitive(const DrawingSheet &sheet, F &&f)
+template <typename F> void ForEachPrimitive(const DrawingSheet &sheet, F &&f)
 {
     for (const DrawEntity &entity : sheet.entities) {
         if (const auto *d = std::get_if<DrawDimension>(&entity)) {
@@ -173,13 +172,14 @@ QByteArray DrawingSvg(const DrawingSheet &sheet)
     };
     QString svg;
     svg += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    svg += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%1mm\" height=\"%2mm\" "
-                          "viewBox=\"0 0 %1 %2\">\n")
+    svg += QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%1mm\" height=\"%2mm\" "
+               "viewBox=\"0 0 %1 %2\">\n")
                .arg(num(sheet.paperWidth), num(sheet.paperHeight));
     svg += QStringLiteral("<title>") + escaped(sheet.title) + QStringLiteral("</title>\n");
     svg += QStringLiteral("<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n");
-    for (const DrawLayer layer : {DrawLayer::Thick, DrawLayer::Thin, DrawLayer::Centre, DrawLayer::Hatch,
-                                  DrawLayer::Dimension, DrawLayer::Text}) {
+    for (const DrawLayer layer :
+         {DrawLayer::Thick, DrawLayer::Thin, DrawLayer::Centre, DrawLayer::Hatch, DrawLayer::Dimension, DrawLayer::Text}) {
         QString dashes;
         if (layer == DrawLayer::Centre)
             dashes = QStringLiteral(" stroke-dasharray=\"12 3 2 3\"");
@@ -210,8 +210,8 @@ QByteArray DrawingSvg(const DrawingSheet &sheet)
                         const QPointF a = point(p.start), b = point(p.start + sweep);
                         // Counter-clockwise on paper is the negative sweep in SVG's downward y.
                         svg += QStringLiteral("<path d=\"M %1 %2 A %3 %3 0 %4 0 %5 %6\"/>\n")
-                                   .arg(num(a.x()), num(a.y()), num(r), sweep > 180 ? QStringLiteral("1") : QStringLiteral("0"),
-                                        num(b.x()), num(b.y()));
+                                   .arg(num(a.x()), num(a.y()), num(r),
+                                        sweep > 180 ? QStringLiteral("1") : QStringLiteral("0"), num(b.x()), num(b.y()));
                     } else if constexpr (std::is_same_v<T, DrawSolid>) {
                         const QPointF a = at(p.a), b = at(p.b), c = at(p.c);
                         svg += QStringLiteral("<polygon points=\"%1,%2 %3,%4 %5,%6\" fill=\"black\" stroke=\"none\"/>\n")
@@ -221,11 +221,13 @@ QByteArray DrawingSvg(const DrawingSheet &sheet)
                         const char *anchor = p.align == TextAlign::Left     ? "start"
                                              : p.align == TextAlign::Centre ? "middle"
                                                                             : "end";
-                        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"%3\" text-anchor=\"%4\" fill=\"black\" "
-                                              "stroke=\"none\" font-family=\"SimSun, NSimSun, 'AR PL UMing CN', serif\"")
+                        svg += QStringLiteral(
+                                   "<text x=\"%1\" y=\"%2\" font-size=\"%3\" text-anchor=\"%4\" fill=\"black\" "
+                                   "stroke=\"none\" font-family=\"SimSun, NSimSun, 'AR PL UMing CN', serif\"")
                                    .arg(num(a.x()), num(a.y()), num(p.height), QLatin1String(anchor));
                         if (p.angle != 0)
-                            svg += QStringLiteral(" transform=\"rotate(%1 %2 %3)\"").arg(num(-p.angle), num(a.x()), num(a.y()));
+                            svg +=
+                                QStringLiteral(" transform=\"rotate(%1 %2 %3)\"").arg(num(-p.angle), num(a.x()), num(a.y()));
                         svg += QLatin1Char('>') + escaped(PrintedText(p.text)) + QStringLiteral("</text>\n");
                     }
                 },

@@ -42,7 +42,7 @@ enum class TextAlign { Left, Centre, Right };
 struct DrawText
 {
     DrawLayer layer;
-    QPointF at;  // the baseline's left, centre or right end
+    QPointF at;           // the baseline's left, centre or right end
     double height = 3.5;  // paper mm
     QString text;
     TextAlign align = TextAlign::Left;
@@ -58,10 +58,10 @@ struct DrawDimension
     // line on the arc.
     QPointF p1, p2, vertex, line;
     double angle = 0;
-    QString text;  // "<>" stands for the measurement
+    QString text;          // "<>" stands for the measurement
     QString upper, lower;  // a tolerance stacked after the text ("+2", "-1"); empty for none
-    double factor = 1;  // the measurement shown = the measured length × factor (an enlarged view)
-    QString shown;      // the measurement as the picture writes it
+    double factor = 1;     // the measurement shown = the measured length × factor (an enlarged view)
+    QString shown;         // the measurement as the picture writes it
     QPointF textAt;
     double textAngle = 0;
     QList<std::variant<DrawLine, DrawArc, DrawSolid, DrawText>> picture;
@@ -71,13 +71,13 @@ using DrawEntity = std::variant<DrawLine, DrawCircle, DrawArc, DrawSolid, DrawTe
 
 struct DrawingSheet
 {
-    QString title;      // the file's title: "V带轮 小带轮（带轮1）零件图"
-    QString paperName;  // "A4", "A3"
+    QString title;                               // the file's title: "V带轮 小带轮（带轮1）零件图"
+    QString paperName;                           // "A4", "A3"
     double paperWidth = 297, paperHeight = 210;  // mm, landscape
-    double scale = 1;                             // paper mm per model mm
-    QString scaleText;                            // "1:2"
-    QPointF origin;  // the model point at the paper's lower left corner
-    double detailFactor = 1;  // the enlarged view's own magnification over the sheet's scale
+    double scale = 1;                            // paper mm per model mm
+    QString scaleText;                           // "1:2"
+    QPointF origin;                              // the model point at the paper's lower left corner
+    double detailFactor = 1;                     // the enlarged view's own magnification over the sheet's scale
     QList<DrawEntity> entities;
     // The measurements a reader of the file must find, as "name=value" (the tests' list).
     QStringList dimensionsShown;

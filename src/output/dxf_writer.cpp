@@ -18,8 +18,8 @@ struct LayerStyle
 };
 // Colours after the usual Chinese CAD practice: thick lines white, thin and hatching green, centre
 // lines red, dimensions cyan.
-constexpr LayerStyle kLayers[] = {{DrawLayer::Thick, 7, "Continuous", 50},  {DrawLayer::Thin, 3, "Continuous", 25},
-                                  {DrawLayer::Centre, 1, "CENTER", 25},     {DrawLayer::Hatch, 3, "Continuous", 25},
+constexpr LayerStyle kLayers[] = {{DrawLayer::Thick, 7, "Continuous", 50},     {DrawLayer::Thin, 3, "Continuous", 25},
+                                  {DrawLayer::Centre, 1, "CENTER", 25},        {DrawLayer::Hatch, 3, "Continuous", 25},
                                   {DrawLayer::Dimension, 4, "Continuous", 25}, {DrawLayer::Text, 7, "Continuous", 25}};
 
 // A text in the file's code page: GBK, and \U+XXXX for a character it cannot write.
@@ -101,12 +101,11 @@ QByteArray DxfBytes(const DrawingSheet &sheet, QString *reason)
     const double s = sheet.scale;
     // Fixed handles of the tables and objects; entities count on from 0x30.
     constexpr const char *hVport = "8", *hLtype = "5", *hLayer = "2", *hStyle = "3", *hView = "6", *hUcs = "7",
-                         *hAppid = "9", *hDimstyle = "A", *hBlockRecord = "1", *hRoot = "C", *hGroups = "D",
-                         *hLayouts = "E", *hMlines = "F", *hPlotStyles = "10", *hNormal = "11", *hModelBr = "12",
-                         *hPaperBr = "13", *hModelLayout = "14", *hPaperLayout = "15", *hMlineStd = "16",
-                         *hStyleStd = "17", *hStyleHz = "18", *hDimStd = "19", *hDimGb = "1A", *hDimDetail = "1B",
-                         *hModelBlock = "1C", *hModelEnd = "1D", *hPaperBlock = "1E", *hPaperEnd = "1F",
-                         *hAcadApp = "20", *hActiveVport = "21";
+                         *hAppid = "9", *hDimstyle = "A", *hBlockRecord = "1", *hRoot = "C", *hGroups = "D", *hLayouts = "E",
+                         *hMlines = "F", *hPlotStyles = "10", *hNormal = "11", *hModelBr = "12", *hPaperBr = "13",
+                         *hModelLayout = "14", *hPaperLayout = "15", *hMlineStd = "16", *hStyleStd = "17", *hStyleHz = "18",
+                         *hDimStd = "19", *hDimGb = "1A", *hDimDetail = "1B", *hModelBlock = "1C", *hModelEnd = "1D",
+                         *hPaperBlock = "1E", *hPaperEnd = "1F", *hAcadApp = "20", *hActiveVport = "21";
     Writer w;
     const auto layerOf = [](DrawLayer layer) { return LayerName(layer); };
 
@@ -276,9 +275,9 @@ QByteArray DxfBytes(const DrawingSheet &sheet, QString *reason)
 
     w.tag(0, "SECTION");
     w.tag(2, "CLASSES");
-    for (const auto &[dxfName, cppName] : {std::pair{"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault"},
-                                           std::pair{"ACDBPLACEHOLDER", "AcDbPlaceHolder"},
-                                           std::pair{"LAYOUT", "AcDbLayout"}}) {
+    for (const auto &[dxfName, cppName] :
+         {std::pair{"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault"}, std::pair{"ACDBPLACEHOLDER", "AcDbPlaceHolder"},
+          std::pair{"LAYOUT", "AcDbLayout"}}) {
         w.tag(0, "CLASS");
         w.tag(1, dxfName);
         w.tag(2, cppName);
@@ -325,7 +324,8 @@ QByteArray DxfBytes(const DrawingSheet &sheet, QString *reason)
     table("LTYPE", hLtype, 4);
     int ltHandle = 0x22;
     for (const char *name : {"ByBlock", "ByLayer", "Continuous"}) {
-        record("LTYPE", QByteArray::number(ltHandle++, 16).toUpper(), hLtype, "AcDbLinetypeTableRecord", QString::fromLatin1(name));
+        record("LTYPE", QByteArray::number(ltHandle++, 16).toUpper(), hLtype, "AcDbLinetypeTableRecord",
+               QString::fromLatin1(name));
         w.tag(3, "");
         w.tag(72, 65);
         w.tag(73, 0);
@@ -333,7 +333,8 @@ QByteArray DxfBytes(const DrawingSheet &sheet, QString *reason)
     }
     // 点画线 after GB/T 4457.4: long dashes of 12 mm, gaps of 3 mm with a 2 mm dash between, on paper
     // ($LTSCALE takes the scale).
-    record("LTYPE", QByteArray::number(ltHandle++, 16).toUpper(), hLtype, "AcDbLinetypeTableRecord", QStringLiteral("CENTER"));
+    record("LTYPE", QByteArray::number(ltHandle++, 16).toUpper(), hLtype, "AcDbLinetypeTableRecord",
+           QStringLiteral("CENTER"));
     w.tag(3, "Center ____ _ ____ _");
     w.tag(72, 65);
     w.tag(73, 4);
@@ -364,8 +365,8 @@ QByteArray DxfBytes(const DrawingSheet &sheet, QString *reason)
 
     // Text: the GB drafting faces of Chinese CAD (gbenor.shx with the big font gbcbig.shx).
     table("STYLE", hStyle, 2);
-    for (const auto &[handle, name, font, bigFont] : {std::tuple{hStyleStd, "Standard", "txt", ""},
-                                                      std::tuple{hStyleHz, "HZ", "gbenor.shx", "gbcbig.shx"}}) {
+    for (const auto &[handle, name, font, bigFont] :
+         {std::tuple{hStyleStd, "Standard", "txt", ""}, std::tuple{hStyleHz, "HZ", "gbenor.shx", "gbcbig.shx"}}) {
         record("STYLE", handle, hStyle, "AcDbTextStyleTableRecord", QString::fromLatin1(name));
         w.real(40, 0);
         w.real(41, 1);
@@ -397,20 +398,20 @@ QByteArray DxfBytes(const DrawingSheet &sheet, QString *reason)
         w.tag(100, "AcDbDimStyleTableRecord");
         w.tag(2, name);
         w.tag(70, 0);
-        w.real(40, 1 / s);    // DIMSCALE
-        w.real(41, 3);        // DIMASZ
-        w.real(42, 0);        // DIMEXO
-        w.real(44, 2);        // DIMEXE
-        w.real(140, 3.5);     // DIMTXT
-        w.real(144, factor);  // DIMLFAC
-        w.real(147, 0.8);     // DIMGAP
-        w.tag(73, 0);         // DIMTIH
-        w.tag(74, 0);         // DIMTOH
-        w.tag(77, 1);         // DIMTAD
-        w.tag(78, 8);         // DIMZIN
-        w.tag(271, 2);        // DIMDEC
-        w.tag(275, 0);        // DIMAUNIT
-        w.tag(278, 46);       // DIMDSEP
+        w.real(40, 1 / s);     // DIMSCALE
+        w.real(41, 3);         // DIMASZ
+        w.real(42, 0);         // DIMEXO
+        w.real(44, 2);         // DIMEXE
+        w.real(140, 3.5);      // DIMTXT
+        w.real(144, factor);   // DIMLFAC
+        w.real(147, 0.8);      // DIMGAP
+        w.tag(73, 0);          // DIMTIH
+        w.tag(74, 0);          // DIMTOH
+        w.tag(77, 1);          // DIMTAD
+        w.tag(78, 8);          // DIMZIN
+        w.tag(271, 2);         // DIMDEC
+        w.tag(275, 0);         // DIMAUNIT
+        w.tag(278, 46);        // DIMDSEP
         w.tag(340, hStyleHz);  // DIMTXSTY
     }
     w.tag(0, "ENDTAB");
@@ -477,7 +478,9 @@ QByteArray DxfBytes(const DrawingSheet &sheet, QString *reason)
         }
     };
     dictionary(hRoot, "0",
-               {{"ACAD_GROUP", hGroups}, {"ACAD_LAYOUT", hLayouts}, {"ACAD_MLINESTYLE", hMlines},
+               {{"ACAD_GROUP", hGroups},
+                {"ACAD_LAYOUT", hLayouts},
+                {"ACAD_MLINESTYLE", hMlines},
                 {"ACAD_PLOTSTYLENAME", hPlotStyles}});
     dictionary(hGroups, hRoot, {});
     dictionary(hLayouts, hRoot, {{"Model", hModelLayout}, {"Layout1", hPaperLayout}});

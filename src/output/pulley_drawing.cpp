@@ -223,8 +223,8 @@ private:
         if (tolerance > 0) {
             const QPointF at = start + u * p(main + 0.5);
             if (!dim.upper.isEmpty())
-                dim.picture.append(
-                    DrawText{DrawLayer::Dimension, at + n * p(kText * 0.55), kText * 0.7, dim.upper, TextAlign::Left, angle});
+                dim.picture.append(DrawText{DrawLayer::Dimension, at + n * p(kText * 0.55), kText * 0.7, dim.upper,
+                                            TextAlign::Left, angle});
             if (!dim.lower.isEmpty())
                 dim.picture.append(DrawText{DrawLayer::Dimension, at, kText * 0.7, dim.lower, TextAlign::Left, angle});
         }
@@ -397,7 +397,8 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
     // ---- The frame, the band's title block and the technical requirements.
     const QPointF o(0, 0);
     b.polyline(DrawLayer::Thin,
-               {o, model(sheet.paperWidth, 0), model(sheet.paperWidth, sheet.paperHeight), model(0, sheet.paperHeight)}, true);
+               {o, model(sheet.paperWidth, 0), model(sheet.paperWidth, sheet.paperHeight), model(0, sheet.paperHeight)},
+               true);
     b.polyline(DrawLayer::Thick,
                {model(kLeft, kMargin), model(sheet.paperWidth - kMargin, kMargin),
                 model(sheet.paperWidth - kMargin, sheet.paperHeight - kMargin), model(kLeft, sheet.paperHeight - kMargin)},
@@ -405,12 +406,13 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
     {
         const double right = sheet.paperWidth - kMargin, bottom = kMargin, w = 140, h = 32;
         const double left = right - w;
-        b.polyline(DrawLayer::Thick, {model(left, bottom), model(right, bottom), model(right, bottom + h), model(left, bottom + h)},
-                   true);
+        b.polyline(DrawLayer::Thick,
+                   {model(left, bottom), model(right, bottom), model(right, bottom + h), model(left, bottom + h)}, true);
         // Columns: name | 比例 value | 材料 value on the upper half; 设计/审核 rows on the lower half.
         const double xs[] = {left, left + 15, left + 40, left + 62, left + 78, left + 100, left + 118, right};
         for (int row = 1; row < 4; ++row)
-            b.line(DrawLayer::Thin, model(row == 2 ? left : left + 78, bottom + row * 8), model(row == 2 ? right : right, bottom + row * 8));
+            b.line(DrawLayer::Thin, model(row == 2 ? left : left + 78, bottom + row * 8),
+                   model(row == 2 ? right : right, bottom + row * 8));
         b.line(DrawLayer::Thin, model(left, bottom + 8), model(left + 78, bottom + 8));
         for (const double x : {xs[1], xs[2], xs[3]})
             b.line(DrawLayer::Thin, model(x, bottom), model(x, bottom + 16));
@@ -422,19 +424,18 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
             b.text(model((x0 + x1) / 2, y0 + (8 - height) / 2), height, text, TextAlign::Centre);
         };
         b.text(model(left + 39, bottom + 22), 7, QStringLiteral("V带轮"), TextAlign::Centre);
-        b.text(model(left + 39, bottom + 17.5), kText, name + QStringLiteral("（带轮") + QString::number(g.pulley)
-                                                           + QStringLiteral("）"), TextAlign::Centre);
+        b.text(model(left + 39, bottom + 17.5), kText,
+               name + QStringLiteral("（带轮") + QString::number(g.pulley) + QStringLiteral("）"), TextAlign::Centre);
         cell(xs[4], xs[5], bottom + 24, QStringLiteral("比例"));
         cell(xs[5], xs[6], bottom + 24, sheet.scaleText);
         cell(xs[6], right, bottom + 24, QStringLiteral("数量 1"));
         cell(xs[4], xs[5], bottom + 16, QStringLiteral("材料"));
         cell(xs[5], right, bottom + 16, g.material);
-        cell(xs[4], right, bottom + 8, inputs.title.className.trimmed().isEmpty()
-                                           ? QStringLiteral("普通V带传动设计")
-                                           : inputs.title.className.trimmed());
-        cell(xs[4], right, bottom, inputs.title.number.trimmed().isEmpty()
-                                       ? QString()
-                                       : QStringLiteral("学号 ") + inputs.title.number.trimmed());
+        cell(xs[4], right, bottom + 8,
+             inputs.title.className.trimmed().isEmpty() ? QStringLiteral("普通V带传动设计")
+                                                        : inputs.title.className.trimmed());
+        cell(xs[4], right, bottom,
+             inputs.title.number.trimmed().isEmpty() ? QString() : QStringLiteral("学号 ") + inputs.title.number.trimmed());
         cell(xs[0], xs[1], bottom + 8, QStringLiteral("设计"));
         cell(xs[1], xs[2], bottom + 8, inputs.title.designer.trimmed());
         cell(xs[2], xs[3], bottom + 8, inputs.date, 2.5);
@@ -449,16 +450,18 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
                         QStringLiteral("1. 铸件不得有砂眼、气孔、缩孔、裂纹等缺陷；"),
                         QStringLiteral("2. 未注铸造圆角R3～R5，未注倒角C1；"),
                         QStringLiteral("3. 轮槽工作面不得有伤痕、毛刺；"),
-                        r.v > DesignLimits::kGreyIronSpeedMax
-                            ? QStringLiteral("4. 带速v > 25 m/s，带轮须作动平衡；")
-                            : QStringLiteral("4. 带轮须作静平衡；"),
+                        r.v > DesignLimits::kGreyIronSpeedMax ? QStringLiteral("4. 带速v > 25 m/s，带轮须作动平衡；")
+                                                              : QStringLiteral("4. 带轮须作静平衡；"),
                         QStringLiteral("5. 轮槽工作面对轴孔轴线的斜向圆跳动公差按GB/T 10412；"),
                         QStringLiteral("6. 材料") + g.material + QStringLiteral("，铸造后时效处理。")};
         if (!g.dsGiven)
             req << QStringLiteral("注：轴径d_s未给定，轮毂按d_1 = (1.8～2)d_s、L = (1.5～2)d_s示意。");
         double y = kBand - 6;
         for (int i = 0; i < req.size(); ++i) {
-            b.text(model(i == 0 ? kLeft + 40 : kLeft + 8, y), i == 0 ? 5 : 3.5, QString(req[i]).replace(QStringLiteral("d_s"), QStringLiteral("ds")).replace(QStringLiteral("d_1"), QStringLiteral("d1")),
+            b.text(model(i == 0 ? kLeft + 40 : kLeft + 8, y), i == 0 ? 5 : 3.5,
+                   QString(req[i])
+                       .replace(QStringLiteral("d_s"), QStringLiteral("ds"))
+                       .replace(QStringLiteral("d_1"), QStringLiteral("d1")),
                    i == 0 ? TextAlign::Centre : TextAlign::Left);
             y -= i == 0 ? 6.5 : 5.5;
         }
@@ -481,8 +484,8 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
         }
         if (web) {
             const double hw = g.web / 2;
-            poly << at(g.B / 2, ri) << at(hw, ri) << at(hw, r1) << at(g.L / 2, r1) << at(g.L / 2, bore)
-                 << at(-g.L / 2, bore) << at(-g.L / 2, r1) << at(-hw, r1) << at(-hw, ri) << at(-g.B / 2, ri);
+            poly << at(g.B / 2, ri) << at(hw, ri) << at(hw, r1) << at(g.L / 2, r1) << at(g.L / 2, bore) << at(-g.L / 2, bore)
+                 << at(-g.L / 2, r1) << at(-hw, r1) << at(-hw, ri) << at(-g.B / 2, ri);
         } else {
             poly << at(g.B / 2, bore) << at(-g.B / 2, bore);
         }
@@ -515,7 +518,8 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
     const QPointF grooveTop = c + QPointF(-g.B / 2 + g.f, rd);
     const double markRadius = std::max(g.e * 0.7, b.p(6));
     b.circle(DrawLayer::Thin, grooveTop, markRadius);
-    b.text(grooveTop + QPointF(-markRadius * 0.7 - b.p(4), markRadius * 0.7 + b.p(1)), 5, QStringLiteral("I"), TextAlign::Centre);
+    b.text(grooveTop + QPointF(-markRadius * 0.7 - b.p(4), markRadius * 0.7 + b.p(1)), 5, QStringLiteral("I"),
+           TextAlign::Centre);
 
     // Its dimensions: B and L above and below, the diameters left and right.
     b.linear(c + QPointF(-g.B / 2, ro), c + QPointF(g.B / 2, ro), 0, c + QPointF(0, ro + b.p(14)), QStringLiteral("<>"),
@@ -570,7 +574,9 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
             b.circle(DrawLayer::Centre, sc, rd);
             // The rim's and the hub's circles broken where the spokes meet them.
             const int n = std::max(g.spokes, 1);
-            const auto gapAt = [](double radius, double half) { return std::asin(std::min(half / radius, 1.0)) * 180 / kPi; };
+            const auto gapAt = [](double radius, double half) {
+                return std::asin(std::min(half / radius, 1.0)) * 180 / kPi;
+            };
             const double rimGap = gapAt(ri, g.h2 / 2), hubGap = gapAt(r1, g.h1 / 2);
             for (int k = 0; k < n; ++k) {
                 const double a = 90 + 360.0 * k / n, next = a + 360.0 / n;
@@ -592,8 +598,8 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
             b.polyline(DrawLayer::Thin, ellipse, true);
             b.text(sc + QPointF(ro * 0.55, -ro - b.p(8)), kText,
                    QStringLiteral("轮辐") + IntegerText(g.spokes) + QStringLiteral("个，h1=") + Num(g.h1)
-                       + QStringLiteral("，a1=") + Num(g.a1) + QStringLiteral("，h2=") + Num(g.h2)
-                       + QStringLiteral("，a2=") + Num(g.a2),
+                       + QStringLiteral("，a1=") + Num(g.a1) + QStringLiteral("，h2=") + Num(g.h2) + QStringLiteral("，a2=")
+                       + Num(g.a2),
                    TextAlign::Centre);
         }
         bore();
@@ -645,13 +651,15 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
         b.linear(at(0, ro), at(g.f, ro), 0, at(0, ro) + QPointF(0, b.p(8)), QStringLiteral("<>"), QStringLiteral("f"),
                  g.fTol.section(QLatin1Char('/'), 0, 0), g.fTol.section(QLatin1Char('/'), 1, 1));
         if (g.z > 1)
-            b.linear(at(g.f, ro), at(g.f + g.e, ro), 0, at(0, ro) + QPointF(0, b.p(8)), QStringLiteral("<>%%p") + Num(g.eTol),
-                     QStringLiteral("e"));
+            b.linear(at(g.f, ro), at(g.f + g.e, ro), 0, at(0, ro) + QPointF(0, b.p(8)),
+                     QStringLiteral("<>%%p") + Num(g.eTol), QStringLiteral("e"));
         const double x2 = g.f + (shown - 1) * g.e;
         b.linear(at(x2 - g.bd / 2, rd), at(x2 + g.bd / 2, rd), 0, at(x2, rd), QStringLiteral("<>"), QStringLiteral("bd"));
         const double side = detailWidth;
-        b.linear(at(side, rd), at(side, ro), 90, at(side, ro) + QPointF(b.p(8), 0), QStringLiteral("<>"), QStringLiteral("ha"));
-        b.linear(at(side, rb), at(side, rd), 90, at(side, ro) + QPointF(b.p(16), 0), QStringLiteral("<>"), QStringLiteral("hf"));
+        b.linear(at(side, rd), at(side, ro), 90, at(side, ro) + QPointF(b.p(8), 0), QStringLiteral("<>"),
+                 QStringLiteral("ha"));
+        b.linear(at(side, rb), at(side, rd), 90, at(side, ro) + QPointF(b.p(16), 0), QStringLiteral("<>"),
+                 QStringLiteral("hf"));
         b.linear(at(side, ri), at(side, rb), 90, at(side, ro) + QPointF(b.p(24), 0), QStringLiteral("<>"),
                  QStringLiteral("δ"));
         b.line(DrawLayer::Thin, at(x2 + g.bd / 2, rd), at(side, rd));

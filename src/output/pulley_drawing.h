@@ -15,8 +15,8 @@
 
 struct PulleyDrawingInputs
 {
-    TitleBlock title;  // the report's title block
-    QString date;      // as the report writes it
+    TitleBlock title;         // the report's title block
+    QString date;             // as the report writes it
     std::optional<float> ds;  // the shaft diameter of this pulley, when typed
 };
 
