@@ -322,6 +322,61 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("φ") + dimensions.first().section(QLatin1Char('='), -1)));
         QVERIFY(texts.contains(QStringLiteral("φ") + dimensions.at(1).section(QLatin1Char('='), -1)));
     }
+
+    // A designer's name with a character GBK cannot write still reaches the DXF, as CAD's own
+    // \\U+ form, and the Chinese around it in GBK; the file stays readable.
+    void dxfCharacterOutsideGbk()
+    {
+        Case c = Load(QStringLiteral("web_pulley"), QStringLiteral("25"));
+        c.inputs.title.designer = QStringLiteral("李") + QString::fromUcs4(U"\U0001F600");
+        QString reason;
+        const QByteArray bytes = PulleyDrawingBytes(c.record, 1, c.inputs, DrawingFormat::Dxf, &reason);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(reason));
+        QVERIFY(bytes.contains(QByteArray("\xc0\xee") + "\\U+1F600"));  // 李 in GBK
+        QVERIFY(!bytes.contains("?"));
+        if (!HaveDxfReader())
+            QSKIP("python3-ezdxf is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.dxf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const std::optional<QJsonObject> read = ReadDxf(path);
+        QVERIFY(read);
+        QVERIFY(read->value("errors").toArray().isEmpty());
+        QVERIFY(read->value("texts").toVariant().toStringList().contains(QStringLiteral("李\\U+1F600")));
+    }
+
+    // What gives no drawing is refused with its reason and writes nothing: a design whose
+    // structure is not decided yet, a name of another format, a pulley that is neither.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<int>("pulley");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("结构未定") << "" << 1 << "a.dxf"
+                                  << "带轮结构尚未确定";
+        QTest::newRow("其他格式") << "web_pulley" << 1 << "a.dwg"
+                                  << "零件图只能保存为DXF、PDF或SVG文件";
+        QTest::newRow("带轮3") << "web_pulley" << 3 << "a.pdf"
+                               << "带轮只能是1或2";
+    }
+    void refusals()
+    {
+        QFETCH(QString, design);
+        QFETCH(int, pulley);
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        Case c = Load(design.isEmpty() ? QStringLiteral("web_pulley") : design, {});
+        if (design.isEmpty())
+            c.record.smallPulleyStructure = PulleyStructure::None;
+        QTemporaryDir dir;
+        QString why;
+        QVERIFY(!WritePulleyDrawing(c.record, pulley, c.inputs, dir.filePath(file), &why));
+        QCOMPARE(why, reason);
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
 };
 
 QTEST_MAIN(TestPulleyDrawing)

@@ -87,12 +87,21 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("hub");  // the DXF text and value of d1, as CAD measures it
-        QTest::newRow("大带轮 DXF") << "web_pulley" << 2 << "35" << "大带轮.dxf" << "带轮2（大带轮）零件图…"
-                                 << "大带轮零件图.dxf" << "%%c<>=70";
-        QTest::newRow("小带轮 PDF") << "web_pulley" << 1 << "25" << "小带轮.pdf" << "带轮1（小带轮）零件图…"
-                                 << "小带轮零件图.dxf" << "";
-        QTest::newRow("轮辐式 SVG") << "spoked_pulley" << 2 << "" << "轮辐.svg" << "带轮2（大带轮）零件图…"
-                                 << "大带轮零件图.dxf" << "";
+        QTest::newRow("大带轮 DXF") << "web_pulley" << 2 << "35"
+                                    << "大带轮.dxf"
+                                    << "带轮2（大带轮）零件图…"
+                                    << "大带轮零件图.dxf"
+                                    << "%%c<>=70";
+        QTest::newRow("小带轮 PDF") << "web_pulley" << 1 << "25"
+                                    << "小带轮.pdf"
+                                    << "带轮1（小带轮）零件图…"
+                                    << "小带轮零件图.dxf"
+                                    << "";
+        QTest::newRow("轮辐式 SVG") << "spoked_pulley" << 2 << ""
+                                    << "轮辐.svg"
+                                    << "带轮2（大带轮）零件图…"
+                                    << "大带轮零件图.dxf"
+                                    << "";
     }
     void exportThroughDialog()
     {
@@ -120,8 +129,7 @@ private slots:
         QVERIFY(WaitDone(answers));
         QCOMPARE(chosen, entry);
         QCOMPARE(view.typedName, proposed);
-        QCOMPARE(view.nameFilters,
-                 (QStringList{"DXF Files(*.dxf)", "PDF Files(*.pdf)", "SVG Files(*.svg)"}));
+        QCOMPARE(view.nameFilters, (QStringList{"DXF Files(*.dxf)", "PDF Files(*.pdf)", "SVG Files(*.svg)"}));
         QCOMPARE(view.selectedNameFilter, QStringLiteral("DXF Files(*.dxf)"));
         QCOMPARE(view.defaultSuffix, QStringLiteral("dxf"));
         QVERIFY(answers.seen().size() == 1);
@@ -144,7 +152,8 @@ private slots:
             for (const QJsonValue &v : read->value("dimensions").toArray())
                 found = found
                         || (v.toObject().value("text").toString() == hub.section(QLatin1Char('='), 0, 0)
-                            && std::abs(v.toObject().value("value").toDouble() - hub.section(QLatin1Char('='), 1).toDouble()) < 1e-6);
+                            && std::abs(v.toObject().value("value").toDouble() - hub.section(QLatin1Char('='), 1).toDouble())
+                                   < 1e-6);
             QVERIFY2(found, qPrintable(hub));
         }
         window->close();
@@ -182,20 +191,26 @@ private slots:
     // exclamation icon, no save dialog opens and nothing is written.
     void refusedShaft_data()
     {
+        QTest::addColumn<int>("pulley");
         QTest::addColumn<QString>("ds");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("轴孔伸入轮缘") << "80" << "轴孔与键槽伸入轮缘";
-        QTest::newRow("键槽表外") << "5" << "平键键槽表";
+        QTest::newRow("轴孔伸入轮缘") << 1 << "80"
+                                      << "轴孔与键槽伸入轮缘";
+        QTest::newRow("键槽表外") << 1 << "5"
+                                  << "平键键槽表";
+        QTest::newRow("轮毂占满腹板") << 2 << "130"
+                                      << "轮毂外径d1 = 2ds = 260 mm不小于轮缘内径250.6 mm";
     }
     void refusedShaft()
     {
+        QFETCH(int, pulley);
         QFETCH(QString, ds);
         QFETCH(QString, reason);
         ReportWindow *window = openWindow(QStringLiteral("web_pulley"));
         QVERIFY(window);
-        TypeText(window->txtDs1, ds);
+        TypeText(pulley == 1 ? window->txtDs1 : window->txtDs2, ds);
         QString chosen;
-        ChoosePulleyOnPopup(1, &chosen);
+        ChoosePulleyOnPopup(pulley, &chosen);
         ModalAnswerer answers;
         answers.button(QMessageBox::Ok);
         Click(window->cmdDrawing);

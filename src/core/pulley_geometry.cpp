@@ -8,6 +8,7 @@
 
 #include "core/design_math.h"
 #include "core/design_session.h"
+#include "core/number_text.h"
 #include "core/reference_data.h"
 #include "core/report_tables.h"
 
@@ -112,12 +113,17 @@ std::optional<PulleyGeometry> PulleyGeometryOf(const DesignRecord &r, int pulley
         g.key = KeywayFor(g.ds);
         if (!g.key)
             return fail(
-                QStringLiteral("轴径d_s = %1 mm不在本程序的平键键槽表（GB/T 1095-2003，6～230 mm）中").arg(double(*ds)));
+                QStringLiteral("轴径ds = %1 mm不在本程序的平键键槽表（GB/T 1095-2003，6～230 mm）中").arg(RealText(*ds)));
     }
     const double bore = g.ds + (g.key ? 2 * g.key->t2 : 0);
     if (bore >= g.rimInner)
-        return fail(QStringLiteral("轴径d_s过大：轴孔与键槽伸入轮缘"));
-    if (g.structure == PulleyStructure::Solid || g.d1 >= g.rimInner) {
+        return fail(QStringLiteral("轴径ds过大：轴孔与键槽伸入轮缘"));
+    // A hub as wide as the rim leaves no room for a web or spokes: the pulley would be a solid one,
+    // which is not the structure the design recommends.
+    if (g.structure != PulleyStructure::Solid && g.d1 >= g.rimInner)
+        return fail(QStringLiteral("轴径ds过大：轮毂外径d1 = 2ds = %1 mm不小于轮缘内径%2 mm")
+                        .arg(DoubleText(g.d1), DoubleText(g.rimInner)));
+    if (g.structure == PulleyStructure::Solid) {
         g.d1 = g.rimInner;
         g.L = g.B;
     }

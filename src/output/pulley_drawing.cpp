@@ -455,13 +455,10 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
                         QStringLiteral("5. 轮槽工作面对轴孔轴线的斜向圆跳动公差按GB/T 10412；"),
                         QStringLiteral("6. 材料") + g.material + QStringLiteral("，铸造后时效处理。")};
         if (!g.dsGiven)
-            req << QStringLiteral("注：轴径d_s未给定，轮毂按d_1 = (1.8～2)d_s、L = (1.5～2)d_s示意。");
+            req << QStringLiteral("注：轴径ds未给定，轮毂按d1 = (1.8～2)ds、L = (1.5～2)ds示意。");
         double y = kBand - 6;
         for (int i = 0; i < req.size(); ++i) {
-            b.text(model(i == 0 ? kLeft + 40 : kLeft + 8, y), i == 0 ? 5 : 3.5,
-                   QString(req[i])
-                       .replace(QStringLiteral("d_s"), QStringLiteral("ds"))
-                       .replace(QStringLiteral("d_1"), QStringLiteral("d1")),
+            b.text(model(i == 0 ? kLeft + 40 : kLeft + 8, y), i == 0 ? 5 : 3.5, req[i],
                    i == 0 ? TextAlign::Centre : TextAlign::Left);
             y -= i == 0 ? 6.5 : 5.5;
         }
