@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <set>
 
 #include "output/pulley_drawing.h"
 #include "testkit_dxf.h"
@@ -345,6 +346,95 @@ private slots:
         QVERIFY(read);
         QVERIFY(read->value("errors").toArray().isEmpty());
         QVERIFY(read->value("texts").toVariant().toStringList().contains(QStringLiteral("李\\U+1F600")));
+    }
+
+    // Every line, arc and text of a sheet lies inside its frame, and nothing but the title block
+    // and the requirements in the band under the views, for every belt type from its smallest
+    // pulley to a large spoked one, with one groove and with many.
+    void everythingInsideTheFrame_data()
+    {
+        QTest::addColumn<int>("type");  // 0 Y … 6 E
+        QTest::addColumn<float>("dd");
+        QTest::addColumn<float>("z");
+        QTest::addColumn<float>("ds");
+        const char *names[] = {"Y", "Z", "A", "B", "C", "D", "E"};
+        // Each type from a small pulley up to the largest of its diameter series, on a shaft it takes.
+        const float smallest[] = {40, 71, 75, 125, 200, 355, 500};
+        const float largest[] = {112, 630, 800, 1120, 2000, 2000, 2500};
+        const float shafts[] = {10, 20, 25, 35, 55, 80, 100};
+        for (int t = 0; t < 7; ++t)
+            for (const float dd : std::set<float>{smallest[t], 280.f, 630.f, largest[t]})
+                for (const float z : {1.f, 4.f, 10.f})
+                    if (dd >= smallest[t] && dd <= largest[t])
+                        QTest::addRow("%s dd=%g z=%g", names[t], double(dd), double(z)) << t << dd << z << shafts[t];
+    }
+    void everythingInsideTheFrame()
+    {
+        QFETCH(int, type);
+        QFETCH(float, dd);
+        QFETCH(float, z);
+        QFETCH(float, ds);
+        Case c = Load(QStringLiteral("spoked_pulley"), {});
+        const char *types[] = {"Y型", "Z型", "A型", "B型", "C型", "D型", "E型"};
+        c.record.beltTypeName = QString::fromUtf8(types[type]);
+        c.record.dd1 = dd;
+        c.record.z = z;
+        c.record.smallPulleyStructure = dd <= 200   ? PulleyStructure::Solid
+                                        : dd <= 300 ? PulleyStructure::Web
+                                                    : PulleyStructure::Spoked;
+        c.record.Za1 = dd <= 500 ? 4 : 6;
+        for (const std::optional<float> shaft : {std::optional<float>(ds), std::optional<float>()}) {
+            c.inputs.ds = shaft;
+            QString reason;
+            const std::optional<PulleyGeometry> g = PulleyGeometryOf(c.record, 1, c.inputs.ds, &reason);
+            QVERIFY2(g, qPrintable(reason));
+            const DrawingSheet sheet = PulleyDrawingSheet(c.record, *g, c.inputs);
+            const QRectF frame(25 - 0.01, 5 - 0.01, sheet.paperWidth - 30 + 0.02, sheet.paperHeight - 10 + 0.02);
+            // The band of the title block and the requirements: only their own texts and lines reach into it.
+            const double band = 56;
+            int outside = 0, inBand = 0;
+            QString first;
+            const auto check = [&](QPointF model, bool ownBand) {
+                const QPointF at = (model - sheet.origin) * sheet.scale;
+                if (!frame.contains(at)) {
+                    ++outside;
+                    if (first.isEmpty())
+                        first = QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y());
+                } else if (!ownBand && at.y() < band - 3) {
+                    ++inBand;
+                    if (first.isEmpty())
+                        first = QStringLiteral("band (%1, %2)").arg(at.x()).arg(at.y());
+                }
+            };
+            bool frameLines = true;  // the sheet begins with the paper's edge and the frame: skip those
+            int index = 0;
+            for (const DrawEntity &entity : sheet.entities) {
+                frameLines = index++ < 8;
+                if (frameLines)
+                    continue;
+                if (const auto *l = std::get_if<DrawLine>(&entity)) {
+                    const bool own = (l->a * sheet.scale).y() < band && (l->b * sheet.scale).y() < band;
+                    check(l->a, own);
+                    check(l->b, own);
+                } else if (const auto *t = std::get_if<DrawText>(&entity)) {
+                    check(t->at, (t->at * sheet.scale).y() < band && t->layer == DrawLayer::Text && t->height <= 7);
+                } else if (const auto *a = std::get_if<DrawCircle>(&entity)) {
+                    check(a->centre + QPointF(a->radius, a->radius), false);
+                    check(a->centre - QPointF(a->radius, a->radius), false);
+                } else if (const auto *d = std::get_if<DrawDimension>(&entity)) {
+                    for (const auto &part : d->picture)
+                        if (const auto *l = std::get_if<DrawLine>(&part)) {
+                            check(l->a, false);
+                            check(l->b, false);
+                        }
+                }
+            }
+            QVERIFY2(outside == 0 && inBand == 0,
+                     qPrintable(QStringLiteral("%1 outside, %2 in the band, first %3 on %4 at %5")
+                                    .arg(outside)
+                                    .arg(inBand)
+                                    .arg(first, sheet.paperName, sheet.scaleText)));
+        }
     }
 
     // What gives no drawing is refused with its reason and writes nothing: a design whose

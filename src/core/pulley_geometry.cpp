@@ -106,7 +106,10 @@ std::optional<PulleyGeometry> PulleyGeometryOf(const DesignRecord &r, int pulley
     // The hub: d1 = (1.8～2)ds and L = (1.5～2)ds, taken at 2ds and within them as near B as they
     // allow; L = B where B < 1.5ds.
     g.dsGiven = ds.has_value();
-    g.ds = ds ? double(*ds) : Up(std::max(g.dd / 5, 10.0));
+    // Without a shaft the hub is only shown, in a proportion that fits under the rim.
+    g.ds = ds ? double(*ds) : std::min(Up(std::max(g.dd / 5, 10.0)), std::floor(g.rimInner / 2));
+    if (g.ds <= 0)
+        return fail(QStringLiteral("无效的参数！"));
     g.d1 = Up(2 * g.ds);
     g.L = g.B < 1.5 * g.ds ? g.B : std::min(g.B, Up(2 * g.ds));
     if (g.dsGiven) {
@@ -137,7 +140,8 @@ std::optional<PulleyGeometry> PulleyGeometryOf(const DesignRecord &r, int pulley
         g.a1 = Up(0.4 * g.h1);
         g.a2 = Up(0.8 * g.a1);
         if (g.h1 >= g.d1 || g.a1 >= g.L)
-            return fail(QStringLiteral("无效的参数！"));
+            return fail(QStringLiteral("轴径ds过小：轮辐的h1 = %1 mm、a1 = %2 mm超出轮毂（d1 = %3 mm，L = %4 mm）")
+                            .arg(DoubleText(g.h1), DoubleText(g.a1), DoubleText(g.d1), DoubleText(g.L)));
     }
     return g;
 }

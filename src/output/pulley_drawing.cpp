@@ -308,14 +308,13 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
         return sideView ? Extent{sideRadius * s + 6, sideRadius * s + 16, sideRadius * s + 8, sideRadius * s + 12}
                         : Extent{};
     };
+    // The enlarged view's scale: the largest standard one at which it stays about 45 × 100 mm, and
+    // never smaller than the sheet's.
     const auto detailZoom = [&](double s) {
-        double best = s;
-        for (const double z : {10.0, 5.0, 4.0, 2.0, 1.0})
-            if (detailHeight * z <= 45 && detailWidth * z <= 100 && z >= s) {
-                best = z;
-                break;
-            }
-        return best;
+        for (const double z : {10.0, 5.0, 4.0, 2.0, 1.0, 0.5, 0.2})
+            if (detailHeight * z <= 45 && detailWidth * z <= 100)
+                return std::max(z, s);
+        return s;
     };
     const auto detailExtent = [&](double s) {
         const double z = detailZoom(s);
