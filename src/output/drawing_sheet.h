@@ -79,6 +79,6 @@ struct DrawingSheet
     QPointF origin;                              // the model point at the paper's lower left corner
     double detailFactor = 1;                     // the enlarged view's own magnification over the sheet's scale
     QList<DrawEntity> entities;
-    // The measurements a reader of the file must find, as "name=value" (the tests' list).
+    // The dimensions by name with the value shown ("da=105.5"), in the order drawn.
     QStringList dimensionsShown;
 };

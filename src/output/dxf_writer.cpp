@@ -95,9 +95,8 @@ QString DimensionText(const DrawDimension &dim)
 
 }  // namespace
 
-QByteArray DxfBytes(const DrawingSheet &sheet, QString *reason)
+QByteArray DxfBytes(const DrawingSheet &sheet)
 {
-    Q_UNUSED(reason);
     const double s = sheet.scale;
     // Fixed handles of the tables and objects; entities count on from 0x30.
     constexpr const char *hVport = "8", *hLtype = "5", *hLayer = "2", *hStyle = "3", *hView = "6", *hUcs = "7",

@@ -9,4 +9,4 @@
 // anonymous block, texts in GBK (code page ANSI_936, the code page of Chinese CAD) with a
 // character GBK lacks written as \U+XXXX. Model space holds the part at 1:1 and the frame
 // enlarged by the inverse of the scale, so a CAD program measures true millimetres.
-QByteArray DxfBytes(const DrawingSheet &sheet, QString *reason);
+QByteArray DxfBytes(const DrawingSheet &sheet);

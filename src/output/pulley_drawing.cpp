@@ -289,12 +289,13 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
     sheet.title = QStringLiteral("V带轮 ") + name + QStringLiteral("（带轮") + QString::number(g.pulley)
                   + QStringLiteral("）零件图");
     const bool spoked = g.structure == PulleyStructure::Spoked;
-    const bool web = g.structure == PulleyStructure::Web && g.d1 < g.rimInner;
+    const bool web = g.structure == PulleyStructure::Web;
     const bool sideView = spoked || g.dsGiven;
     const double ro = g.da / 2, rd = g.dd / 2, ri = g.rimInner / 2, r1 = g.d1 / 2, rs = g.ds / 2;
     const double keyTop = g.key ? rs + g.key->t2 : rs;
     const double width = std::max(g.B, g.L);
-    const double sideRadius = spoked ? ro : keyTop + 4 / 1.0;
+    // The side view: the whole pulley, or the bore and its keyway with room for their centre lines.
+    const double sideRadius = spoked ? ro : keyTop * 1.25;
 
     // The enlarged view of the rim: from the left face past the second groove.
     const double detailRight = g.z > 1 ? -g.B / 2 + g.f + 1.5 * g.e : g.B / 2;
@@ -394,10 +395,10 @@ DrawingSheet PulleyDrawingSheet(const DesignRecord &r, const PulleyGeometry &g, 
     const QPointF dc = model(placed->detail.x(), placed->detail.y());
 
     // ---- The frame, the band's title block and the technical requirements.
-    const QPointF o(0, 0);
-    b.polyline(DrawLayer::Thin,
-               {o, model(sheet.paperWidth, 0), model(sheet.paperWidth, sheet.paperHeight), model(0, sheet.paperHeight)},
-               true);
+    b.polyline(
+        DrawLayer::Thin,
+        {QPointF(0, 0), model(sheet.paperWidth, 0), model(sheet.paperWidth, sheet.paperHeight), model(0, sheet.paperHeight)},
+        true);
     b.polyline(DrawLayer::Thick,
                {model(kLeft, kMargin), model(sheet.paperWidth - kMargin, kMargin),
                 model(sheet.paperWidth - kMargin, sheet.paperHeight - kMargin), model(kLeft, sheet.paperHeight - kMargin)},
@@ -694,7 +695,7 @@ QByteArray PulleyDrawingBytes(const DesignRecord &r, int pulley, const PulleyDra
         return {};
     const DrawingSheet sheet = PulleyDrawingSheet(r, *g, inputs);
     switch (format) {
-    case DrawingFormat::Dxf: return DxfBytes(sheet, reason);
+    case DrawingFormat::Dxf: return DxfBytes(sheet);
     case DrawingFormat::Pdf: return DrawingPdf(sheet, reason);
     case DrawingFormat::Svg: return DrawingSvg(sheet);
     }
