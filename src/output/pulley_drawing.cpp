@@ -12,6 +12,12 @@
 #include "output/dxf_writer.h"
 #include "output/output_file.h"
 
+// MinGW's GCC 12 takes the members of a variant's inactive alternatives for uninitialised where
+// one is moved into the list, a known false positive (GCC bug 80635).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -57,7 +63,7 @@ public:
     double p(double paper) const { return paper / m_sheet.scale; }
     void setZoom(double zoom) { m_zoom = zoom; }
 
-    void add(const DrawEntity &entity) { m_sheet.entities.append(entity); }
+    void add(DrawEntity entity) { m_sheet.entities.append(std::move(entity)); }
     void line(DrawLayer layer, QPointF a, QPointF b) { add(DrawLine{layer, a, b}); }
     void polyline(DrawLayer layer, const Polygon &points, bool closed)
     {
@@ -151,7 +157,7 @@ public:
         // The text above the line (left of a vertical one), reading from below or from the right.
         const QString full = QString(text).replace(QStringLiteral("<>"), dim.shown);
         placeText(dim, (q1 + q2) / 2 + u * textShift + n * p(1), full, angle, u, n);
-        m_sheet.entities.append(dim);
+        add(std::move(dim));
         m_sheet.dimensionsShown << name + QLatin1Char('=') + dim.shown;
     }
 
@@ -181,7 +187,7 @@ public:
         const QString full = QString(text).replace(QStringLiteral("<>"), shown);
         const QPointF u = Unit(mid - 90), n = Unit(mid);
         placeText(dim, vertex + n * (radius + p(1)), full, mid - 90, u, n);
-        m_sheet.entities.append(dim);
+        add(std::move(dim));
         m_sheet.dimensionsShown << name + QLatin1Char('=') + shown;
     }
 
