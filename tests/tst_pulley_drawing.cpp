@@ -221,6 +221,13 @@ private slots:
         QVERIFY(page.captured(1).toDouble() > page.captured(2).toDouble());
         QVERIFY(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
         const double pageWidthMm = page.captured(1).toDouble() / 72 * 25.4;
+        // Vectors: not one picture on the page.
+        if (!Tool("pdfimages").isEmpty()) {
+            const QStringList images = QString::fromUtf8(RunTool(Tool("pdfimages"), {QStringLiteral("-list"), path}, &ok))
+                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY(ok);
+            QCOMPARE(images.size(), 2);  // the list's two head lines
+        }
 
         QString text = QString::fromUtf8(RunTool(
             Tool("pdftotext"),
