@@ -102,7 +102,7 @@ appstreamcli validate --no-net /usr/share/metainfo/org.vbelt.VBelt.metainfo.xml
 
 # The installed program starts, with a runtime folder of its own for its start-up lock.
 mkdir -m 700 "$tmp/runtime"
-(unset QT_QPA_PLATFORMTHEME; XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=offscreen exec /usr/bin/vbelt) \
+(unset QT_QPA_PLATFORMTHEME; XDG_RUNTIME_DIR=$tmp/runtime VBELT_LOCK_DIR=$tmp/runtime QT_QPA_PLATFORM=offscreen exec /usr/bin/vbelt) \
   >"$tmp/vbelt.log" 2>&1 &
 pid=$!
 for _ in $(seq 600); do

@@ -35,7 +35,7 @@ if [ "$(id -u)" -eq 0 ]; then
   done
   as_user=(setpriv --reuid="$user" --regid="$group" --clear-groups --inh-caps=-all --bounding-set=-all
            env -i "${keep[@]}" USER="$user" LOGNAME="$user" HOME="$work/home" TMPDIR="$work/tmp"
-           XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8)
+           XDG_RUNTIME_DIR="$work/runtime" VBELT_LOCK_DIR="$work/runtime" LANG=C.UTF-8)
   "${as_user[@]}" sh -c '[ "$(id -u)" -ne 0 ]' || { echo "could not drop root's rights" >&2; exit 1; }
 fi
 

@@ -130,7 +130,7 @@ fi
 # other copy on this machine; the lock appearing there shows it got past the start.
 run=$tmp/runtime
 mkdir -m 700 "$run"
-XDG_RUNTIME_DIR=$run QT_QPA_PLATFORM=offscreen "$prefix/bin/vbelt" >"$tmp/vbelt.log" 2>&1 &
+XDG_RUNTIME_DIR=$run VBELT_LOCK_DIR=$run QT_QPA_PLATFORM=offscreen "$prefix/bin/vbelt" >"$tmp/vbelt.log" 2>&1 &
 pid=$!
 for _ in $(seq 600); do
   [ -e "$run/vbelt.lock" ] && break
@@ -174,7 +174,7 @@ if [ -n "$wmclass" ] && command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/
   done
   display=:$(head -n1 "$tmp/display")
   rm -rf "$run" && mkdir -m 700 "$run"
-  DISPLAY=$display XDG_RUNTIME_DIR=$run QT_QPA_PLATFORM=xcb "$prefix/bin/vbelt" >"$tmp/vbelt-x.log" 2>&1 &
+  DISPLAY=$display XDG_RUNTIME_DIR=$run VBELT_LOCK_DIR=$run QT_QPA_PLATFORM=xcb "$prefix/bin/vbelt" >"$tmp/vbelt-x.log" 2>&1 &
   pid=$!
   found=
   for _ in $(seq 200); do
