@@ -26,16 +26,16 @@ bool DropFiles(QWidget *target, const QStringList &paths)
     // The pointer comes in at the window's edge, then moves over the target.
     QWindowSystemInterface::handleDrag(handle, &data, QPoint(1, 1), actions, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::processEvents();
-    const QPlatformDragQtResponse over =
-        QWindowSystemInterface::handleDrag(handle, &data, at, actions, Qt::LeftButton, Qt::NoModifier);
+    const QPlatformDragQtResponse over = QWindowSystemInterface::handleDrag(handle, &data, at, actions, Qt::LeftButton,
+                                                                            Qt::NoModifier);
     QCoreApplication::processEvents();
     if (!over.isAccepted()) {
         // The pointer leaves again: no data is the end of the drag.
         QWindowSystemInterface::handleDrag(handle, nullptr, QPoint(), actions, Qt::NoButton, Qt::NoModifier);
         return false;
     }
-    const QPlatformDropQtResponse dropped =
-        QWindowSystemInterface::handleDrop(handle, &data, at, actions, Qt::LeftButton, Qt::NoModifier);
+    const QPlatformDropQtResponse dropped = QWindowSystemInterface::handleDrop(handle, &data, at, actions, Qt::LeftButton,
+                                                                               Qt::NoModifier);
     QCoreApplication::processEvents();
     return dropped.isAccepted();
 }

@@ -202,10 +202,14 @@ void TestDesignFilesDesktop::droppedDesignFileOpens_data()
     QTest::addColumn<QString>("onto");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("onto step 1's free area") << 1 << "" << "finished.vbelt" << true;
-    QTest::newRow("onto step 1's P box") << 1 << "TextP" << "finished.vbelt" << true;
-    QTest::newRow("onto step 3's a0 box, the design changed") << 3 << "Texta0" << "finished.vbelt" << true;
-    QTest::newRow("a file of another kind") << 1 << "TextP" << "notes.txt" << false;
+    QTest::newRow("onto step 1's free area") << 1 << ""
+                                             << "finished.vbelt" << true;
+    QTest::newRow("onto step 1's P box") << 1 << "TextP"
+                                         << "finished.vbelt" << true;
+    QTest::newRow("onto step 3's a0 box, the design changed") << 3 << "Texta0"
+                                                              << "finished.vbelt" << true;
+    QTest::newRow("a file of another kind") << 1 << "TextP"
+                                            << "notes.txt" << false;
 }
 
 // A .vbelt dropped onto a step window, also onto a box, opens as Ctrl+O opens it (asking first

@@ -144,8 +144,10 @@ void TestDesignFilesSafety::refusedOpeningNeverOverwritesTheFile_data()
 {
     QTest::addColumn<QString>("member");
     QTest::addColumn<QString>("value");
-    QTest::newRow("ε refused in step 1") << "epsilon" << "0.021";
-    QTest::newRow("dd1 refused in step 2") << "dd1" << "71";
+    QTest::newRow("ε refused in step 1") << "epsilon"
+                                         << "0.021";
+    QTest::newRow("dd1 refused in step 2") << "dd1"
+                                           << "71";
 }
 
 // A finished design whose value is refused on opening stops at that step; the shown part is not the
@@ -331,10 +333,14 @@ void TestDesignFilesSafety::lockIsTheUsersWhateverTheEnvironment_data()
 {
     QTest::addColumn<QString>("variable");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("a session's runtime folder") << "XDG_RUNTIME_DIR" << "run-a";
-    QTest::newRow("another session's runtime folder") << "XDG_RUNTIME_DIR" << "run-b";
-    QTest::newRow("no runtime folder") << "XDG_RUNTIME_DIR" << "";
-    QTest::newRow("a temporary folder of its own") << "TMPDIR" << "tmp-a";
+    QTest::newRow("a session's runtime folder") << "XDG_RUNTIME_DIR"
+                                                << "run-a";
+    QTest::newRow("another session's runtime folder") << "XDG_RUNTIME_DIR"
+                                                      << "run-b";
+    QTest::newRow("no runtime folder") << "XDG_RUNTIME_DIR"
+                                       << "";
+    QTest::newRow("a temporary folder of its own") << "TMPDIR"
+                                                   << "tmp-a";
 }
 
 // Every start of one user on this machine looks for the same lock, whatever the environment

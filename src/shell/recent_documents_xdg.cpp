@@ -134,8 +134,8 @@ void AddToRecentDocuments(const QString &path, const QString &mimeType)
             old.clear();
     }
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-    const Entry entry{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded), mimeType,
-                      now, now};
+    const Entry entry{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded), mimeType, now,
+                      now};
     const QByteArray bytes = Rewritten(old, entry);
     if (bytes.isEmpty())
         return;
