@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLockFile>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -387,15 +388,15 @@ void DesignFiles::writeRecoveryFile()
     QDir().mkpath(QFileInfo(m_recoveryPath).absolutePath());
     DesignFile design = CaptureDesign(m_wizard);
     design.designFile = m_fileName;
-    // The design is the designer's own: the file is made readable by its owner alone before it
-    // holds anything, and the replacing write keeps its permissions.
+    // The design is the designer's own: readable by its owner alone from its first byte on. The
+    // file is replaced whole, so a copy killed while writing leaves the last complete one.
     const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!QFileInfo::exists(m_recoveryPath)) {
-        QFile made(m_recoveryPath);
-        made.open(QIODevice::WriteOnly | QIODevice::NewOnly, own);
-    }
-    QString reason;
-    if (WriteOutputFile(m_recoveryPath, WriteDesignFile(design), &reason))
+    QSaveFile file(m_recoveryPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(own);
+    const QByteArray bytes = WriteDesignFile(design);
+    if (file.write(bytes) == bytes.size() && file.commit())
         QFile::setPermissions(m_recoveryPath, own);
 }
 
