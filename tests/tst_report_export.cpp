@@ -87,6 +87,7 @@ QString XmlError(const QByteArray &xml)
     return reader.hasError() ? reader.errorString() : QString();
 }
 
+
 }  // namespace
 
 class TestReportExport : public ReportTest
