@@ -117,4 +117,9 @@ Section "Uninstall"
   ${EndIf}
   DeleteRegKey SHCTX "Software\Classes\${PROGID}"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+  ; The program's own folders of the user who uninstalls, where they hold nothing any more: the
+  ; one-copy lock's and the data folder a recovery file had (one that waits stays, with it the folder).
+  SetShellVarContext current
+  RMDir "$LOCALAPPDATA\vbelt"
+  RMDir "$APPDATA\vbelt"
 SectionEnd
