@@ -39,13 +39,26 @@ QString RecentFolder()
 bool Listed(const QString &file)
 {
 #ifdef Q_OS_WIN
-    // The shell keeps a shortcut named after the file; it may add it a moment later.
-    const QString link = QDir(RecentFolder()).filePath(QFileInfo(file).fileName() + QStringLiteral(".lnk"));
-    return QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 10000);
+    // The shell keeps a shortcut named after the file; looked for by its name, since Qt takes a
+    // shortcut for a link and asks about the file it names.
+    const QString link = QFileInfo(file).fileName() + QStringLiteral(".lnk");
+    return QDir(RecentFolder())
+        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden)
+        .contains(link, Qt::CaseInsensitive);
 #else
-    const QByteArray list =
-        ReadBytes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/recently-used.xbel");
+    const QByteArray list = ReadBytes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                      + "/recently-used.xbel");
     return list.contains("href=\"" + QUrl::fromLocalFile(file).toEncoded() + '"');
+#endif
+}
+
+// Where the list is, for a failure's message.
+QString ListPlace()
+{
+#ifdef Q_OS_WIN
+    return RecentFolder();
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 #endif
 }
 
@@ -75,7 +88,9 @@ private slots:
     void savedAndOpenedFilesAreListed()
     {
         QFETCH(bool, open);
-        const QString file = dir.filePath(open ? QStringLiteral("opened.vbelt") : QStringLiteral("saved.vbelt"));
+        // A name of this run's own: the shell's list keeps the names of earlier runs.
+        const QString file = dir.filePath(QFileInfo(dir.path()).fileName()
+                                          + (open ? QStringLiteral("-opened.vbelt") : QStringLiteral("-saved.vbelt")));
         QFile::remove(file);
         if (open)
             QVERIFY(WriteBytes(file, WriteDesignFile(FinishedDesignFile())));
@@ -100,7 +115,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(answers.done());
         QCOMPARE(QDir::fromNativeSeparators(wizard.designFiles().fileName()), file);
-        QVERIFY2(Listed(file), qPrintable(file));
+        QVERIFY2(Listed(file), qPrintable(file + QStringLiteral(" in ") + ListPlace()));
     }
 
     // Another program's list that is no bookmark list, or one cut short, is never replaced.
@@ -117,8 +132,8 @@ private slots:
         QSKIP("the shell keeps its own list");
 #else
         QFETCH(QByteArray, list);
-        const QString path =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/recently-used.xbel");
+        const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                             + QStringLiteral("/recently-used.xbel");
         QVERIFY(WriteBytes(path, list));
         AddToRecentDocuments(dir.filePath(QStringLiteral("x.vbelt")), QStringLiteral("application/x-vbelt-design"));
         QCOMPARE(ReadBytes(path), list);
