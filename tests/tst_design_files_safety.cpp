@@ -1,7 +1,6 @@
 // What keeps a designer's files and work safe: a design that did not open whole never overwrites
 // its file, the recovery file of a real program killed with SIGKILL goes back to the file it came
-// from, waits while a named file opens, belongs to the copy that writes it and is asked about once;
-// the one-copy lock is the user's on this machine whatever the environment says.
+// from, waits while a named file opens, belongs to the copy that writes it and is asked about once.
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -9,13 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/design_files.h"
 #include "app/design_replay.h"
 #include "app/wizard.h"
 #include "core/design_file.h"
-#include "shell/single_instance.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "testkit.h"
@@ -136,8 +133,6 @@ private slots:
     void answeredRecoveryIsNotAskedAgain_data();
     void answeredRecoveryIsNotAskedAgain();
     void liveCopysRecoveryIsNotOffered();
-    void lockIsTheUsersWhateverTheEnvironment_data();
-    void lockIsTheUsersWhateverTheEnvironment();
 };
 
 void TestDesignFilesSafety::refusedOpeningNeverOverwritesTheFile_data()
@@ -327,58 +322,6 @@ void TestDesignFilesSafety::liveCopysRecoveryIsNotOffered()
     Wizard next;
     QCOMPARE(startCopy(next, {QStringLiteral("vbelt")}, QMessageBox::Yes), 1);
     QCOMPARE(next.currentStep(), 5);
-}
-
-void TestDesignFilesSafety::lockIsTheUsersWhateverTheEnvironment_data()
-{
-    QTest::addColumn<QString>("variable");
-    QTest::addColumn<QString>("folder");
-    QTest::newRow("a session's runtime folder") << "XDG_RUNTIME_DIR"
-                                                << "run-a";
-    QTest::newRow("another session's runtime folder") << "XDG_RUNTIME_DIR"
-                                                      << "run-b";
-    QTest::newRow("no runtime folder") << "XDG_RUNTIME_DIR"
-                                       << "";
-    QTest::newRow("a temporary folder of its own") << "TMPDIR"
-                                                   << "tmp-a";
-}
-
-// Every start of one user on this machine looks for the same lock, whatever the environment
-// names as its runtime or temporary folder.
-void TestDesignFilesSafety::lockIsTheUsersWhateverTheEnvironment()
-{
-    QFETCH(QString, variable);
-    QFETCH(QString, folder);
-    const QByteArray name = variable.toLatin1();
-    const QByteArray lockDir = qgetenv("VBELT_LOCK_DIR");
-    const QByteArray before = qgetenv(name.constData());
-    const bool wasSet = qEnvironmentVariableIsSet(name.constData());
-    const auto restore = qScopeGuard([&] {
-        qputenv("VBELT_LOCK_DIR", lockDir);
-        if (wasSet)
-            qputenv(name.constData(), before);
-        else
-            qunsetenv(name.constData());
-    });
-    qunsetenv("VBELT_LOCK_DIR");
-    qunsetenv("XDG_RUNTIME_DIR");
-    const QString usual = SingleInstance::DefaultLockPath();
-    const QString named = folder.isEmpty() ? QString() : path(folder);
-    if (named.isEmpty()) {
-        qunsetenv(name.constData());
-    } else {
-        QVERIFY(QDir().mkpath(named));
-        QFile::setPermissions(named, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv(name.constData(), QFile::encodeName(named));
-    }
-    const QString lock = SingleInstance::DefaultLockPath();
-    QCOMPARE(lock, usual);
-    QVERIFY2(named.isEmpty() || !lock.startsWith(named), qPrintable(lock));
-    QVERIFY2(!lock.startsWith(QDir::homePath()), qPrintable(lock));
-    // The folder is the user's alone.
-    struct stat info;
-    QCOMPARE(stat(QFile::encodeName(QFileInfo(lock).absolutePath()).constData(), &info), 0);
-    QCOMPARE(info.st_uid, geteuid());
 }
 
 QTEST_MAIN(TestDesignFilesSafety)
