@@ -20,7 +20,7 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$dir/configure.log" 2>&1 \
   || { cat "$dir/configure.log"; exit 1; }
-cmake --build "$dir" --parallel "$(nproc)" --target vbelt vbelt_packaging_files
+cmake --build "$dir" --parallel "$(nproc)" --target vbelt vbelt_packaging_files vbelt_mime_icons
 rm -f "$dir"/vbelt_*.deb
 (cd "$dir" && cpack -G DEB)
 debs=("$dir"/vbelt_*.deb)

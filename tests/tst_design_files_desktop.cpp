@@ -306,11 +306,13 @@ void TestDesignFilesDesktop::dialogsStartInTheFolderUsedLast_data()
         QTest::addRow("%s: the documents folder", dialog) << "documents" << open << "docs";
         QTest::addRow("%s: no documents folder, the home folder", dialog) << "no documents" << open << "home";
         QTest::addRow("%s: the folder used last, in an earlier run", dialog) << "used" << open << "work";
+        QTest::addRow("%s: never the data folder, though used last", dialog) << "data" << open << "docs";
     }
 }
 
-// The design file's save and open dialogs start in the folder used last (also by an earlier run),
-// else in the XDG documents folder where it exists, else in the home folder.
+// The design file's save and open dialogs start in the folder used last (also by an earlier run)
+// unless that is the program's data folder, else in the XDG documents folder where it exists, else
+// in the home folder.
 void TestDesignFilesDesktop::dialogsStartInTheFolderUsedLast()
 {
     QFETCH(QString, situation);
@@ -323,6 +325,15 @@ void TestDesignFilesDesktop::dialogsStartInTheFolderUsedLast()
         FormVdaiMain *one = startedStep1(earlier);
         FillStep1(earlier, Step1Data());
         saveAs(one, path(QStringLiteral("work/earlier.vbelt")));
+    }
+    if (situation == QLatin1String("data")) {
+        // A recovery file opened by hand, as a designer might.
+        const QString data = QFileInfo(RecoveryFilePath()).absolutePath();
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(WriteBytes(data + QStringLiteral("/recovery-7.vbelt"), WriteDesignFile(StepOneDesign())));
+        Wizard earlier;
+        startedStep1(earlier);
+        QVERIFY(earlier.designFiles().open(data + QStringLiteral("/recovery-7.vbelt"), earlier.step1()));
     }
     FormVdaiMain *one = startedStep1(*wizard);
     ModalAnswerer answers;

@@ -20,14 +20,21 @@ private slots:
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("folder");
 #ifdef Q_OS_WIN
-        QTest::newRow("a temporary folder of its own (TEMP)") << "TEMP" << "tmp-a";
-        QTest::newRow("another temporary folder (TMP)") << "TMP" << "tmp-b";
-        QTest::newRow("a runtime folder, which Windows does not use") << "XDG_RUNTIME_DIR" << "run-a";
+        QTest::newRow("a temporary folder of its own (TEMP)") << "TEMP"
+                                                              << "tmp-a";
+        QTest::newRow("another temporary folder (TMP)") << "TMP"
+                                                        << "tmp-b";
+        QTest::newRow("a runtime folder, which Windows does not use") << "XDG_RUNTIME_DIR"
+                                                                      << "run-a";
 #else
-        QTest::newRow("a session's runtime folder") << "XDG_RUNTIME_DIR" << "run-a";
-        QTest::newRow("another session's runtime folder") << "XDG_RUNTIME_DIR" << "run-b";
-        QTest::newRow("no runtime folder") << "XDG_RUNTIME_DIR" << "";
-        QTest::newRow("a temporary folder of its own") << "TMPDIR" << "tmp-a";
+        QTest::newRow("a session's runtime folder") << "XDG_RUNTIME_DIR"
+                                                    << "run-a";
+        QTest::newRow("another session's runtime folder") << "XDG_RUNTIME_DIR"
+                                                          << "run-b";
+        QTest::newRow("no runtime folder") << "XDG_RUNTIME_DIR"
+                                           << "";
+        QTest::newRow("a temporary folder of its own") << "TMPDIR"
+                                                       << "tmp-a";
 #endif
     }
 

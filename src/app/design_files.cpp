@@ -218,10 +218,14 @@ bool DesignFiles::eventFilter(QObject *watched, QEvent *event)
 // else the home folder; never the program's, the data or the working folder.
 QString DesignFiles::startFolder() const
 {
-    if (!m_folder.isEmpty() && QFileInfo(m_folder).isDir())
+    // A recovery file opened by hand leaves the data folder as the one used last; it is no place for a design.
+    const QDir data(QFileInfo(RecoveryFilePath()).absolutePath());
+    const auto usable = [&data](const QString &folder) {
+        return !folder.isEmpty() && QFileInfo(folder).isDir() && QDir(folder) != data;
+    };
+    if (usable(m_folder))
         return m_folder;
-    if (const QString last = FileSettings()->value(QStringLiteral("folder")).toString();
-        !last.isEmpty() && QFileInfo(last).isDir())
+    if (const QString last = FileSettings()->value(QStringLiteral("folder")).toString(); usable(last))
         return last;
     if (const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         !documents.isEmpty() && QFileInfo(documents).isDir())
