@@ -47,9 +47,9 @@ QString Html(const QString &markupText)
 
 QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch);
 
-// A formula breaks across lines only between its terms, outside brackets: a space stays breakable
-// only there and before "=", "≈", "+", "−" or an inequality. The lines of the form are written
-// alike, as their checks and look-ups hold formulas too; after "，" a clause begins anyway.
+// A formula breaks across lines only between its terms: a space stays breakable only before
+// "=", "≈", "+", "−" and the inequalities outside brackets (after "，" a clause begins anyway).
+// Every line of the form is written so, as the checks and look-ups hold formulas too.
 QString UnbrokenTerms(const QString &line)
 {
     static const QString breaks = QStringLiteral("=≈+−≤≥<>");
@@ -215,15 +215,6 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
     document->setDefaultFont(font);
     document->setMetaInformation(QTextDocument::DocumentTitle, report.title);
     document->setHtml(ReportHtml(report));
-    // The pages keep each label of the title block with its value.
-    const QString dateLine = ReportDateLine(report).replace(QLatin1Char(' '), QChar::Nbsp);
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        if (block.text() == dateLine) {
-            QTextBlockFormat kept;
-            kept.setProperty(kKeptFieldsProperty, true);
-            QTextCursor(block).mergeBlockFormat(kept);
-            break;
-        }
     // Every fragment gets its face and its size written out (the headings' sizes as the layout
     // draws them), so that an export which leaves the default font behind, as the ODT writer
     // does, keeps the report's faces and the headings' sizes.
@@ -260,6 +251,15 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
     for (const QString &mark : {QStringLiteral("“"), QStringLiteral("”")})
         for (QTextCursor found = document->find(mark); !found.isNull(); found = document->find(mark, found))
             found.mergeCharFormat(song);
+    // The pages keep each label of the title block with its value.
+    const QString dateLine = ReportDateLine(report).replace(QLatin1Char(' '), QChar::Nbsp);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (block.text() == dateLine) {
+            QTextBlockFormat kept;
+            kept.setProperty(kKeptFieldsProperty, true);
+            QTextCursor(block).mergeBlockFormat(kept);
+            break;
+        }
     // The tables' cells carry character formats of their own.
     for (QTextFrame *frame : document->rootFrame()->childFrames())
         if (auto *table = qobject_cast<QTextTable *>(frame))
