@@ -163,7 +163,8 @@ void TableSpans(const QTextDocument &document, QList<Span> *rows, QList<Span> *b
         const auto *table = qobject_cast<QTextTable *>(frame);
         if (!table)
             continue;
-        const qsizetype end = offset(table->lastPosition()) + Squeezed(document.findBlock(table->lastPosition()).text()).size();
+        const qsizetype end = offset(table->lastPosition())
+                              + Squeezed(document.findBlock(table->lastPosition()).text()).size();
         for (int row = 0; row < table->rows(); ++row) {
             const qsizetype from = offset(table->cellAt(row, 0).firstPosition());
             const qsizetype to = row + 1 < table->rows() ? offset(table->cellAt(row + 1, 0).firstPosition()) : end;
@@ -200,16 +201,16 @@ QList<Line> ColumnLines(const Page &page, double split, bool right)
 QStringList BadBreaks(const QList<Line> &lines)
 {
     static const QRegularExpression numberEnd(QStringLiteral("[0-9.]$"));
-    static const QRegularExpression unitOrDigitStart(QStringLiteral("^(?:[0-9.]|(?:mm|m/s|r/min|kW|kg/m|N|±)(?![A-Za-z])|根(?!据))"));
+    static const QRegularExpression unitOrDigitStart(
+        QStringLiteral("^(?:[0-9.]|(?:mm|m/s|r/min|kW|kg/m|N|±)(?![A-Za-z])|根(?!据))"));
     // Lines of one paragraph follow at the line pitch of 10.5 pt; the next row lies further down.
     constexpr double kPitch = 14.5;
     QStringList bad;
     int depth = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString text = lines[i].text();
-        const bool continues =
-            i > 0 && lines[i].words.first().yMin - lines[i - 1].words.first().yMin <= kPitch
-            && lines[i].words.first().yMin > lines[i - 1].words.first().yMin + 1;
+        const bool continues = i > 0 && lines[i].words.first().yMin - lines[i - 1].words.first().yMin <= kPitch
+                               && lines[i].words.first().yMin > lines[i - 1].words.first().yMin + 1;
         if (!continues)
             depth = 0;
         else {
@@ -268,12 +269,13 @@ private:
 private slots:
     void pages_data()
     {
-        QTest::addColumn<QString>("design");       // a named design, or a type's entries
-        QTest::addColumn<QStringList>("title");    // designer, class, number, teacher
-        QTest::addColumn<QStringList>("shafts");   // ds1, ds2
-        QTest::addColumn<bool>("print");           // through the print dialog, else the PDF export
+        QTest::addColumn<QString>("design");      // a named design, or a type's entries
+        QTest::addColumn<QStringList>("title");   // designer, class, number, teacher
+        QTest::addColumn<QStringList>("shafts");  // ds1, ds2
+        QTest::addColumn<bool>("print");          // through the print dialog, else the PDF export
         const QStringList none{QString(), QString(), QString(), QString()};
-        const QStringList longTitle{QStringLiteral("欧阳明远"), QStringLiteral("机械设计制造及其自动化专业2023级卓越工程师实验班"),
+        const QStringList longTitle{QStringLiteral("欧阳明远"),
+                                    QStringLiteral("机械设计制造及其自动化专业2023级卓越工程师实验班"),
                                     QStringLiteral("2023010101"), QStringLiteral("司马光明")};
         const QStringList shortTitle{QStringLiteral("张三丰"), QStringLiteral("机械2301班"), QStringLiteral("20230117"),
                                      QStringLiteral("李四")};
@@ -384,11 +386,10 @@ private slots:
         for (const Span &row : rows)
             for (int k = 1; k < count; ++k)
                 QVERIFY2(!(row.from < pageStart[k] && pageStart[k] < row.to),
-                         qPrintable(QStringLiteral("page %1 breaks the row “%2” %3 %4 %5 [%6]").arg(k + 1).arg(row.what).arg(row.from).arg(row.to).arg(pageStart[k]).arg(bodies[k].left(30))));
+                         qPrintable(QStringLiteral("page %1 breaks the row “%2”").arg(k + 1).arg(row.what)));
         for (int k = 1; k < count; ++k) {
-            const bool inBody = std::any_of(tableBodies.cbegin(), tableBodies.cend(), [&](const Span &s) {
-                return s.from < pageStart[k] && pageStart[k] < s.to;
-            });
+            const bool inBody = std::any_of(tableBodies.cbegin(), tableBodies.cend(),
+                                            [&](const Span &s) { return s.from < pageStart[k] && pageStart[k] < s.to; });
             QVERIFY2(repeatsHead[k] == inBody, qPrintable(QStringLiteral("page %1").arg(k + 1)));
         }
 
@@ -405,10 +406,10 @@ private slots:
             from = whole.indexOf(captions[i], from);
             QVERIFY2(from >= 0, qPrintable(captions[i]));
             const int page = int(std::upper_bound(pageStart.cbegin(), pageStart.cend(), from) - pageStart.cbegin());
-            QVERIFY2(images[i] == page, qPrintable(QStringLiteral("“%1” on page %2, its picture on page %3")
-                                                       .arg(captions[i])
-                                                       .arg(page)
-                                                       .arg(images[i])));
+            QVERIFY2(
+                images[i] == page,
+                qPrintable(
+                    QStringLiteral("“%1” on page %2, its picture on page %3").arg(captions[i]).arg(page).arg(images[i])));
         }
 
         for (int k = 0; k < count; ++k) {
@@ -434,8 +435,9 @@ private slots:
             // Below the page's last text only the border of its last row may follow, never the
             // frame of a row moved on to the next page.
             const int ink = LowestInk(pdf, k + 1, footTop - 2);
-            QVERIFY2(ink - textBottom < 10,
-                     qPrintable(QStringLiteral("page %1: ink down to %2 pt, text to %3 pt").arg(k + 1).arg(ink).arg(textBottom)));
+            QVERIFY2(
+                ink - textBottom < 10,
+                qPrintable(QStringLiteral("page %1: ink down to %2 pt, text to %3 pt").arg(k + 1).arg(ink).arg(textBottom)));
             // The form's lines break only between terms outside brackets, never inside a number
             // or between a number and its unit.
             const double split = FormSplit(page);

@@ -162,8 +162,7 @@ void PaintBand(QPainter &painter, const QTextDocument &document, const ReportBan
     // is never written into this page, not even clipped away.
     QAbstractTextDocumentLayout::PaintContext context;
     const double inset = std::min(0.5, (band.drawnBottom - band.drawnTop) / 4);
-    context.clip =
-        QRectF(-side, band.drawnTop + inset, width + 2 * side, band.drawnBottom - band.drawnTop - 2 * inset);
+    context.clip = QRectF(-side, band.drawnTop + inset, width + 2 * side, band.drawnBottom - band.drawnTop - 2 * inset);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
 }
