@@ -13,7 +13,9 @@
 
 #include "core/number_text.h"
 #include "core/report_tables.h"
+#include "output/report_output.h"
 #include "output/report_window.h"
+#include "shell/fonts.h"
 #include "testkit_output.h"
 #include "testkit_pdf.h"
 #include "testkit_report.h"
@@ -132,6 +134,32 @@ int LowestInk(const QString &pdf, int page, double below)
             return y;
     }
     return -1;
+}
+
+// Reads the pages' texts in the order they were drawn: each opens with the running title and
+// ends with its number, and their bodies, less the head row a page repeats, read the document
+// once. What is wrong, or nothing.
+QString ReadOnce(const QString &pdf, int count, const QTextDocument &document, QStringList *bodies, QList<bool> *repeatsHead)
+{
+    const QStringList drawn = DrawnTexts(pdf, count);
+    for (int k = 0; k < count; ++k) {
+        QString text = Squeezed(drawn[k]);
+        const QString number = QStringLiteral("第%1页，共%2页").arg(k + 1).arg(count);
+        if (!text.startsWith(kTitle) || !text.endsWith(number))
+            return QStringLiteral("page %1 reads “%2”").arg(k + 1).arg(drawn[k].left(200));
+        text = text.mid(kTitle.size(), text.size() - kTitle.size() - number.size());
+        repeatsHead->append(k > 0 && text.startsWith(kHead));
+        bodies->append(repeatsHead->last() ? text.mid(kHead.size()) : text);
+    }
+    const QString read = bodies->join(QString());
+    const QString whole = Squeezed(document.toPlainText());
+    if (read == whole)
+        return QString();
+    qsizetype same = 0;
+    while (same < read.size() && same < whole.size() && read[same] == whole[same])
+        ++same;
+    return QStringLiteral("the pages read\n  …%1\nwhere the document reads\n  …%2")
+        .arg(read.mid(std::max<qsizetype>(0, same - 60), 160), whole.mid(std::max<qsizetype>(0, same - 60), 160));
 }
 
 // Where the squeezed text of each block of the document begins in the squeezed text of the whole.
@@ -354,27 +382,11 @@ private slots:
         // Each page opens with the running title and ends with its number; its text, without
         // them and without the repeated head row, follows on from the page before, so that all
         // pages together read the document once: nothing is written twice, nothing lost.
-        const QStringList drawn = DrawnTexts(pdf, count);
         QStringList bodies;
         QList<bool> repeatsHead;
-        for (int k = 0; k < count; ++k) {
-            QString text = Squeezed(drawn[k]);
-            const QString number = QStringLiteral("第%1页，共%2页").arg(k + 1).arg(count);
-            QVERIFY2(text.startsWith(kTitle) && text.endsWith(number), qPrintable(drawn[k].left(200)));
-            text = text.mid(kTitle.size(), text.size() - kTitle.size() - number.size());
-            repeatsHead << (k > 0 && text.startsWith(kHead));
-            bodies << (repeatsHead.last() ? text.mid(kHead.size()) : text);
-        }
+        const QString wrong = ReadOnce(pdf, count, document, &bodies, &repeatsHead);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         const QString whole = Squeezed(document.toPlainText());
-        if (bodies.join(QString()) != whole) {
-            const QString read = bodies.join(QString());
-            qsizetype same = 0;
-            while (same < read.size() && same < whole.size() && read[same] == whole[same])
-                ++same;
-            QFAIL(qPrintable(QStringLiteral("the pages read\n  …%1\nwhere the report reads\n  …%2")
-                                 .arg(read.mid(std::max<qsizetype>(0, same - 60), 160),
-                                      whole.mid(std::max<qsizetype>(0, same - 60), 160))));
-        }
         QList<qsizetype> pageStart{0};
         for (const QString &body : bodies)
             pageStart << pageStart.last() + body.size();
@@ -458,6 +470,60 @@ private slots:
             for (const Line &line : pages.first().lines)
                 whole = whole || Squeezed(line.text()).contains(field);
             QVERIFY2(whole, qPrintable(field));
+        }
+    }
+
+    // A row taller than a page, which the report does not hold today, is cut between its lines,
+    // each page under the repeated head row, and every line is written once.
+    void rowTallerThanAPage()
+    {
+        if (Tool("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        QTextDocument document;
+        QFont font;
+        font.setFamilies(ReportFamilies());
+        font.setPointSizeF(10.5);
+        document.setDefaultFont(font);
+        QStringList lines;
+        for (int i = 1; i <= 150; ++i)
+            lines << QStringLiteral("第%1行 = %2 mm").arg(i).arg(i * 1.25);
+        document.setHtml(
+            QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                           "style=\"border-collapse:collapse\"><thead><tr><th>设计计算及说明</th><th>结果</th></tr>"
+                           "</thead><tr><td>前一行</td><td>甲</td></tr><tr><td>%1</td><td></td></tr>"
+                           "<tr><td>后一行</td><td>丙</td></tr></table><p>完</p>")
+                .arg(lines.join(QStringLiteral("<br>"))));
+        document.setMetaInformation(QTextDocument::DocumentTitle, kTitle);
+        QString error;
+        const QByteArray bytes = ReportPdf(document, &error);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(error));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("tall.pdf"));
+        QVERIFY(WriteBytes(pdf, bytes));
+        const int count = PdfPageCount(pdf);
+        QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+        QStringList bodies;
+        QList<bool> repeatsHead;
+        const QString wrong = ReadOnce(pdf, count, document, &bodies, &repeatsHead);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        for (int k = 1; k < count; ++k)
+            QVERIFY2(repeatsHead[k], qPrintable(QStringLiteral("page %1").arg(k + 1)));
+        // No line cut through: every word lies between the running title and the page number.
+        const QList<Page> pages = ReadPages(pdf);
+        for (int k = 0; k < count; ++k) {
+            double headBottom = pages[k].height, footTop = pages[k].height;
+            for (const Line &line : pages[k].lines)
+                for (const Word &w : line.words) {
+                    if (w.text == kTitle)
+                        headBottom = std::min(headBottom, w.yMax);
+                    if (w.text.startsWith(QStringLiteral("第%1页").arg(k + 1)))
+                        footTop = std::min(footTop, w.yMin);
+                }
+            for (const Line &line : pages[k].lines)
+                for (const Word &w : line.words)
+                    QVERIFY2((w.text == kTitle && w.yMax <= headBottom) || w.yMin >= footTop
+                                 || (w.yMin > headBottom && w.yMax < footTop),
+                             qPrintable(QStringLiteral("page %1: “%2”").arg(k + 1).arg(w.text)));
         }
     }
 };

@@ -36,7 +36,7 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
     // Laid out for the device itself, so the points of the fonts are the device's points, in one
     // column as long as the report; the pages are cut from it.
     const std::unique_ptr<QTextDocument> pages(document.clone());
-    JoinUnbreakables(*pages);
+    PrepareForPages(*pages);
     pages->documentLayout()->setPaintDevice(&device);
     QFont footFont;
     footFont.setFamilies(ReportFamilies());

@@ -116,12 +116,18 @@ void Collect(const QTextDocument &document, QTextFrame *frame, double pageHeight
         const QTextBlock block = it.currentBlock();
         if (!block.isValid() || block.text().isEmpty())
             continue;  // an empty block is only space
-        const bool heading = block.blockFormat().headingLevel() > 0;
-        for (const Span &line : Lines(document, block.position(), block.position())) {
+        // A paragraph stays whole, as Qt draws a block from the last line above the part asked
+        // for: a page opening inside a block would write that line into it once more. Only a
+        // paragraph that no page can hold is cut between its lines.
+        const QList<Span> lines = Lines(document, block.position(), block.position());
+        if (lines.isEmpty())
+            continue;
+        const bool whole = lines.last().second - lines.first().first <= pageHeight * 3 / 4;
+        for (const Span &line : whole ? QList<Span>{{lines.first().first, lines.last().second}} : lines) {
             Piece piece;
             piece.top = line.first;
             piece.bottom = line.second;
-            piece.keepWithNext = heading;
+            piece.keepWithNext = block.blockFormat().headingLevel() > 0;
             pieces.append(piece);
         }
     }
@@ -194,7 +200,7 @@ QList<ReportPage> CutReportPages(const QTextDocument &document, double pageHeigh
         page.body.drawnTop = first.top;
         // A page that opens inside a table, below its head, shows the head first; the two bands
         // meet on the border line the rows share.
-        if (first.table && !first.head && first.wholeRow) {
+        if (first.table && !first.head) {
             int lastHead = i - 1;
             while (lastHead >= 0 && !(pieces[lastHead].table == first.table && pieces[lastHead].head))
                 --lastHead;
@@ -208,7 +214,14 @@ QList<ReportPage> CutReportPages(const QTextDocument &document, double pageHeigh
                 page.head.drawnTop = pieces[head].top;
                 page.head.drawnBottom = pieces[lastHead].bottom;
                 page.head.bottom = RowTop(document, first.table, firstRow.row, pieces[lastHead].bottom, firstRow.top);
-                page.body.top = RowTop(document, first.table, first.row, pieces[i - 1].bottom, first.top);
+                if (first.wholeRow) {
+                    page.body.top = RowTop(document, first.table, first.row, pieces[i - 1].bottom, first.top);
+                } else {
+                    // A row continued from the page before has no border above it: the head's own
+                    // lower border shows whole.
+                    page.head.bottom += (page.head.bottom - page.head.drawnBottom) / 2;
+                    page.body.top = pieces[i - 1].bottom;
+                }
             }
         }
         // Above the first band only space shows, as nothing outside the drawn parts is drawn.
@@ -246,12 +259,35 @@ void PaintReportPage(QPainter &painter, const QTextDocument &document, const Rep
     PaintBand(painter, document, page.body, at, width);
 }
 
-void JoinUnbreakables(QTextDocument &document)
+namespace {
+
+// Each line ended by a line break (U+2028, from <br>) becomes a paragraph of its own, with no
+// space between the parts, so that a page may end after any such line at a block's end.
+void SplitAtLineBreaks(QTextDocument &document, QTextCursor &cursor)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const qsizetype at = text.indexOf(QChar::LineSeparator);
+        if (at < 0)
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        const qreal bottom = format.bottomMargin();
+        format.setBottomMargin(0);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+        cursor.setPosition(block.position() + int(at));
+        cursor.setPosition(block.position() + int(at) + 1, QTextCursor::KeepAnchor);
+        format.setTopMargin(0);
+        format.setBottomMargin(bottom);
+        cursor.insertBlock(format, cursor.charFormat());
+        // The new block is visited next and split at its own next line break.
+    }
+}
+
+// Word joiners where Qt would break a line that must not be broken.
+void Join(QTextDocument &document, QTextCursor &cursor)
 {
     static const QChar joiner(0x2060);  // WORD JOINER: no break on either side, no width, no text
-    document.setUndoRedoEnabled(false);
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         const qsizetype n = text.size();
@@ -292,5 +328,16 @@ void JoinUnbreakables(QTextDocument &document)
             }
         }
     }
+}
+
+}  // namespace
+
+void PrepareForPages(QTextDocument &document)
+{
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    SplitAtLineBreaks(document, cursor);
+    Join(document, cursor);
     cursor.endEditBlock();
 }

@@ -41,8 +41,9 @@ void PaintReportPage(QPainter &painter, const QTextDocument &document, const Rep
 // each field a label with its value that a line break never parts.
 constexpr int kKeptFieldsProperty = QTextFormat::UserProperty + 0x7b0;
 
-// In a copy of the document made for the pages, where Qt's own line breaking would part them,
-// joins with word joiners, which have no width and no text: the digits and points of each number
-// (Qt 6.4 breaks "8.56) + 1" after "8."), everything within round and square brackets, and each
-// field of a block marked with kKeptFieldsProperty, whose runs of spaces become breakable.
-void JoinUnbreakables(QTextDocument &document);
+// Readies a copy of the document made for the pages. Each line ended by a line break becomes a
+// paragraph, so a page may end after it; and where Qt's own line breaking would part them, word
+// joiners, which have no width and no text, join the digits and points of each number (Qt 6.4
+// breaks "8.56) + 1" after "8."), everything within round and square brackets, and each field of
+// a block marked with kKeptFieldsProperty, whose runs of spaces become breakable.
+void PrepareForPages(QTextDocument &document);
