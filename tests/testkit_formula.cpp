@@ -144,7 +144,8 @@ private:
         // Degrees are the unit of every angle written; a percentage is written and read in per cent.
         if (!take(QStringLiteral("°")))
             take(QStringLiteral("%"));
-        if (take(QStringLiteral("^{2}")))
+        // The square as the report's markup writes it, or as its plain text does.
+        if (take(QStringLiteral("^{2}")) || take(QStringLiteral("²")))
             v = Square(*v);
         return v;
     }

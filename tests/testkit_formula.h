@@ -6,7 +6,7 @@ struct DesignReport;
 
 // Reads the report's lines as a reader checking them by hand would, with none of the program's
 // formulas: each clause (between "：", "，" and "；") is a chain of sides joined by =, ≈, ≤, ≥, <
-// and >; a side made of numbers alone (with + − × /, brackets, ^{2}, π, ° and %, sin of degrees, and
+// and >; a side made of numbers alone (with + − × /, brackets, ^{2} or ², π, ° and %, sin of degrees, and
 // a unit at its end) is evaluated, a side with a symbol takes the value it is said to equal.
 // Every written number stands for the values it may have been rounded from (a single-precision
 // real; seven significant digits), carried through the arithmetic as a range. Every relation

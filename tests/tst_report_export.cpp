@@ -87,7 +87,6 @@ QString XmlError(const QByteArray &xml)
     return reader.hasError() ? reader.errorString() : QString();
 }
 
-
 }  // namespace
 
 class TestReportExport : public ReportTest

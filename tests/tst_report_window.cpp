@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
@@ -260,7 +261,13 @@ private slots:
         Click(report->cmdCopy);
         const QMimeData *data = QApplication::clipboard()->mimeData();
         QVERIFY(data);
-        QCOMPARE(data->text(), ReportPlainText(report->report()));
+        // Every line of the report, its squares "²"; a result's name and value stand in two cells,
+        // so a line is looked for in its parts between "：". The rows' layout is tst_report_copy's.
+        static const QRegularExpression space(QStringLiteral("[\\s\\x{00A0}]+"));
+        const QString copied = QString(data->text()).remove(space);
+        for (const QString &line : ReportPlainText(report->report()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            for (const QString &part : QString(line).remove(space).split(QStringLiteral("："), Qt::SkipEmptyParts))
+                QVERIFY2(copied.contains(part), qPrintable(line));
         QVERIFY(data->hasHtml());
         QVERIFY(data->html().contains(QStringLiteral("P<sub>c</sub>")));
     }
