@@ -257,7 +257,7 @@ QStringList BadBreaks(const QList<Line> &lines)
 // The right-hand column of the two-column form begins where most words right of the page's middle do.
 double FormSplit(const Page &page)
 {
-    QHash<int, int> starts;
+    QMap<int, int> starts;
     for (const Line &line : page.lines)
         for (const Word &w : line.words)
             if (w.xMin > page.width * 0.45)

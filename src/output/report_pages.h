@@ -7,9 +7,9 @@ class QTextDocument;
 
 // The report's pages cut by the program rather than by Qt's own pagination, which splits a table
 // row across two pages, leaves a framed blank where a picture moved on and draws the row it split
-// on both pages. Here a page ends only between lines and between table rows, a row that does not
-// fit moves whole to the next page under its table's head row, and a heading stays with what
-// follows it. Only a row taller than a page is cut between its lines.
+// on both pages. Here a page ends only between paragraphs and between table rows, a row that
+// does not fit moves whole to the next page under its table's head row, and a heading stays with
+// what follows it. Only a row or a paragraph taller than a page is cut between its lines.
 
 // One band of the document, in its coordinates: the part shown and the part of it whose text is
 // drawn (within `top` to `bottom` only the borders of the rows drawn show outside it).
