@@ -11,7 +11,7 @@ struct DesignReport;
 // Every written number stands for the values it may have been rounded from (a single-precision
 // real; seven significant digits), carried through the arithmetic as a range. Every relation
 // between two valued sides must hold for some values of those ranges: = within the rounding of
-// a result to two decimals, ≈ as a whole number taken from the value + 0.5.
+// a result to two decimals, ≈ as the whole number nearest to the value (of either sign).
 
 // The relations of one line that do not hold, each written as "left rel right (values)".
 QStringList FalseRelations(const QString &line);
