@@ -473,10 +473,27 @@ private slots:
         }
     }
 
-    // A row taller than a page, which the report does not hold today, is cut between its lines,
-    // each page under the repeated head row, and every line is written once.
-    void rowTallerThanAPage()
+    // A row or a paragraph taller than a page, which the report does not hold today, is cut
+    // between its lines, each page of a table under its repeated head row, and every line is
+    // written once.
+    void tallerThanAPage_data()
     {
+        QTest::addColumn<QString>("tall");  // the HTML of the tall part
+        QTest::addColumn<bool>("inTable");
+        QStringList lines, sentences;
+        for (int i = 1; i <= 150; ++i) {
+            lines << QStringLiteral("第%1行 = %2 mm").arg(i).arg(i * 1.25);
+            sentences << QStringLiteral("第%1句，d = %2 mm。").arg(i).arg(i * 1.25);
+        }
+        const QString text = sentences.join(QString()).repeated(3);
+        QTest::newRow("row of line breaks") << lines.join(QStringLiteral("<br>")) << true;
+        QTest::newRow("row of one paragraph") << text << true;
+        QTest::newRow("paragraph") << text << false;
+    }
+    void tallerThanAPage()
+    {
+        QFETCH(QString, tall);
+        QFETCH(bool, inTable);
         if (Tool("pdftotext").isEmpty())
             QSKIP("pdftotext is not installed");
         QTextDocument document;
@@ -484,15 +501,13 @@ private slots:
         font.setFamilies(ReportFamilies());
         font.setPointSizeF(10.5);
         document.setDefaultFont(font);
-        QStringList lines;
-        for (int i = 1; i <= 150; ++i)
-            lines << QStringLiteral("第%1行 = %2 mm").arg(i).arg(i * 1.25);
-        document.setHtml(
-            QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                           "style=\"border-collapse:collapse\"><thead><tr><th>设计计算及说明</th><th>结果</th></tr>"
-                           "</thead><tr><td>前一行</td><td>甲</td></tr><tr><td>%1</td><td></td></tr>"
-                           "<tr><td>后一行</td><td>丙</td></tr></table><p>完</p>")
-                .arg(lines.join(QStringLiteral("<br>"))));
+        const QString table = QStringLiteral(
+            "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+            "style=\"border-collapse:collapse\"><thead><tr><th>设计计算及说明</th><th>结果</th></tr>"
+            "</thead><tr><td>前一行</td><td>甲</td></tr>%1<tr><td>后一行</td><td>丙</td></tr></table>");
+        document.setHtml(inTable ? table.arg(QStringLiteral("<tr><td>%1</td><td></td></tr>").arg(tall))
+                                       + QStringLiteral("<p>完</p>")
+                                 : table.arg(QString()) + QStringLiteral("<p>%1</p>").arg(tall));
         document.setMetaInformation(QTextDocument::DocumentTitle, kTitle);
         QString error;
         const QByteArray bytes = ReportPdf(document, &error);
@@ -507,7 +522,7 @@ private slots:
         const QString wrong = ReadOnce(pdf, count, document, &bodies, &repeatsHead);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         for (int k = 1; k < count; ++k)
-            QVERIFY2(repeatsHead[k], qPrintable(QStringLiteral("page %1").arg(k + 1)));
+            QVERIFY2(repeatsHead[k] == inTable, qPrintable(QStringLiteral("page %1").arg(k + 1)));
         // No line cut through: every word lies between the running title and the page number.
         const QList<Page> pages = ReadPages(pdf);
         for (int k = 0; k < count; ++k) {

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -116,9 +117,7 @@ void Collect(const QTextDocument &document, QTextFrame *frame, double pageHeight
         const QTextBlock block = it.currentBlock();
         if (!block.isValid() || block.text().isEmpty())
             continue;  // an empty block is only space
-        // A paragraph stays whole, as Qt draws a block from the last line above the part asked
-        // for: a page opening inside a block would write that line into it once more. Only a
-        // paragraph that no page can hold is cut between its lines.
+        // A paragraph stays whole; only one that no page can hold is cut between its lines.
         const QList<Span> lines = Lines(document, block.position(), block.position());
         if (lines.isEmpty())
             continue;
@@ -175,13 +174,15 @@ void PaintBand(QPainter &painter, const QTextDocument &document, const ReportBan
 
 }  // namespace
 
-QList<ReportPage> CutReportPages(const QTextDocument &document, double pageHeight, double lead)
+namespace {
+
+QList<ReportPage> Cut(const QTextDocument &document, double pageHeight, double lead)
 {
+    const double end = document.documentLayout()->documentSize().height();  // laid out to its end
     QList<Piece> pieces;
     Collect(document, document.rootFrame(), pageHeight, pieces);
     QList<ReportPage> pages;
     const int n = int(pieces.size());
-    const double end = document.documentLayout()->documentSize().height();
     // The part shown around a piece reaches to its neighbours, so that a row's borders show with it.
     const auto shownTop = [&](int i) {
         if (i == 0)
@@ -246,6 +247,53 @@ QList<ReportPage> CutReportPages(const QTextDocument &document, double pageHeigh
     }
     if (pages.isEmpty())
         pages.append(ReportPage{});
+    return pages;
+}
+
+// Qt draws a block from the last line above the part asked for, so a page that opens inside a
+// block would write that line into its text once more: each block a page opens inside is parted
+// there into two, with no space between them. True when any was.
+bool PartAtPageTops(QTextDocument &document, const QList<ReportPage> &pages)
+{
+    QList<int> starts;
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *text = block.layout();
+        if (!text || text->lineCount() < 2)
+            continue;
+        const double origin = layout->blockBoundingRect(block).top() - text->boundingRect().top();
+        for (qsizetype k = 1; k < pages.size(); ++k) {
+            const double top = pages[k].body.drawnTop;
+            for (int i = 1; i < text->lineCount(); ++i)
+                if (origin + text->lineAt(i - 1).y() < top - 0.01 && origin + text->lineAt(i).y() >= top - 0.01) {
+                    starts << block.position() + text->lineAt(i).textStart();
+                    break;
+                }
+        }
+    }
+    std::sort(starts.begin(), starts.end(), std::greater<int>());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    QTextCursor cursor(&document);
+    for (const int at : starts) {
+        cursor.setPosition(at);
+        QTextBlockFormat format = cursor.blockFormat();
+        const qreal bottom = format.bottomMargin();
+        format.setBottomMargin(0);
+        cursor.setBlockFormat(format);
+        format.setTopMargin(0);
+        format.setBottomMargin(bottom);
+        cursor.insertBlock(format, cursor.charFormat());
+    }
+    return !starts.isEmpty();
+}
+
+}  // namespace
+
+QList<ReportPage> CutReportPages(QTextDocument &document, double pageHeight, double lead)
+{
+    QList<ReportPage> pages = Cut(document, pageHeight, lead);
+    for (int pass = 0; pass < 3 && PartAtPageTops(document, pages); ++pass)
+        pages = Cut(document, pageHeight, lead);
     return pages;
 }
 

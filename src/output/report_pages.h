@@ -29,10 +29,11 @@ struct ReportPage
     ReportBand body;
 };
 
-// Lays nothing out itself: `document` is laid out unpaginated (a text width, no page height) for
-// the device it is painted on. The bands of each page, none taller than `pageHeight`; a page
-// after the first opens `lead` below its top.
-QList<ReportPage> CutReportPages(const QTextDocument &document, double pageHeight, double lead = 0);
+// `document`, the copy made for the pages, is laid out unpaginated (a text width, no page height)
+// for the device it is painted on. The bands of each page, none taller than `pageHeight`; a page
+// after the first opens `lead` below its top. A paragraph that a page opens inside is parted
+// there into two.
+QList<ReportPage> CutReportPages(QTextDocument &document, double pageHeight, double lead = 0);
 
 // Paints one page's bands at the painter's origin, `width` wide.
 void PaintReportPage(QPainter &painter, const QTextDocument &document, const ReportPage &page, double width);
