@@ -11,11 +11,11 @@
 #include "interp/dialog_position.h"
 #include "interp/form_cha.h"
 #include "output/report_window.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 
 namespace {
 
@@ -91,6 +91,7 @@ template <class T> T *Wizard::load(int k)
             connect(window, &FormF0::designSaveRequested, this, [this, window] { m_files->save(window, false); });
         }
         m_files->attachShortcuts(window, k == 1);
+        m_files->acceptDroppedFiles(window);
         m_steps[k - 1] = window;
     }
     return static_cast<T *>(m_steps[k - 1].data());
@@ -213,6 +214,7 @@ void Wizard::start()
     placeStep(first, nullptr);
     first->show();
     first->activateWindow();
+    m_files->takeAsUnchanged();
 }
 
 void Wizard::bringToFront()
