@@ -17,6 +17,7 @@
 #include "core/number_text.h"
 #include "output/report_document.h"
 #include "output/report_output.h"
+#include "output/report_view.h"
 #include "shell/fonts.h"
 #include "shell/guide_window.h"
 
@@ -58,7 +59,8 @@ TitleBlock RememberedTitleBlock()
 }
 
 ReportWindow::ReportWindow(ReportOutput &output)
-    : QWidget(nullptr, Qt::Window), m_output(output), m_document(std::make_unique<QTextDocument>())
+    : QWidget(nullptr, Qt::Window), m_output(output), m_document(std::make_unique<QTextDocument>()),
+      m_view(std::make_unique<QTextDocument>())
 {
     setObjectName(QStringLiteral("FormReport"));
     setWindowTitle(ReportTitle());
@@ -70,6 +72,7 @@ ReportWindow::ReportWindow(ReportOutput &output)
     Text->setObjectName(QStringLiteral("Text"));
     Text->setAccessibleName(ReportTitle());
     Text->setOpenLinks(false);
+    Text->setDocument(m_view.get());
     const auto button = [this](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -142,12 +145,15 @@ ReportWindow::ReportWindow(ReportOutput &output)
     InstallHelpKey();
 }
 
-ReportWindow::~ReportWindow() = default;
+// The browser goes first: it shows the window's view of the report, which it does not own.
+ReportWindow::~ReportWindow() { delete Text; }
 
 void ReportWindow::setDesign(const DesignRecord &record, const QString &list, const QDate &date)
 {
-    // The shaft diameters belong to the design they were typed for.
-    const bool sameDesign = m_list == list && m_date == date;
+    // The shaft diameters belong to the design they were typed for; those put in before the
+    // first design belong to it.
+    const bool sameDesign = !m_hasDesign || (m_list == list && m_date == date);
+    m_hasDesign = true;
     m_record = record;
     m_list = list;
     m_date = date;
@@ -166,12 +172,16 @@ void ReportWindow::compose()
     inputs.ds1 = Diameter(txtDs1);
     inputs.ds2 = Diameter(txtDs2);
     m_report = ComposeReport(m_record, m_list, m_date, inputs);
-    m_document = ReportDocument(m_report);
-    // The browser shows its own copy, so that its view never changes the document exported; the
-    // place read stays where it was.
-    const int at = Text->verticalScrollBar()->value();
-    Text->setDocument(m_document->clone(Text));
-    Text->verticalScrollBar()->setValue(at);
+    ++m_compositions;
+    // The exports take a document made afresh, which no view has touched. The browser keeps its
+    // own, changed in place: after an edit only the paragraphs whose text changed are rewritten
+    // and laid out again. The place read stays where it was.
+    FillReportDocument(*m_document, m_report);
+    if (!PatchShownDocument(*m_view, *m_document)) {
+        const int at = Text->verticalScrollBar()->value();
+        FillReportDocument(*m_view, m_report);
+        Text->verticalScrollBar()->setValue(at);
+    }
 }
 
 TitleBlock ReportWindow::titleBlock() const
@@ -193,7 +203,9 @@ void ReportWindow::showDesignTexts(const TitleBlock &title, const QString &ds1, 
             txtDate->setText(title.date);
         }
     }
-    compose();
+    // Before the first design they wait for it, which composes the report once.
+    if (m_hasDesign)
+        compose();
 }
 
 // Only the field typed is remembered: the others may be a design file's, not the designer's.
