@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
+#include <QImageWriter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -11,6 +12,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <future>
 
 #include "output/report_sketches.h"
 #include "shell/fonts.h"
@@ -66,14 +68,17 @@ QString SketchKey(const std::variant<DriveSketch, GrooveSketch> &sketch)
 }
 
 // A sketch drawn once for every report that shows it: the document takes the picture itself as
-// a resource, so neither opening the window nor typing in it encodes or decodes an image; the PNG
-// file is made only when a copy or an ODT needs it, and then kept with the picture.
+// a resource, so neither opening the window nor typing in it encodes or decodes an image. Its two
+// PNG files, for the copied rich text and for the ODT, are encoded beside the window's work,
+// on threads of their own, as soon as it is drawn; a copy or an export waits for them only if
+// it comes within a few milliseconds.
 struct KeptSketch
 {
-    QPixmap picture;  // null where the geometry cannot be drawn
-    QString name;     // the picture's resource name in a document
-    QSize shown;      // its size on the page, in pixels
-    QByteArray png;   // made on first use
+    QPixmap picture;                      // null where the geometry cannot be drawn
+    QString name;                         // the picture's resource name in a document
+    QSize shown;                          // its size on the page, in pixels
+    std::shared_future<QByteArray> png;   // as the copied rich text embeds it
+    std::shared_future<QByteArray> file;  // as Qt's ODT writer would encode it
 };
 
 using SketchCache = QHash<QString, KeptSketch>;
@@ -82,6 +87,22 @@ SketchCache &Kept()
 {
     thread_local SketchCache drawn;
     return drawn;
+}
+
+std::shared_future<QByteArray> Encoded(const QImage &image, int quality)
+{
+    return std::async(std::launch::async,
+                      [image, quality] {
+                          QByteArray bytes;
+                          QBuffer buffer(&bytes);
+                          buffer.open(QIODevice::WriteOnly);
+                          QImageWriter writer(&buffer, "png");
+                          if (quality >= 0)
+                              writer.setQuality(quality);
+                          writer.write(image);
+                          return bytes;
+                      })
+        .share();
 }
 
 // The kept sketch; drawn now unless one of the last reports has it.
@@ -103,21 +124,19 @@ KeptSketch KeepSketch(const std::variant<DriveSketch, GrooveSketch> &sketch)
         kept.picture = QPixmap::fromImage(image);
         kept.name = QStringLiteral("sketch%1.png").arg(++drawings);
         kept.shown = QSize(480, 480 * size.height() / size.width());
+        kept.png = Encoded(image, 60);
+        kept.file = Encoded(image, -1);
     }
     return drawn[key] = kept;
 }
 
-// The sketch's PNG file, made once.
-QByteArray SketchPng(const std::variant<DriveSketch, GrooveSketch> &sketch)
+// The ODT file of a kept picture; empty for a picture not kept.
+QByteArray PictureFile(const QPixmap &picture)
 {
-    KeptSketch kept = KeepSketch(sketch);
-    if (kept.png.isEmpty() && !kept.picture.isNull()) {
-        QBuffer buffer(&kept.png);
-        buffer.open(QIODevice::WriteOnly);
-        kept.picture.toImage().save(&buffer, "PNG", 60);
-        Kept()[SketchKey(sketch)].png = kept.png;
-    }
-    return kept.png;
+    for (const KeptSketch &kept : std::as_const(Kept()))
+        if (kept.picture.cacheKey() == picture.cacheKey() && kept.file.valid())
+            return kept.file.get();
+    return {};
 }
 
 // A sketch in the HTML: inside the HTML itself as a data URL, so that the copied rich text
@@ -128,7 +147,7 @@ QString SketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch, bool e
     if (kept.picture.isNull())
         return QStringLiteral("<p align=\"center\">（本图无法按这些数值绘制）</p>");
     const QString source = embedded
-                               ? QStringLiteral("data:image/png;base64,") + QString::fromLatin1(SketchPng(sketch).toBase64())
+                               ? QStringLiteral("data:image/png;base64,") + QString::fromLatin1(kept.png.get().toBase64())
                                : kept.name;
     return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
         .arg(source)
@@ -311,4 +330,23 @@ void FillReportDocument(QTextDocument &into, const DesignReport &report)
                     cell.setFormat(format);
                 }
     fill.endEditBlock();
+}
+
+std::unique_ptr<QTextDocument> WithPictureFiles(const QTextDocument &document)
+{
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl name(format.toImageFormat().name());
+            const QVariant picture = document.resource(QTextDocument::ImageResource, name);
+            if (picture.userType() != QMetaType::QPixmap)
+                continue;
+            // A picture not kept is left to the writer.
+            if (const QByteArray file = PictureFile(picture.value<QPixmap>()); !file.isEmpty())
+                copy->addResource(QTextDocument::ImageResource, name, file);
+        }
+    return copy;
 }

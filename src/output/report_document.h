@@ -13,3 +13,7 @@ QString ReportHtml(const DesignReport &report);
 std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report);
 // The same into an existing document, replacing all it held: a window keeps one document.
 void FillReportDocument(QTextDocument &document, const DesignReport &report);
+
+// A copy of the document whose pictures are PNG files, byte for byte those Qt's ODT writer would
+// make of them, which it then takes in unchanged: a picture is encoded once, not in every export.
+std::unique_ptr<QTextDocument> WithPictureFiles(const QTextDocument &document);
