@@ -18,6 +18,7 @@
 #include "output/odt_package.h"
 #include "output/output_file.h"
 #include "output/print_job.h"
+#include "output/report_document.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
 
@@ -34,6 +35,9 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
     }
     // Laid out for the device itself, so the points of the fonts are the device's points.
     const std::unique_ptr<QTextDocument> pages(document.clone());
+    // A null page size keeps the new layout from laying the whole document out for the screen
+    // before it knows the device: the pages are laid out once, below.
+    pages->setPageSize(QSizeF(0, 0));
     pages->documentLayout()->setPaintDevice(&device);
     QFont footFont;
     footFont.setFamilies(ReportFamilies());
@@ -98,7 +102,7 @@ QByteArray ReportOdt(const QTextDocument &document, QString *error)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&buffer, "odf");
-    if (!writer.write(&document)) {
+    if (!writer.write(WithPictureFiles(document).get())) {
         if (error)
             *error = QStringLiteral("ODT文档未能生成");
         return {};
