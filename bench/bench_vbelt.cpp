@@ -26,6 +26,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -555,13 +556,17 @@ void BM_ReportOpen(benchmark::State &state)
     }
 }
 
-// The report window open and active, the designer's box focused.
+// The report window open and active, the designer's box focused. What is typed is remembered
+// in a settings folder of the benchmark's own, never the user's.
 struct TypingWindow
 {
+    QTemporaryDir settings;
+    QByteArray userSettings = qgetenv("XDG_CONFIG_HOME");
     ReadyWizard ready{false};
     ReportWindow *report = nullptr;
     TypingWindow()
     {
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
         ready.w.step5()->cmdReport->click();
         report = ready.w.openReport();
         if (!report)
@@ -570,6 +575,13 @@ struct TypingWindow
         report->txtDesigner->setFocus(Qt::OtherFocusReason);
         report->txtDesigner->end(false);
         Drain();
+    }
+    ~TypingWindow()
+    {
+        if (userSettings.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", userSettings);
     }
 };
 
@@ -671,6 +683,23 @@ void BM_ReportPreview(benchmark::State &state)
         state.SkipWithError("the preview was not shown each time");
 }
 
+// The ODT of a design whose sketches are new each time (the centre distance changes): the
+// document made, its sketches drawn, and the export right after, waiting for their PNG files.
+void BM_ReportOdtNewDesign(benchmark::State &state)
+{
+    FinishedDesign d = Finished();
+    int step = 0;
+    for (auto _ : state) {
+        d.record.a = Finished().record.a + float(++step % 1000) / 10;
+        const std::unique_ptr<QTextDocument> document = ReportDocument(ComposeReport(d.record, d.list, kReportDate));
+        QString error;
+        if (ReportOdt(*document, &error).isEmpty()) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+    }
+}
+
 void RegisterAll()
 {
     using benchmark::kMicrosecond;
@@ -714,6 +743,7 @@ void RegisterAll()
     benchmark::RegisterBenchmark("Report/WindowFirstPaint", BM_ReportWindowFirstPaint)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/PdfExport", BM_ReportExport, true)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/OdtExport", BM_ReportExport, false)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/OdtExportNewDesign", BM_ReportOdtNewDesign)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/OpenFromStep5", BM_ReportOpen)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/KeystrokePainted", BM_ReportKeystroke)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/TypingMemory", BM_ReportTypingMemory)->Iterations(1)->Unit(kMillisecond);
