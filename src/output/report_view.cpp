@@ -80,8 +80,8 @@ QList<Piece> Pieces(const QTextBlock &block)
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat format = it.fragment().charFormat();
         const QString text = it.fragment().text();
-        pieces.append({text, Unnumbered(format),
-                       format.objectIndex() != -1 || text.contains(QChar::ObjectReplacementCharacter)});
+        pieces.append(
+            {text, Unnumbered(format), format.objectIndex() != -1 || text.contains(QChar::ObjectReplacementCharacter)});
     }
     return pieces;
 }
