@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
-#include <QImageWriter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -68,17 +67,16 @@ QString SketchKey(const std::variant<DriveSketch, GrooveSketch> &sketch)
 }
 
 // A sketch drawn once for every report that shows it: the document takes the picture itself as
-// a resource, so neither opening the window nor typing in it encodes or decodes an image. Its two
-// PNG files, for the copied rich text and for the ODT, are encoded beside the window's work,
-// on threads of their own, as soon as it is drawn; a copy or an export waits for them only if
-// it comes within a few milliseconds.
+// a resource, so neither opening the window nor typing in it encodes or decodes an image. Its PNG
+// file, for the copied rich text and the ODT, is encoded beside the window's work, on a thread
+// of its own, as soon as it is drawn; a copy or an export waits for it only if it comes within
+// a few milliseconds.
 struct KeptSketch
 {
-    QPixmap picture;                      // null where the geometry cannot be drawn
-    QString name;                         // the picture's resource name in a document
-    QSize shown;                          // its size on the page, in pixels
-    std::shared_future<QByteArray> png;   // as the copied rich text embeds it
-    std::shared_future<QByteArray> file;  // as Qt's ODT writer would encode it
+    QPixmap picture;  // null where the geometry cannot be drawn
+    QString name;     // the picture's resource name in a document
+    QSize shown;      // its size on the page, in pixels
+    std::shared_future<QByteArray> png;
 };
 
 using SketchCache = QHash<QString, KeptSketch>;
@@ -89,17 +87,14 @@ SketchCache &Kept()
     return drawn;
 }
 
-std::shared_future<QByteArray> Encoded(const QImage &image, int quality)
+std::shared_future<QByteArray> Encoded(const QImage &image)
 {
     return std::async(std::launch::async,
-                      [image, quality] {
+                      [image] {
                           QByteArray bytes;
                           QBuffer buffer(&bytes);
                           buffer.open(QIODevice::WriteOnly);
-                          QImageWriter writer(&buffer, "png");
-                          if (quality >= 0)
-                              writer.setQuality(quality);
-                          writer.write(image);
+                          image.save(&buffer, "PNG", 60);
                           return bytes;
                       })
         .share();
@@ -124,19 +119,9 @@ KeptSketch KeepSketch(const std::variant<DriveSketch, GrooveSketch> &sketch)
         kept.picture = QPixmap::fromImage(image);
         kept.name = QStringLiteral("sketch%1.png").arg(++drawings);
         kept.shown = QSize(480, 480 * size.height() / size.width());
-        kept.png = Encoded(image, 60);
-        kept.file = Encoded(image, -1);
+        kept.png = Encoded(image);
     }
     return drawn[key] = kept;
-}
-
-// The ODT file of a kept picture; empty for a picture not kept.
-QByteArray PictureFile(const QPixmap &picture)
-{
-    for (const KeptSketch &kept : std::as_const(Kept()))
-        if (kept.picture.cacheKey() == picture.cacheKey() && kept.file.valid())
-            return kept.file.get();
-    return {};
 }
 
 // A sketch in the HTML: inside the HTML itself as a data URL, so that the copied rich text
@@ -332,21 +317,10 @@ void FillReportDocument(QTextDocument &into, const DesignReport &report)
     fill.endEditBlock();
 }
 
-std::unique_ptr<QTextDocument> WithPictureFiles(const QTextDocument &document)
+QByteArray KeptSketchPng(const QPixmap &picture)
 {
-    std::unique_ptr<QTextDocument> copy(document.clone());
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QUrl name(format.toImageFormat().name());
-            const QVariant picture = document.resource(QTextDocument::ImageResource, name);
-            if (picture.userType() != QMetaType::QPixmap)
-                continue;
-            // A picture not kept is left to the writer.
-            if (const QByteArray file = PictureFile(picture.value<QPixmap>()); !file.isEmpty())
-                copy->addResource(QTextDocument::ImageResource, name, file);
-        }
-    return copy;
+    for (const KeptSketch &kept : std::as_const(Kept()))
+        if (kept.picture.cacheKey() == picture.cacheKey() && kept.png.valid())
+            return kept.png.get();
+    return {};
 }

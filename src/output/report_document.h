@@ -1,9 +1,11 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
 #include "core/design_report.h"
 
+class QPixmap;
 class QTextDocument;
 
 // The report as HTML in the Song face, with sub- and superscripts.
@@ -14,6 +16,6 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report);
 // The same into an existing document, replacing all it held: a window keeps one document.
 void FillReportDocument(QTextDocument &document, const DesignReport &report);
 
-// A copy of the document whose pictures are PNG files, byte for byte those Qt's ODT writer would
-// make of them, which it then takes in unchanged: a picture is encoded once, not in every export.
-std::unique_ptr<QTextDocument> WithPictureFiles(const QTextDocument &document);
+// The PNG file of a sketch of the last reports, as the copied rich text embeds it, made once
+// when it was drawn; empty for any other picture.
+QByteArray KeptSketchPng(const QPixmap &picture);
