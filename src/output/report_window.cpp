@@ -202,6 +202,9 @@ void ReportWindow::compose()
     if (!PatchShownDocument(*m_view, *m_document)) {
         const int at = Text->verticalScrollBar()->value();
         FillReportDocument(*m_view, m_report);
+        // The browser's cursor went along with the text filled in: back to the start, as a
+        // document new to it would have it.
+        Text->setTextCursor(QTextCursor(m_view.get()));
         Text->verticalScrollBar()->setValue(at);
     }
 }
