@@ -608,7 +608,8 @@ void BM_ReportKeystroke(benchmark::State &state)
 
 // The resident memory while typing: 20 keystrokes to settle, then 80 more into the designer's
 // box (a letter typed, the next erased, so the box never reaches its length limit), each
-// painted; the growth over the 80 is the counter.
+// painted; the growth over the 80 is the counter. Run once: a repetition would reuse what the
+// windows of the one before left free.
 void BM_ReportTypingMemory(benchmark::State &state)
 {
     TypingWindow typing;
@@ -746,7 +747,10 @@ void RegisterAll()
     benchmark::RegisterBenchmark("Report/OdtExportNewDesign", BM_ReportOdtNewDesign)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/OpenFromStep5", BM_ReportOpen)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/KeystrokePainted", BM_ReportKeystroke)->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("Report/TypingMemory", BM_ReportTypingMemory)->Iterations(1)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/TypingMemory", BM_ReportTypingMemory)
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/Preview", BM_ReportPreview)->Unit(kMillisecond);
 
     benchmark::RegisterBenchmark("NumberText/RealText", BM_RealText)->Unit(kNanosecond);

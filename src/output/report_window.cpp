@@ -197,9 +197,10 @@ void ReportWindow::compose()
     ++m_compositions;
     // The exports take a document made afresh, which no view has touched. The browser keeps its
     // own, changed in place: after an edit only the paragraphs whose text changed are rewritten
-    // and laid out again. The place read stays where it was.
-    FillReportDocument(*m_document, m_report);
-    if (!PatchShownDocument(*m_view, *m_document)) {
+    // and laid out again. The place read stays where it was. A browser with nothing to show yet
+    // is filled directly, the exported document only when it is asked for.
+    m_documentStale = true;
+    if (m_view->isEmpty() || !PatchShownDocument(*m_view, exported())) {
         const int at = Text->verticalScrollBar()->value();
         FillReportDocument(*m_view, m_report);
         // The browser's cursor went along with the text filled in: back to the start, as a
@@ -248,13 +249,22 @@ void ReportWindow::txtDs_textChanged()
     emit inputsEdited();
 }
 
-void ReportWindow::cmdPdf_clicked() { m_output.exportPdf(this, *m_document); }
-void ReportWindow::cmdOdt_clicked() { m_output.exportOdt(this, *m_document); }
-void ReportWindow::cmdPreview_clicked() { ReportOutput::preview(this, *m_document); }
-void ReportWindow::cmdPrint_clicked() { m_output.print(this, *m_document); }
+QTextDocument &ReportWindow::exported() const
+{
+    if (m_documentStale) {
+        FillReportDocument(*m_document, m_report);
+        m_documentStale = false;
+    }
+    return *m_document;
+}
+
+void ReportWindow::cmdPdf_clicked() { m_output.exportPdf(this, exported()); }
+void ReportWindow::cmdOdt_clicked() { m_output.exportOdt(this, exported()); }
+void ReportWindow::cmdPreview_clicked() { ReportOutput::preview(this, exported()); }
+void ReportWindow::cmdPrint_clicked() { m_output.print(this, exported()); }
 void ReportWindow::cmdCopy_clicked()
 {
-    QTextCursor all(m_document.get());
+    QTextCursor all(&exported());
     all.select(QTextCursor::Document);
     ReportOutput::copy(ReportHtml(m_report), SelectionPlainText(all));
 }

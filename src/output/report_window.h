@@ -29,7 +29,8 @@ public:
     // Shows the report of this design (the window keeps it until the next one).
     void setDesign(const DesignRecord &record, const QString &list, const QDate &date);
     const DesignReport &report() const { return m_report; }
-    const QTextDocument &document() const { return *m_document; }
+    // The document the exports and printing take.
+    const QTextDocument &document() const { return exported(); }
     // How many times this window has composed its report (once per opening, once per edit).
     int compositions() const { return m_compositions; }
     // The title block on show.
@@ -56,14 +57,16 @@ private:
     void titleField_textEdited(int field);
     void txtDs_textChanged();
     void compose();
+    QTextDocument &exported() const;
 
     ReportOutput &m_output;
     DesignRecord m_record;
     QString m_list;
     QDate m_date;
     DesignReport m_report;
-    std::unique_ptr<QTextDocument> m_document;  // exported, printed
-    std::unique_ptr<QTextDocument> m_view;      // shown
+    std::unique_ptr<QTextDocument> m_document;  // exported, printed; filled when asked for
+    mutable bool m_documentStale = false;
+    std::unique_ptr<QTextDocument> m_view;  // shown
     int m_compositions = 0;
     bool m_hasDesign = false;
 };
