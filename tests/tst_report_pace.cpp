@@ -79,7 +79,8 @@ private slots:
         if (!designer.isEmpty())
             QVERIFY(ReportPlainText(report->report()).contains(QStringLiteral("设计者：") + designer));
         if (!ds1.isEmpty())
-            QVERIFY(ReportPlainText(report->report()).contains(QStringLiteral("轴的直径 ds = ") + ds1 + QStringLiteral(" mm")));
+            QVERIFY(
+                ReportPlainText(report->report()).contains(QStringLiteral("轴的直径 ds = ") + ds1 + QStringLiteral(" mm")));
         QCOMPARE(report->Text->document()->toHtml(), FreshHtml(report->report()));
         // 计算说明书 pressed again with the window open composes it once more, not twice.
         ShowAndActivate(five);
@@ -100,8 +101,8 @@ private slots:
         QTest::newRow("designer in quotation marks")
             << "txtdesigner" << QStringLiteral("“小王”") << QStringLiteral("设计者：“小王”");
         QTest::newRow("date") << "txtdate" << QStringLiteral("2026年6月1日") << QStringLiteral("日期：2026年6月1日");
-        QTest::newRow("small pulley's shaft") << "txtDs1" << QStringLiteral("32.5")
-                                              << QStringLiteral("轴的直径 ds = 32.5 mm");
+        QTest::newRow("small pulley's shaft")
+            << "txtDs1" << QStringLiteral("32.5") << QStringLiteral("轴的直径 ds = 32.5 mm");
         QTest::newRow("large pulley's shaft") << "txtDs2" << QStringLiteral("40") << QStringLiteral("轴的直径 ds = 40 mm");
     }
     void typingKeepsTheDocuments()
