@@ -77,6 +77,7 @@ struct KeptSketch
     QString name;     // the picture's resource name in a document
     QSize shown;      // its size on the page, in pixels
     std::shared_future<QByteArray> png;
+    QString embedded;  // its <img> with the PNG as a data URL, made on first use
 };
 
 using SketchCache = QHash<QString, KeptSketch>;
@@ -131,13 +132,18 @@ QString SketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch, bool e
     const KeptSketch kept = KeepSketch(sketch);
     if (kept.picture.isNull())
         return QStringLiteral("<p align=\"center\">（本图无法按这些数值绘制）</p>");
+    if (embedded && !kept.embedded.isEmpty())
+        return kept.embedded;
     const QString source = embedded
                                ? QStringLiteral("data:image/png;base64,") + QString::fromLatin1(kept.png.get().toBase64())
                                : kept.name;
-    return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
-        .arg(source)
-        .arg(kept.shown.width())
-        .arg(kept.shown.height());
+    const QString html = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
+                             .arg(source)
+                             .arg(kept.shown.width())
+                             .arg(kept.shown.height());
+    if (embedded)
+        Kept()[SketchKey(sketch)].embedded = html;
+    return html;
 }
 
 QString FormHtml(const DesignReport &report, bool embedded);
