@@ -158,7 +158,7 @@ private slots:
                 // Where a window manager frames the guide, its place is corrected once the frame is known.
                 Settle([guide, modal] {
                     return !guide->frameGeometry().intersects(modal->frameGeometry())
-                        && modal->screen()->availableGeometry().contains(guide->frameGeometry());
+                           && modal->screen()->availableGeometry().contains(guide->frameGeometry());
                 });
                 // Keys through the window system, as a person's: a blocked window never gets them.
                 r.blocked = watch.blocked;

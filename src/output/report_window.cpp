@@ -19,6 +19,7 @@
 #include "output/report_output.h"
 #include "shell/fonts.h"
 #include "shell/guide_window.h"
+#include "shell/window_frame.h"
 
 namespace {
 
@@ -140,6 +141,11 @@ ReportWindow::ReportWindow(ReportOutput &output)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     SetGuideSection(this, ReportGuideHeading());
     InstallHelpKey();
+    // The title block is typed first, the report read after: the focus starts in the first title
+    // box and Tab goes through the boxes before the text, whose focus is framed.
+    SetTabChain({txtDesigner, txtClass, txtNumber, txtTeacher, txtDate, txtDs1, txtDs2, Text});
+    ShowFocusAlways(Text);
+    txtDesigner->setFocus();
 }
 
 ReportWindow::~ReportWindow() = default;

@@ -1,13 +1,16 @@
 #include "shell/window_frame.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 
 #include "shell/guide_window.h"
@@ -27,10 +30,20 @@ VbWindow::VbWindow(const QString &objectName, const QString &title, int clientWi
 
 namespace {
 
-// The application's style, with a focused list drawn as after a key press.
+// The application's style, with a focused list drawn as after a key press, and a focus frame
+// on a focused scroll bar's thumb and around a focused text view, which the style leaves plain.
 class FocusShownStyle : public QProxyStyle
 {
 public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_ShapedFrame && (option->state & State_HasFocus)
+            && qobject_cast<const QAbstractScrollArea *>(widget))
+            drawFocusFrame(option, option->rect, painter, widget);
+    }
+
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
@@ -42,6 +55,9 @@ public:
                 return;
             }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ScrollBar && (option->state & State_HasFocus))
+            drawFocusFrame(option, subControlRect(control, option, SC_ScrollBarSlider, widget).adjusted(1, 1, -1, -1),
+                           painter, widget);
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -55,6 +71,18 @@ public:
                 return;
             }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    // Two pixels of the highlight colour, as strong as the frame of a focused box.
+    static void drawFocusFrame(const QStyleOption *option, const QRect &rect, QPainter *painter, const QWidget *)
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(option->palette.color(QPalette::Active, QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+        painter->restore();
     }
 };
 
@@ -134,11 +162,11 @@ ListBox *VbWindow::addListBox(QWidget *parent, const QString &name, const QStrin
     return box;
 }
 
-void ShowFocusAlways(QComboBox *list)
+void ShowFocusAlways(QWidget *control)
 {
     auto *style = new FocusShownStyle;
-    style->setParent(list);
-    list->setStyle(style);
+    style->setParent(control);
+    control->setStyle(style);
 }
 
 void SetCaption(QLabel *label, const QString &caption)

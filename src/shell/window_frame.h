@@ -61,8 +61,9 @@ private:
 void SetCaption(QLabel *label, const QString &caption);
 
 // The style frames a focused list only once a key has moved the focus; a list that a window
-// opens with the focus in must show it from the start, as the system's list does.
-void ShowFocusAlways(QComboBox *list);
+// opens with the focus in must show it from the start, as the system's list does. Scroll bars
+// and text views, which the style never frames, get a focus frame too.
+void ShowFocusAlways(QWidget *control);
 
 // Tab and Backtab move through the controls in the order given.
 void SetTabChain(std::initializer_list<QWidget *> order);
