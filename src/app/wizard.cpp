@@ -328,6 +328,7 @@ void Wizard::placeStep(StepWindow *window, const StepWindow *replaced)
     // next one stands where the one it replaces stands (moved or not), on that window's screen.
     if (replaced) {
         const QRect stands = replaced->frameGeometry();
+        window->fitToArea(ScreenOf(stands, replaced->screen())->availableGeometry(), stands.size() - replaced->size());
         window->move(PlaceFrame(ScreenOf(stands, replaced->screen())->availableGeometry(),
                                 window->size() + stands.size() - replaced->size(), stands.topLeft()));
         return;
@@ -338,5 +339,12 @@ void Wizard::placeStep(StepWindow *window, const StepWindow *replaced)
     // The frame is known once the native window exists (on X11 only after the window manager has
     // framed it, which in turn keeps the window on the screen).
     window->winId();
-    window->move(PlaceFrame(screen->availableGeometry(), window->frameGeometry().size(), CentredStepPlace(*window)));
+    const QSize frame = ExpectedFrame(*window);
+    window->fitToArea(screen->availableGeometry(), frame);
+    QPoint at = PlaceFrame(screen->availableGeometry(), window->size() + frame, CentredStepPlace(*window));
+    // On a screen it hardly fits, a frame still to come is put around the client where it is
+    // placed: the client goes inside the frame's place.
+    if (window->clientScroller() && window->frameGeometry().size() == window->size() && !frame.isEmpty())
+        at += QPoint(frame.width() / 2, frame.height() - frame.width() / 2);
+    window->move(at);
 }

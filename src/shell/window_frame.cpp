@@ -1,6 +1,7 @@
 #include "shell/window_frame.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 
@@ -24,6 +26,7 @@ VbWindow::VbWindow(const QString &objectName, const QString &title, int clientWi
     setWindowTitle(title);
     setWindowIcon(QIcon());
     setFixedSize(TwipsSize(clientWidthTwips, clientHeightTwips));
+    m_clientTwips = QSize(clientWidthTwips, clientHeightTwips);
     setFont(RegularFont());
     InstallHelpKey();
 }
@@ -93,6 +96,65 @@ void VbWindow::unloadByProgram()
     m_closingByProgram = true;
     close();
     deleteLater();
+}
+
+// The size of a window whose client area scrolls within `room`: the client and the bars it needs.
+static QSize ScrolledSize(const QSize &client, const QSize &room, int bar)
+{
+    bool across = client.width() > room.width();
+    const bool down = client.height() > room.height() || (across && client.height() + bar > room.height());
+    across = across || (down && client.width() + bar > room.width());
+    return QSize(client.width() + (down ? bar : 0), client.height() + (across ? bar : 0)).boundedTo(room);
+}
+
+QSize ExpectedFrame(const QWidget &window)
+{
+    const QSize frame = window.frameGeometry().size() - window.size();
+    if (!frame.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return frame;
+    // On X11 a window manager frames a window only once it is shown: a title bar of about two
+    // lines of text and thin borders, as the usual ones draw them.
+    const int border = 8;
+    return {2 * border, QFontMetrics(window.font()).height() * 2 + 2 * border};
+}
+
+void VbWindow::fitToArea(const QRect &available, const QSize &frame)
+{
+    const QSize client = TwipsSize(m_clientTwips.width(), m_clientTwips.height());
+    const QSize room = available.size() - frame;
+    if (!m_scroller && client.width() <= room.width() && client.height() <= room.height())
+        return;
+    if (m_scroller) {
+        setFixedSize(ScrolledSize(client, room, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
+        m_scroller->setGeometry(rect());
+        return;
+    }
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("clientArea"));
+    content->setFixedSize(client);
+    QWidget *focus = focusWidget();
+    // Moved within the same window, the controls keep their positions and their tab order.
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == content || child->isWindow())
+            continue;
+        const bool hidden = child->isHidden();
+        child->setParent(content);
+        child->setVisible(!hidden);
+    }
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(QStringLiteral("clientScroller"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    m_scroller->setWidget(content);
+    setFixedSize(ScrolledSize(client, room, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
+    m_scroller->setGeometry(rect());
+    m_scroller->show();
+    if (focus)
+        focus->setFocus();
+    connect(qApp, &QApplication::focusChanged, m_scroller, [this, content](QWidget *, QWidget *now) {
+        if (now && content->isAncestorOf(now))
+            m_scroller->ensureWidgetVisible(now);
+    });
 }
 
 void VbWindow::closeEvent(QCloseEvent *event)
