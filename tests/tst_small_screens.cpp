@@ -61,7 +61,8 @@ private slots:
         const QSize client = TwipsSize(kStepWindowWidth, kStepWindowHeight);
         const QRect area = w->screen()->availableGeometry();
         const QSize frame = w->frameGeometry().size() - w->size();
-        const bool fits = client.width() + frame.width() <= area.width() && client.height() + frame.height() <= area.height();
+        const bool fits = client.width() + frame.width() <= area.width()
+                          && client.height() + frame.height() <= area.height();
         if (fits) {
             QVERIFY(!w->clientScroller());
             QCOMPARE(w->size(), client);
@@ -69,12 +70,12 @@ private slots:
         }
         QVERIFY(w->clientScroller());
         QTRY_VERIFY2(area.contains(w->frameGeometry()), qPrintable(QStringLiteral("window (%1,%2 %3x%4) area %5x%6")
-                                                                        .arg(w->frameGeometry().x())
-                                                                        .arg(w->frameGeometry().y())
-                                                                        .arg(w->frameGeometry().width())
-                                                                        .arg(w->frameGeometry().height())
-                                                                        .arg(area.width())
-                                                                        .arg(area.height())));
+                                                                       .arg(w->frameGeometry().x())
+                                                                       .arg(w->frameGeometry().y())
+                                                                       .arg(w->frameGeometry().width())
+                                                                       .arg(w->frameGeometry().height())
+                                                                       .arg(area.width())
+                                                                       .arg(area.height())));
         QWidget *content = w->clientScroller()->widget();
         QCOMPARE(content->size(), client);
 
@@ -98,7 +99,8 @@ private slots:
         for (int i = 0; i < was.size(); ++i) {
             // Labels are sized to their captions, which the design has changed meanwhile.
             const bool label = qobject_cast<QLabel *>(was[i]);
-            if (is[i]->objectName() != was[i]->objectName() || is[i]->mapTo(content, QPoint(0, 0)) != was[i]->mapTo(plain, QPoint(0, 0))
+            if (is[i]->objectName() != was[i]->objectName()
+                || is[i]->mapTo(content, QPoint(0, 0)) != was[i]->mapTo(plain, QPoint(0, 0))
                 || (!label && is[i]->size() != was[i]->size()))
                 moved << was[i]->objectName();
         }
