@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
-tests=(tst_faults tst_output_save tst_report tst_single_instance)
+tests=(tst_faults tst_output_save tst_report_export tst_single_instance)
 pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
 source_of() { sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt"; }
 [ -f "$build/CMakeCache.txt" ] || { echo "no build in $build: run ./test.sh first" >&2; exit 1; }

@@ -144,7 +144,8 @@ private:
         // Degrees are the unit of every angle written; a percentage is written and read in per cent.
         if (!take(QStringLiteral("°")))
             take(QStringLiteral("%"));
-        if (take(QStringLiteral("^{2}")))
+        // The square as the report's markup writes it, or as its plain text does.
+        if (take(QStringLiteral("^{2}")) || take(QStringLiteral("²")))
             v = Square(*v);
         return v;
     }
@@ -199,8 +200,9 @@ bool Holds(QChar relation, Range a, Range b)
     switch (relation.unicode()) {
     case u'=': return a.lo - kRounding - slack <= b.hi && b.lo <= a.hi + kRounding + slack;
     case u'≈':
-        // The whole-number part of the value + 0.5, how a centre distance is rounded.
-        return std::trunc(a.lo + 0.5) - slack <= b.hi && b.lo <= std::trunc(a.hi + 0.5) + slack;
+        // A whole number nearest to the value, whatever rule the program rounds by: within a half
+        // of it on either side (of any sign), a half itself going either way.
+        return a.lo - 0.5 - slack <= b.hi && b.lo <= a.hi + 0.5 + slack;
     case u'≤': return a.lo <= b.hi + slack;
     case u'≥': return a.hi >= b.lo - slack;
     case u'<': return a.lo < b.hi;

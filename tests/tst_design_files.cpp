@@ -606,9 +606,12 @@ void TestDesignFiles::replayStopsAtTheRefusedValue_data()
     QTest::newRow("dd1 zero") << "dd1" << "0" << "小带轮基准直径dd1" << 2 << 2;
     QTest::newRow("dd1 below minimum") << "dd1" << "71" << "小带轮基准直径dd1" << 2 << 2;
     QTest::newRow("dd2 no number") << "dd2" << "e" << "大带轮基准直径dd2" << 2 << 2;
+    QTest::newRow("dd2 negative") << "dd2" << "-1" << "大带轮基准直径dd2" << 2 << 2;
+    QTest::newRow("dd2 zero") << "dd2" << "0" << "大带轮基准直径dd2" << 2 << 2;
     QTest::newRow("speed without answer") << "dd1" << "355" << "带速V" << 2 << 2;
     QTest::newRow("a0 empty") << "a0" << "" << "初选中心距a0" << 3 << 3;
     QTest::newRow("Ld zero") << "Ld" << "0" << "根据Ld＇和V带型号，从下表选取基准长度Ld(mm)" << 3 << 3;
+    QTest::newRow("Ld leaving a below zero") << "Ld" << "100" << "根据Ld＇和V带型号，从下表选取基准长度Ld(mm)" << 3 << 3;
     // A question without its answer is answered 否, which sends the designer back to step 2.
     QTest::newRow("angle below 120 without answer") << "Ld" << "900" << "小带轮包角α1" << 3 << 2;
     QTest::newRow("angle below 90") << "Ld" << "700" << "小带轮包角α1" << 3 << 2;

@@ -77,7 +77,9 @@ private slots:
         QTest::addColumn<double>("a");
         QTest::newRow("half rounds up") << 1600.0f << 1613.0f << 500.0f << 494.0;  // 493.5
         QTest::newRow("below half") << 1600.0f << 1613.02f << 500.0f << 493.0;     // 493.49
-        QTest::newRow("negative, towards zero") << 100.0f << 1613.1f << 500.0f << -256.0;
+        // A negative distance is rounded to the nearest whole number too, not towards zero.
+        QTest::newRow("negative, nearest") << 100.0f << 1613.1f << 500.0f << -257.0;  // -256.55
+        QTest::newRow("negative, -270.9") << 200.0f << 1941.81f << 600.0f << -271.0;  // -270.905
         QTest::newRow("zero band") << 8697.0f << 8698.9f << 1.0f << 0.0;
     }
     void centreDistanceRounding()

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTest>
 
+#include "core/design_math.h"
 #include "core/design_record.h"
 #include "core/design_report.h"
 #include "core/number_text.h"
@@ -31,6 +32,15 @@ QByteArray FileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QStringList Lines(const DesignReport &report)
+{
+    QStringList lines;
+    for (const ReportSection &section : report.sections)
+        for (const ReportLine &line : section.lines)
+            lines << line.text;
+    return lines;
+}
+
 }  // namespace
 
 class TestReportCompose : public QObject
@@ -43,7 +53,7 @@ private slots:
         QTest::addColumn<QStringList>("notices");  // the flagged table values, in report order
 
         QTest::newRow("step defaults: P1 far from the table") << "step_defaults" << QStringList{"查表值约为1.313"};
-        QTest::newRow("solid and web pulleys") << "web_pulley" << QStringList{"查表值约为1.306", "查表值约为1.043"};
+        QTest::newRow("solid and web pulleys") << "web_pulley" << QStringList{"查表值约为1.306"};
         QTest::newRow("solid and spoked pulleys")
             << "spoked_pulley" << QStringList{"按本程序的选型图（近似图）", "查表值约为3.213", "查表值约为0.457"};
         QTest::newRow("the guide's worked example") << "guide_example" << QStringList{};
@@ -93,22 +103,29 @@ private slots:
             << 1;
         QTest::newRow("a of a0 = 600") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 600 + (2000 − 1941.81)/2 ≈ 629 mm" << 0;
         QTest::newRow("a of a0 = 900") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 900 + (2000 − 1941.81)/2 ≈ 629 mm" << 1;
-        QTest::newRow("negative a, taken towards zero")
-            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -255 mm" << 0;
+        QTest::newRow("negative a, nearest whole number")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -256 mm" << 0;
+        QTest::newRow("negative a taken towards zero is not the nearest")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 100 + (900 − 1611.6)/2 ≈ -255 mm" << 1;
+        QTest::newRow("-270.9 is not about -270")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 600 + (200 − 1941.81)/2 ≈ -270 mm" << 1;
+        QTest::newRow("-270.9 is about -271") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 600 + (200 − 1941.81)/2 ≈ -271 mm" << 0;
         QTest::newRow("angle over a negative a")
             << "α_{1} = 180° − (d_{d2} − d_{d1}) × 57.3°/a = 180° − (280 − 100) × 57.3°/(-256) = 220.29°" << 0;
-        QTest::newRow("a far below zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 1632 + (85 − 5871.59)/2 ≈ -1260 mm" << 0;
+        QTest::newRow("a far below zero") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 1632 + (85 − 5871.59)/2 ≈ -1261 mm" << 0;
         QTest::newRow("a rounded the wrong way") << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 ≈ 494 mm" << 1;
         QTest::newRow("sine of a large angle of seven digits")
             << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 2 × 1.530787E+07 × sin(20535.81°/2) = -8421332 N" << 0;
         QTest::newRow("sine of a large angle, wrong")
             << "F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × 2 × 1.530787E+07 × sin(20535.81°/2) = -8431332 N" << 1;
-        QTest::newRow("negative a near a half, taken towards zero")
-            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6079 mm" << 0;
+        QTest::newRow("negative a near a half")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6080 mm" << 0;
+        QTest::newRow("negative a near a half, one unit off")
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6079 mm" << 1;
         QTest::newRow("negative a two units off")
             << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 750 + (1600 − 15260.99)/2 ≈ -6078 mm" << 1;
         QTest::newRow("operands of seven digits")
-            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 999999 + (99999 − 2222710)/2 ≈ -61355 mm" << 0;
+            << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 999999 + (99999 − 2222710)/2 ≈ -61356 mm" << 0;
         QTest::newRow("a rounding written as an equation")
             << "a ≈ a_{0} + (L_{d} − L_{d}')/2 = 500 + (1600 − 1613.1)/2 = 493 mm" << 1;
         QTest::newRow("square and quotient")
@@ -182,7 +199,9 @@ private slots:
         QTest::newRow("Kalpha at 180") << "Kalpha" << "A型" << 180.f << 1460.f << 500.f << "1";
         QTest::newRow("Kalpha below the table") << "Kalpha" << "A型" << 110.f << 1460.f << 500.f << "";
         QTest::newRow("KL cell") << "KL" << "A型" << 1600.f << 1460.f << 500.f << "0.99";
-        QTest::newRow("KL across the blocks") << "KL" << "A型" << 2108.f << 1460.f << 500.f << "1.043";
+        QTest::newRow("KL in the second block") << "KL" << "A型" << 2000.f << 1460.f << 500.f << "1.03";
+        QTest::newRow("KL between two rows: no row") << "KL" << "A型" << 2108.f << 1460.f << 500.f << "";
+        QTest::newRow("KL of another edition's length") << "KL" << "A型" << 1430.f << 1460.f << 500.f << "";
         QTest::newRow("KL dash cell") << "KL" << "Z型" << 2000.f << 1460.f << 500.f << "";
         // clang-format on
     }
@@ -209,8 +228,9 @@ private slots:
         QCOMPARE(DiffersFromTable(t, t.value.value_or(0)), !t.value);
     }
 
-    // The series checks: a diameter or length not of its series is 不合格 with its neighbours, a
-    // length next to Ld' on either side is 合格, a farther series length is 合格 with a notice.
+    // The series checks: a diameter or length beside the program's series is for the designer to
+    // check against the standard used, with its neighbours; a length next to Ld' on either side is
+    // 合格, a farther series length is 合格 with a notice.
     void seriesChecks_data()
     {
         QTest::addColumn<float>("dd1");
@@ -219,12 +239,24 @@ private slots:
         QTest::addColumn<bool>("notice");
         QTest::newRow("dd1 between 112 and 118")
             << 113.f << 1600.f
-            << "校核：d_{d1} = 113 mm，不是带轮基准直径系列中的数值（相邻的系列值为112 mm和118 mm），不合格" << false;
+            << "校核：d_{d1} = 113 mm，不在本程序所列的带轮基准直径系列中（相邻值为112 mm和118 mm），请核对所用标准"
+            << false;
+        QTest::newRow("dd1 of 1400, beside the listed rows")
+            << 1400.f << 1600.f
+            << "校核：d_{d1} = 1400 mm，不在本程序所列的带轮基准直径系列中（相邻值为1250 mm和1600 mm），请核对所用标准"
+            << false;
+        QTest::newRow("dd1 beyond the listed rows")
+            << 2800.f << 1600.f
+            << "校核：d_{d1} = 2800 mm，不在本程序所列的带轮基准直径系列中（相邻值为2500 mm），请核对所用标准" << false;
         QTest::newRow("dd1 of the series")
             << 112.f << 1600.f << "校核：d_{d1} = 112 mm，为带轮基准直径系列中的数值，合格" << false;
         QTest::newRow("Ld not of the series")
             << 112.f << 1430.f
-            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d} = 1430 mm不是A型带的基准长度系列中的数值，不合格"
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d} = 1430 mm不在本程序的基准长度系列（GB/T 13575.1-92）中，请核对所用标准"
+            << false;
+        QTest::newRow("Ld of another belt type's lengths")
+            << 112.f << 500.f
+            << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；L_{d} = 500 mm不在本程序的基准长度系列（GB/T 13575.1-92）中（该系列中A型带的基准长度为630～2800 mm），请核对所用标准"
             << false;
         QTest::newRow("Ld the neighbour above")
             << 112.f << 1800.f
@@ -260,6 +292,178 @@ private slots:
             }
         QVERIFY2(lines.contains(expected), qPrintable(lines.join(QLatin1Char('\n'))));
         QCOMPARE(notices, notice ? 1 : 0);
+    }
+
+    // A KL typed for a length the program's table has no row for (1430 mm of GB/T 11544) is not
+    // checked against a value between two rows: the report says the table has no such row.
+    void klOfAnotherEditionsLength()
+    {
+        std::optional<RecordFixture> fixture = ReadRecordFixture(RecordFixturePath(QStringLiteral("guide_example")));
+        QVERIFY(fixture);
+        fixture->record.Ld = 1430;
+        const QStringList lines = Lines(ComposeReport(fixture->record, fixture->list, kDate));
+        QVERIFY2(lines.contains(
+                     QStringLiteral("查带长修正系数K_{L}表（A型，L_{d} = 1430 mm）：本程序表中无此值：本程序的带长修正系数表"
+                                    "（GB/T 13575.1-92）中没有L_{d} = 1430 mm一行，未核对")),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(QStringLiteral("L_{d} = 1430 mm")) || !line.contains(QStringLiteral("不合格")),
+                     qPrintable(line));
+    }
+
+    // A factor its table cannot hold is 不合格 with the reason, and so is the belt count computed
+    // with it, in its check and in the conclusions; the numbers still recompute.
+    void factorsOutsideTheirTables_data()
+    {
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("check");
+        QTest::newRow("Kα of 4") << "Kalpha" << 4.f << "校核：K_{α} = 4 > 1，不合格：包角修正系数K_{α}不大于1";
+        QTest::newRow("Kα just above 1") << "Kalpha" << 1.2f << "校核：K_{α} = 1.2 > 1，不合格：包角修正系数K_{α}不大于1";
+        QTest::newRow("KL above the table")
+            << "KL" << 1.5f << "校核：K_{L} = 1.5，不在带长修正系数K_{L}表的取值范围0.81～1.23之内，不合格";
+        QTest::newRow("KL below the table")
+            << "KL" << 0.5f << "校核：K_{L} = 0.5，不在带长修正系数K_{L}表的取值范围0.81～1.23之内，不合格";
+        QTest::newRow("P1 of 0") << "P1" << 0.f << "校核：P_{1} = 0 kW ≤ 0，不合格：单根V带的基本额定功率须大于0";
+        QTest::newRow("ΔP1 below 0") << "deltaP1" << -0.1f << "校核：ΔP_{1} = -0.1 kW < 0，不合格：额定功率的增量不小于0";
+    }
+    void factorsOutsideTheirTables()
+    {
+        QFETCH(QString, factor);
+        QFETCH(float, value);
+        QFETCH(QString, check);
+        std::optional<RecordFixture> fixture = ReadRecordFixture(RecordFixturePath(QStringLiteral("guide_example")));
+        QVERIFY(fixture);
+        DesignRecord &r = fixture->record;
+        (factor == "Kalpha" ? r.Kalpha : factor == "KL" ? r.KL : factor == "P1" ? r.P1 : r.deltaP1) = value;
+        r.z = BeltCount(r.Pc, r.P1, r.deltaP1, r.Kalpha, r.KL).value();
+        r.F0 = InitialTension(r.q, r.v, r.Kalpha, r.Pc, r.z).value();
+        r.FQ = ShaftLoad(r.z, r.F0, r.alpha1).value();
+        const DesignReport report = ComposeReport(r, fixture->list, kDate);
+        const QStringList lines = Lines(report);
+        QVERIFY2(lines.contains(check), qPrintable(lines.join(QLatin1Char('\n'))));
+        const QString z = RealText(r.z);
+        QVERIFY(lines.contains(QStringLiteral("校核：z = ") + z + QStringLiteral(" 根，由不合格的系数算得，不合格")));
+        for (const QString &line : lines) {
+            QVERIFY2(!line.startsWith(QStringLiteral("校核：z =")) || line.endsWith(QStringLiteral("不合格")),
+                     qPrintable(line));
+            // What Kα enters is no result either.
+            if (factor == "Kalpha" && line.startsWith(QStringLiteral("校核：F_{0}")))
+                QVERIFY2(line.contains(QStringLiteral("不合格")), qPrintable(line));
+        }
+        QVERIFY(lines.contains(QStringLiteral("V带：A-1600，") + z + QStringLiteral("根（不合格）")));
+        QVERIFY(lines.contains(QStringLiteral("V带根数 z：") + z + QStringLiteral("根（不合格）")));
+        const QStringList broken = FalseRelations(report);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    }
+
+    // The design whose Ld lies far below Ld' (dd1 = 100, dd2 = 355, a0 = 600, Ld = 200): its centre
+    // distance is the whole number nearest to the formula's, and it is 不合格, as is the angle over it.
+    void centreDistanceNotAboveZero()
+    {
+        std::optional<RecordFixture> fixture = ReadRecordFixture(RecordFixturePath(QStringLiteral("guide_example")));
+        QVERIFY(fixture);
+        DesignRecord &r = fixture->record;
+        r.dd1 = 100;
+        r.dd2 = 355;
+        r.a0 = 600;
+        r.lengthBasis = {600, 100, 355};
+        r.Ld0 = 1941.81f;
+        r.Ld = 200;
+        r.a = float(CentreDistance(r.Ld, r.Ld0, r.a0).value());
+        QCOMPARE(r.a, -271.f);
+        r.alpha1 = WrapAngle(r.dd1, r.dd2, r.a).value();
+        r.v = BeltSpeed(r.dd1, r.n1).value();
+        r.F0 = InitialTension(r.q, r.v, r.Kalpha, r.Pc, r.z).value();
+        r.FQ = ShaftLoad(r.z, r.F0, r.alpha1).value();
+        const DesignReport report = ComposeReport(r, fixture->list, kDate);
+        const QStringList lines = Lines(report);
+        QVERIFY2(lines.contains(QStringLiteral("a ≈ a_{0} + (L_{d} − L_{d}')/2 = 600 + (200 − 1941.81)/2 ≈ -271 mm")),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(lines.contains(
+            QStringLiteral("校核：a = -271 mm ≤ 0，不合格：所取L_{d}过小，L_{d}应在L_{d}' = 1941.81 mm附近选取")));
+        QVERIFY(lines.contains(QStringLiteral("校核：α_{1} = ") + RealText(r.alpha1)
+                               + QStringLiteral("°由不大于0的中心距算得，不合格")));
+        for (const QString &line : lines)
+            QVERIFY2(!line.contains(QStringLiteral("≥ 120°，合格")), qPrintable(line));
+        const QStringList broken = FalseRelations(report);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    }
+
+    // A type the designer chose against the chart is said to be the designer's choice, then where
+    // the chart puts the point.
+    void typeAgainstTheChart()
+    {
+        const std::optional<RecordFixture> fixture = ReadRecordFixture(RecordFixturePath(QStringLiteral("spoked_pulley")));
+        QVERIFY(fixture);
+        const DesignReport report = ComposeReport(fixture->record, fixture->list, kDate);
+        const QList<ReportLine> &lines = report.sections.at(2).lines;
+        QCOMPARE(lines.first().text, QStringLiteral("设计者选用B型（P_{c} = 9 kW，n_{1} = 1450 r/min）"));
+        QCOMPARE(lines.first().result, QStringLiteral("B型"));
+        QVERIFY(lines.last().text.contains(QStringLiteral("的点位于A型区域，与所选B型不同")));
+        for (const ReportLine &line : lines)
+            QVERIFY2(!line.text.contains(QStringLiteral("选型图选定")), qPrintable(line.text));
+    }
+
+    // A speed-up drive loads its shafts by the small pulley's wrap angle, pulley 2's.
+    void speedUpShaftLoad()
+    {
+        std::optional<RecordFixture> fixture = ReadRecordFixture(RecordFixturePath(QStringLiteral("guide_example")));
+        QVERIFY(fixture);
+        DesignRecord &r = fixture->record;
+        std::swap(r.n1, r.n2);
+        std::swap(r.dd1, r.dd2);
+        r.alpha1 = WrapAngle(r.dd1, r.dd2, r.a).value();
+        QVERIFY(r.alpha1 > 180);
+        r.FQ = ShaftLoad(r.z, r.F0, r.alpha1).value();
+        const float alpha2 = DrivenWrapAngle(r.dd1, r.dd2, r.a).value();
+        const QString expected = QStringLiteral("F_{Q} = 2 z F_{0} sin(α_{2}/2) = 2 × 4 × 155.71 × sin(") + RealText(alpha2)
+                                 + QStringLiteral("°/2) = ") + RealText(r.FQ) + QStringLiteral(" N");
+        const QStringList lines = Lines(ComposeReport(r, fixture->list, kDate));
+        QVERIFY2(lines.contains(expected), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY(FalseRelations(expected).isEmpty());
+    }
+
+    // With the shaft's diameter typed, a solid pulley is checked against dd ≤ (2.5～3)ds.
+    void solidPulleyAgainstTheShaft_data()
+    {
+        QTest::addColumn<float>("ds");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("result");
+        const QString head = QStringLiteral("校核：实心式结构宜 d_{d1} ≤ (2.5～3)d_{s}：d_{s} = ");
+        QTest::newRow("within 2.5 ds") << 50.f << head + "50 mm，d_{d1} = 112 mm ≤ 2.5d_{s} = 125 mm，满足"
+                                       << "满足";
+        QTest::newRow("between 2.5 and 3 ds")
+            << 40.f << head + "40 mm，2.5d_{s} = 100 mm < d_{d1} = 112 mm ≤ 3d_{s} = 120 mm，满足"
+            << "满足";
+        QTest::newRow("above 3 ds") << 30.f << head + "30 mm，d_{d1} = 112 mm > 3d_{s} = 90 mm，不满足，宜采用腹板式结构"
+                                    << "不满足";
+    }
+    void solidPulleyAgainstTheShaft()
+    {
+        QFETCH(float, ds);
+        QFETCH(QString, check);
+        QFETCH(QString, result);
+        const std::optional<RecordFixture> fixture = ReadRecordFixture(RecordFixturePath(QStringLiteral("guide_example")));
+        QVERIFY(fixture);
+        ReportInputs inputs;
+        inputs.ds1 = ds;
+        inputs.ds2 = ds;  // pulley 2 is spoked: no such check
+        const DesignReport report = ComposeReport(fixture->record, fixture->list, kDate, inputs);
+        int checks = 0;
+        for (const ReportLine &line : report.sections.at(7).lines)
+            if (line.text.contains(QStringLiteral("(2.5～3)d_{s}"))) {
+                ++checks;
+                QCOMPARE(line.text, check);
+                QCOMPARE(line.result, result);
+            }
+        QCOMPARE(checks, 1);
+        const QStringList broken = FalseRelations(report);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+        // Without a shaft diameter there is nothing to check against.
+        const DesignReport plain = ComposeReport(fixture->record, fixture->list, kDate);
+        for (const ReportLine &line : plain.sections.at(7).lines)
+            QVERIFY(!line.text.contains(QStringLiteral("(2.5～3)d_{s}")));
     }
 
     // The program's selection chart puts every region's own letter mark in that region, and the

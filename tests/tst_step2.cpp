@@ -147,6 +147,67 @@ private slots:
         }
     }
 
+    // A diameter not above zero is refused with the zero checks' message and asked for again: the
+    // second answer decides, and the refused one reaches nothing.
+    void dd2NotAboveZero_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("second");  // "<cancel>" presses Cancel
+        QTest::addColumn<float>("dd2");
+        QTest::newRow("-1, then 355") << "-1"
+                                      << "355" << 355.0f;
+        QTest::newRow("0, then 280") << "0"
+                                     << "280" << 280.0f;
+        QTest::newRow("-0, then cancel") << "-0"
+                                         << "<cancel>" << 0.0f;
+        QTest::newRow("too small for a real, then 355") << "1e-50"
+                                                        << "355" << 355.0f;
+    }
+    void dd2NotAboveZero()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, second);
+        QFETCH(float, dd2);
+        reachStep2();
+        SelectEntry(w->ComboDaiXing, 3);
+        EnterText(w->TextDd1, "100");
+        QStringList prompts;
+        const auto answer = [&prompts](const QString &text) {
+            return [text, &prompts](QWidget *dialog) {
+                auto *input = qobject_cast<QInputDialog *>(dialog);
+                QVERIFY(input);
+                prompts << input->labelText();
+                auto *edit = dialog->findChild<QLineEdit *>();
+                QCOMPARE(edit->text(), QStringLiteral("358.88"));
+                if (text == "<cancel>") {
+                    qobject_cast<QDialog *>(dialog)->reject();
+                    return;
+                }
+                EnterText(edit, text);
+                QTest::keyClick(edit, Qt::Key_Return);
+            };
+        };
+        ModalAnswerer answerer;
+        answerer.then(answer(refused)).button(QMessageBox::Ok).then(answer(second));
+        Click(w->cmdDd2);
+        QVERIFY(answerer.done());
+        QCOMPARE(answerer.seen().size(), 3);
+        QCOMPARE(answerer.seen().at(1).className, QStringLiteral("QMessageBox"));
+        QCOMPARE(answerer.seen().at(1).text, QStringLiteral("无效的参数！"));
+        QCOMPARE(answerer.seen().at(1).icon, QMessageBox::Warning);
+        QCOMPARE(answerer.seen().at(2).className, QStringLiteral("QInputDialog"));
+        const QString prompt = QStringLiteral("系统提示：大带轮直径dd2=358.88mm,请从下表中选取接近的数值进行圆整。");
+        QCOMPARE(prompts, QStringList({prompt, prompt}));
+        QCOMPARE(wizard->session().record().dd2, dd2);
+        const bool taken = second != "<cancel>";
+        QCOMPARE(w->cmdV->isEnabled(), taken);
+        QCOMPARE(w->TextDd2->text(), taken ? RealText(dd2) + "mm" : QString());
+        if (!taken) {
+            QCOMPARE(w->focusWidget(), w->cmdDd2);
+            QCOMPARE(wizard->session().record().largePulleyStructure, PulleyStructure::None);
+        }
+    }
+
     void minimumDiameter_data()
     {
         QTest::addColumn<QString>("dd1");

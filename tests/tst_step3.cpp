@@ -102,7 +102,6 @@ private slots:
         QTest::newRow("exactly 90 asks, Yes") << "1000" << "573" << "3227" << 90.0f << int(QMessageBox::Question) << true << true;
         QTest::newRow("exactly 90 asks, No") << "1000" << "573" << "3227" << 90.0f << int(QMessageBox::Question) << false << false;
         QTest::newRow("below 90 is an error") << "1000" << "500" << "3133" << 76.86f << int(QMessageBox::Critical) << true << false;
-        QTest::newRow("negative a, above 180") << "280" << "500" << "100" << 220.29f << 0 << true << true;
         // clang-format on
     }
     void angleChecks()
@@ -150,40 +149,65 @@ private slots:
         QCOMPARE(wizard->session().record().step3Report, QString());
     }
 
-    // A centre distance shown in exponent form is read back with its exponent, not as its mantissa.
-    void centreDistanceInExponentForm()
+    // An Ld far below Ld' gives a centre distance not above zero: the angle is refused with the
+    // exclamation icon, a message naming Ld' beside which Ld must be read, and nothing changes.
+    // A distance shown in exponent form is read back with its exponent, not as its mantissa.
+    void centreDistanceNotAboveZero_data()
     {
-        reachStep3();
-        EnterText(w->Texta0, "0.0001");
-        EnterText(w->TextLd, "1600");
-        QCOMPARE(w->Texta->text(), QStringLiteral("-4.0499499E+07"));
-        ModalAnswerer none;
-        Click(w->cmdα1);
-        QCOMPARE(none.seen().size(), 0);
-        QCOMPARE(wizard->session().record().a, -40499499.0f);
-        QCOMPARE(wizard->session().record().alpha1, 180.0f);
-        QCOMPARE(w->Textα1->text(), QStringLiteral("180°"));
-        QVERIFY(w->Textbiao3->text().contains(QStringLiteral("·实际中心距a=-4.04995E+07mm\r\n")));
+        QTest::addColumn<QString>("dd2");
+        QTest::addColumn<QString>("a0");
+        QTest::addColumn<QString>("Ld");
+        QTest::addColumn<QString>("a");        // as Texta shows it
+        QTest::addColumn<QString>("ldPrime");  // as the message names it
+        QTest::addColumn<QString>("nextLd");   // one read beside Ld', "" where no Ld of five digits is
+        // clang-format off
+        QTest::newRow("Ld 200 below Ld' 1941.81") << "355" << "600" << "200" << "-271" << "1941.81" << "2000";
+        QTest::newRow("Ld 100 below Ld' 1613.1") << "280" << "500" << "100" << "-257" << "1613.1" << "1600";
+        QTest::newRow("a of 0") << "280" << "1" << "8697" << "0" << "8698.9" << "9999";
+        QTest::newRow("a in exponent form") << "280" << "0.0001" << "1600" << "-4.04995E+07" << "8.10006E+07" << "";
+        // clang-format on
     }
-
-    void zeroCentreDistanceRefused()
+    void centreDistanceNotAboveZero()
     {
-        reachStep3();
-        EnterText(w->Texta0, "1");
-        QCOMPARE(w->TextLd1->text(), QStringLiteral("8698.9"));
-        EnterText(w->TextLd, "8697");
-        QCOMPARE(w->Texta->text(), QStringLiteral("0"));
+        QFETCH(QString, dd2);
+        QFETCH(QString, a0);
+        QFETCH(QString, Ld);
+        QFETCH(QString, a);
+        QFETCH(QString, ldPrime);
+        QFETCH(QString, nextLd);
+        reachStep3(TypeA(dd2));
+        EnterText(w->Texta0, a0);
+        EnterText(w->TextLd, Ld);
+        QCOMPARE(w->Texta->text(), a);
+        const QString list = w->Textbiao3->text();
         ModalAnswerer answerer;
         answerer.button(QMessageBox::Ok);
         Click(w->cmdα1);
         QVERIFY(answerer.done());
-        QCOMPARE(answerer.lastText(), QStringLiteral("无效的参数！"));
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.lastText(), "所取基准长度Ld=" + Ld + "mm使实际中心距a=" + a + "mm，不大于0，不合理！\r\n"
+                                          + "基准长度Ld须在初选基准长度Ld＇=" + ldPrime + "mm附近选取，请重新选取。");
         QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
-        QCOMPARE(wizard->session().record().alpha1, 0.0f);
+        QCOMPARE(answerer.seen().first().title, QStringLiteral("普通V带传动设计计算"));
+        // Nothing of the refused distance reaches the record, the boxes or the list.
         QCOMPARE(wizard->session().record().a, 0.0f);
+        QCOMPARE(wizard->session().record().alpha1, 0.0f);
+        QCOMPARE(wizard->session().record().step3Report, QString());
         QCOMPARE(w->Textα1->text(), QString());
+        QCOMPARE(w->Textbiao3->text(), list);
         QVERIFY(!w->cmdNext->isEnabled());
         QVERIFY(w->isVisible());
+        // The designer reads Ld again.
+        QCOMPARE(w->focusWidget(), w->TextLd);
+        QCOMPARE(w->TextLd->selectedText(), Ld);
+        if (nextLd.isEmpty())
+            return;
+        EnterText(w->TextLd, nextLd);
+        QVERIFY(w->Texta->text().toDouble() > 0);
+        ModalAnswerer none;
+        Click(w->cmdα1);
+        QVERIFY(wizard->session().record().alpha1 > 0 && wizard->session().record().alpha1 <= 180);
+        QVERIFY(wizard->session().record().a > 0);
     }
 
     void clearingA0()

@@ -298,8 +298,9 @@ bool DesignReplay::step2Pass(const QString &beltType, const QString &dd1, const 
     if (dd2.isEmpty() && !finish)
         return true;
     ScriptedAnswers::active()->answerNextEntry(dd2);
+    // The dd1 check sends the designer back to dd1 and disables the button; a refused dd2 leaves it.
     if (!Press(w->cmdDd2))
-        return refused(w->TextDd1->accessibleName());
+        return refused((w->cmdDd2->isEnabled() ? w->TextDd2 : w->TextDd1)->accessibleName());
     ScriptedAnswers::active()->takeEntry();
     if (!w->cmdV->isEnabled())
         return refused(w->TextDd2->accessibleName());
@@ -364,8 +365,12 @@ bool DesignReplay::step3(bool finish)
     if (!w->cmdα1->isEnabled())
         return refused((w->TextLd->isEnabled() ? w->TextLd : w->Texta0)->accessibleName());
     ScriptedAnswers::active()->answerNextQuestion(d.angleAcceptedOutsideRange);
-    if (!Press(w->cmdα1) || !w->cmdNext->isEnabled())
-        return refused(w->Textα1->accessibleName());
+    if (!Press(w->cmdα1) || !w->cmdNext->isEnabled()) {
+        // An Ld that leaves no positive centre distance is refused before any angle is taken.
+        const bool lengthRefused = m_wizard.currentStep() == 3
+                                   && !DesignLimits::CentreDistancePositive(ReadBack(w->Texta->text()));
+        return refused((lengthRefused ? w->TextLd : w->Textα1)->accessibleName());
+    }
     return true;
 }
 

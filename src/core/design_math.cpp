@@ -84,7 +84,9 @@ std::optional<double> InitialDatumLength(float dd1, float dd2, float a0)
 
 std::optional<double> CentreDistance(float Ld, float Ld0, float a0)
 {
-    const double value = std::trunc((double(Ld) - double(Ld0)) / 2.0 + double(a0) + 0.5);
+    // The nearest whole number, halves away from zero: for a positive value the same as the
+    // whole-number part of value + 0.5, and for a negative one still the nearest (−270.9 gives −271).
+    const double value = std::round((double(Ld) - double(Ld0)) / 2.0 + double(a0));
     if (!FitsReal(value))
         return std::nullopt;
     return value;

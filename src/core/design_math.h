@@ -43,7 +43,7 @@ std::optional<float> BeltSpeed(float dd1, float n1);                            
 double A0LowerBound(float dd1, float dd2);                                       // 0.7 (dd1 + dd2)
 std::optional<float> A0UpperBound(float dd1, float dd2);                         // 2 (dd1 + dd2), as a real
 std::optional<double> InitialDatumLength(float dd1, float dd2, float a0);        // Ld', unrounded
-std::optional<double> CentreDistance(float Ld, float Ld0, float a0);             // whole-number part
+std::optional<double> CentreDistance(float Ld, float Ld0, float a0);             // nearest whole number
 std::optional<float> WrapAngle(float dd1, float dd2, float a);                   // "0.##", read back
 std::optional<float> BeltCount(float Pc, float P1, float deltaP1, float Kalpha, float KL);
 std::optional<float> InitialTension(float q, float v, float Kalpha, float Pc, float z);  // "0.##", read back

@@ -54,7 +54,9 @@ public:
             value = R(*lookup.value) + lookup.unit;
         line(Kind::Table, QStringLiteral("查") + lookup.table + QStringLiteral("（") + lookup.point + QStringLiteral("）：")
                               + (lookup.value ? QStringLiteral("本程序表中数据为") + value
-                                              : QStringLiteral("本程序表中无此处数值，未核对")));
+                                 : lookup.missing.isEmpty()
+                                     ? QStringLiteral("本程序表中无此处数值，未核对")
+                                     : QStringLiteral("本程序表中无此值：") + lookup.missing + QStringLiteral("，未核对")));
         if (!lookup.value || !DiffersFromTable(lookup, taken))
             return;
         if (lookup.value && lookup.upper && *lookup.upper != *lookup.value)
@@ -99,6 +101,42 @@ QString PulleyName(const DesignRecord &r, int pulley)
     return pulley == 1 ? QStringLiteral("小带轮") : QStringLiteral("大带轮");
 }
 
+// A factor outside what its table can hold, as the check that says so; none when it is within.
+std::optional<QString> P1Fault(const DesignRecord &r)
+{
+    if (r.P1 > 0)
+        return std::nullopt;
+    return QStringLiteral("P_{1} = ") + R(r.P1) + QStringLiteral(" kW ≤ 0，不合格：单根V带的基本额定功率须大于0");
+}
+
+std::optional<QString> DeltaP1Fault(const DesignRecord &r)
+{
+    if (r.deltaP1 >= 0)
+        return std::nullopt;
+    return QStringLiteral("ΔP_{1} = ") + R(r.deltaP1) + QStringLiteral(" kW < 0，不合格：额定功率的增量不小于0");
+}
+
+std::optional<QString> KalphaFault(const DesignRecord &r)
+{
+    if (r.Kalpha > 0 && r.Kalpha <= DesignLimits::kKalphaMax)
+        return std::nullopt;
+    if (r.Kalpha > DesignLimits::kKalphaMax)
+        return QStringLiteral("K_{α} = ") + R(r.Kalpha) + QStringLiteral(" > ") + R(DesignLimits::kKalphaMax)
+               + QStringLiteral("，不合格：包角修正系数K_{α}不大于") + R(DesignLimits::kKalphaMax);
+    return QStringLiteral("K_{α} = ") + R(r.Kalpha) + QStringLiteral(" ≤ 0，不合格：包角修正系数K_{α}须大于0");
+}
+
+std::optional<QString> KlFault(const DesignRecord &r)
+{
+    const auto [low, high] = KlTableRange();
+    if (r.KL >= low && r.KL <= high)
+        return std::nullopt;
+    return QStringLiteral("K_{L} = ") + R(r.KL) + QStringLiteral("，不在带长修正系数K_{L}表的取值范围") + R(low)
+           + QStringLiteral("～") + R(high) + QStringLiteral("之内，不合格");
+}
+
+bool FactorFault(const DesignRecord &r) { return P1Fault(r) || DeltaP1Fault(r) || KalphaFault(r) || KlFault(r); }
+
 void ComposeConditions(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("一、设计条件"));
@@ -134,21 +172,28 @@ void ComposePower(Composer &c, const DesignRecord &r)
 void ComposeType(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("三、V带型号"));
-    c.text(QStringLiteral("根据 P_{c} = ") + R(r.Pc) + QStringLiteral(" kW 和 n_{1} = ") + R(r.n1)
-               + QStringLiteral(" r/min，由普通V带选型图选定") + r.beltTypeName,
-           r.beltTypeName);
-    c.text(r.beltTypeName + QStringLiteral("小带轮的最小基准直径 d_{dmin} = ") + IntegerText(r.ddMin)
-           + QStringLiteral(" mm，V带每米长度的质量 q = ") + R(r.q) + QStringLiteral(" kg/m"));
     // The chart is read at the small pulley's speed.
     const bool speedUp = IsSpeedUp(r);
     const float n = SmallPulleySpeed(r);
-    const QString point = QStringLiteral("按本程序的选型图（近似图），P_{c} = ") + R(r.Pc) + QStringLiteral(" kW、")
-                          + (speedUp ? QStringLiteral("小带轮转速n_{2} = ") : QStringLiteral("n_{1} = ")) + R(n)
-                          + QStringLiteral(" r/min");
     const std::optional<QString> region = ChartTypeAt(r.Pc, n);
     bool charted = false;
     for (const refdata::ChartMark &mark : refdata::Data().regions)
         charted = charted || mark.text == TypeLetter(r);
+    const bool differs = charted && region && *region + QStringLiteral("型") != r.beltTypeName;
+    // A type other than the chart's is the designer's choice, not the chart's.
+    if (differs)
+        c.text(QStringLiteral("设计者选用") + r.beltTypeName + QStringLiteral("（P_{c} = ") + R(r.Pc)
+                   + QStringLiteral(" kW，n_{1} = ") + R(r.n1) + QStringLiteral(" r/min）"),
+               r.beltTypeName);
+    else
+        c.text(QStringLiteral("根据 P_{c} = ") + R(r.Pc) + QStringLiteral(" kW 和 n_{1} = ") + R(r.n1)
+                   + QStringLiteral(" r/min，由普通V带选型图选定") + r.beltTypeName,
+               r.beltTypeName);
+    c.text(r.beltTypeName + QStringLiteral("小带轮的最小基准直径 d_{dmin} = ") + IntegerText(r.ddMin)
+           + QStringLiteral(" mm，V带每米长度的质量 q = ") + R(r.q) + QStringLiteral(" kg/m"));
+    const QString point = QStringLiteral("按本程序的选型图（近似图），P_{c} = ") + R(r.Pc) + QStringLiteral(" kW、")
+                          + (speedUp ? QStringLiteral("小带轮转速n_{2} = ") : QStringLiteral("n_{1} = ")) + R(n)
+                          + QStringLiteral(" r/min");
     if (!charted)
         c.check(QStringLiteral("本程序的选型图中没有") + r.beltTypeName + QStringLiteral("区域，未核对"));
     else if (!region)
@@ -168,14 +213,16 @@ void DiameterSeriesCheck(Composer &c, const QString &name, float dd)
         c.check(name + QStringLiteral(" = ") + Mm(dd) + QStringLiteral("，为带轮基准直径系列中的数值，合格"));
         return;
     }
+    // The program lists only part of the standard's series, so a value beside it is the
+    // designer's to check, not a fault.
     QString neighbours;
     if (place.below && place.above)
-        neighbours = QStringLiteral("相邻的系列值为") + Mm(*place.below) + QStringLiteral("和") + Mm(*place.above);
+        neighbours = QStringLiteral("相邻值为") + Mm(*place.below) + QStringLiteral("和") + Mm(*place.above);
     else if (place.below || place.above)
-        neighbours = QStringLiteral("系列中最接近的为") + Mm(place.below ? *place.below : *place.above);
-    c.check(name + QStringLiteral(" = ") + Mm(dd) + QStringLiteral("，不是带轮基准直径系列中的数值")
+        neighbours = QStringLiteral("相邻值为") + Mm(place.below ? *place.below : *place.above);
+    c.check(name + QStringLiteral(" = ") + Mm(dd) + QStringLiteral("，不在本程序所列的带轮基准直径系列中")
             + (neighbours.isEmpty() ? QString() : QStringLiteral("（") + neighbours + QStringLiteral("）"))
-            + QStringLiteral("，不合格"));
+            + QStringLiteral("，请核对所用标准"));
 }
 
 void ComposeDiameters(Composer &c, const DesignRecord &r)
@@ -241,6 +288,11 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
 void WrapAngleCheck(Composer &c, const DesignRecord &r, const QString &name, float angle)
 {
     const QString alpha = name + QStringLiteral(" = ") + R(angle) + QStringLiteral("°");
+    // Over a centre distance not above zero the formula gives no wrap angle at all.
+    if (!DesignLimits::CentreDistancePositive(r.a)) {
+        c.check(alpha + QStringLiteral("由不大于0的中心距算得，不合格"));
+        return;
+    }
     const QString advised = R(DesignLimits::kWrapAngleAdvised) + QStringLiteral("°");
     const QString least = R(DesignLimits::kWrapAngleMin) + QStringLiteral("°");
     switch (DesignLimits::WrapAngleVerdict(angle)) {
@@ -301,9 +353,17 @@ void ComposeLength(Composer &c, const DesignRecord &r)
         bracket = QStringLiteral("L_{d}' = ") + Mm(r.Ld0) + QStringLiteral(" > ") + Mm(*around.below)
                   + QStringLiteral("，为系列中最大的");
     const QString series = type + QStringLiteral("型带的基准长度系列：") + bracket;
+    // Other editions of the standard have other lengths (GB/T 11544 has 1430 mm): a length
+    // beside the program's series is the designer's to check, not a fault.
+    const std::optional<std::pair<float, float>> span = LengthSpan(r);
     if (!length.member)
-        c.check(series + QStringLiteral("；L_{d} = ") + Mm(r.Ld) + QStringLiteral("不是") + type
-                + QStringLiteral("型带的基准长度系列中的数值，不合格"));
+        c.check(series + QStringLiteral("；L_{d} = ") + Mm(r.Ld) + QStringLiteral("不在本程序的基准长度系列（")
+                + LengthSeriesEdition() + QStringLiteral("）中")
+                + (InWholeLengthSeries(r.Ld) && span
+                       ? QStringLiteral("（该系列中") + type + QStringLiteral("型带的基准长度为") + R(span->first)
+                             + QStringLiteral("～") + Mm(span->second) + QStringLiteral("）")
+                       : QString())
+                + QStringLiteral("，请核对所用标准"));
     else if (neighbour)
         c.check(series + QStringLiteral("；所取L_{d}为与L_{d}'相邻的系列值，合格"));
     else {
@@ -312,6 +372,9 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     }
     c.formula(QStringLiteral("a ≈ a_{0} + (L_{d} − L_{d}')/2 = ") + Op(b.a0) + QStringLiteral(" + (") + Op(r.Ld)
               + QStringLiteral(" − ") + Op(r.Ld0) + QStringLiteral(")/2 ≈ ") + Mm(r.a));
+    if (!DesignLimits::CentreDistancePositive(r.a))
+        c.check(QStringLiteral("a = ") + Mm(r.a) + QStringLiteral(" ≤ 0，不合格：所取L_{d}过小，L_{d}应在L_{d}' = ")
+                + Mm(r.Ld0) + QStringLiteral("附近选取"));
     if (b.dd1 != r.dd1 || b.dd2 != r.dd2)
         c.notice(QStringLiteral("L_{d}'和a是按带轮基准直径d_{d1} = ") + Mm(b.dd1) + QStringLiteral("、d_{d2} = ") + Mm(b.dd2)
                  + QStringLiteral("计算的，与本设计的d_{d1} = ") + Mm(r.dd1) + QStringLiteral("、d_{d2} = ") + Mm(r.dd2)
@@ -348,14 +411,22 @@ void ComposeCount(Composer &c, const DesignRecord &r)
     const std::optional<float> ratio = TransmissionRatio(r.n1, r.n2);
     c.formula(QStringLiteral("i = n_{1}/n_{2} = ") + Op(r.n1) + QStringLiteral("/") + Op(r.n2) + QStringLiteral(" = ")
               + (ratio ? Rounded(*ratio) : QStringLiteral("—")));
+    const auto fault = [&](const std::optional<QString> &reason) {
+        if (reason)
+            c.check(*reason);
+    };
     c.text(QStringLiteral("单根V带的基本额定功率 P_{1} = ") + R(r.P1) + QStringLiteral(" kW"));
     c.table(LookUpP1(r), r.P1);
+    fault(P1Fault(r));
     c.text(QStringLiteral("i≠1时额定功率的增量 ΔP_{1} = ") + R(r.deltaP1) + QStringLiteral(" kW"));
     c.table(LookUpDeltaP1(r), r.deltaP1);
+    fault(DeltaP1Fault(r));
     c.text(QStringLiteral("包角修正系数 K_{α} = ") + R(r.Kalpha));
     c.table(LookUpKalpha(r), r.Kalpha);
+    fault(KalphaFault(r));
     c.text(QStringLiteral("带长修正系数 K_{L} = ") + R(r.KL));
     c.table(LookUpKL(r), r.KL);
+    fault(KlFault(r));
     const double sum = double(r.P1) + double(r.deltaP1);
     const bool computable = sum != 0 && r.Kalpha != 0 && r.KL != 0;
     const QString quotient = computable ? Rounded(double(r.Pc) / sum / double(r.Kalpha) / double(r.KL))
@@ -364,7 +435,9 @@ void ComposeCount(Composer &c, const DesignRecord &r)
               + QStringLiteral(" + ") + Op(r.deltaP1) + QStringLiteral(") × ") + Op(r.Kalpha) + QStringLiteral(" × ")
               + Op(r.KL) + QStringLiteral(") = ") + quotient + QStringLiteral("，取 z = ") + R(r.z) + QStringLiteral(" 根"));
     const QString z = QStringLiteral("z = ") + R(r.z) + QStringLiteral(" 根");
-    if (DesignLimits::BeltCountWithinAdvice(r.z))
+    if (FactorFault(r))
+        c.check(z + QStringLiteral("，由不合格的系数算得，不合格"));
+    else if (DesignLimits::BeltCountWithinAdvice(r.z))
         c.check(z + QStringLiteral(" < ") + R(DesignLimits::kBeltCountAdvised) + QStringLiteral(" 根，合格"));
     else
         c.check(z + QStringLiteral("，V带根数通常应小于8～10根，经设计者确认接受"));
@@ -379,8 +452,19 @@ void ComposeTension(Composer &c, const DesignRecord &r)
               + QStringLiteral(" × (2.5/") + Op(r.Kalpha) + QStringLiteral(" − 1)/(") + Op(r.z) + QStringLiteral(" × ")
               + Op(r.v) + QStringLiteral(") + ") + Op(r.q) + QStringLiteral(" × ") + Op(r.v) + QStringLiteral("^{2} = ")
               + R(r.F0) + QStringLiteral(" N"));
-    c.formula(QStringLiteral("F_{Q} = 2 z F_{0} sin(α_{1}/2) = 2 × ") + Op(r.z) + QStringLiteral(" × ") + Op(r.F0)
-              + QStringLiteral(" × sin(") + Op(r.alpha1) + QStringLiteral("°/2) = ") + R(r.FQ) + QStringLiteral(" N"));
+    // The load on the shafts follows the small pulley's wrap angle, pulley 2's in a speed-up drive;
+    // sin(α/2) is the same for the large pulley's 360° − α.
+    const std::optional<float> small = SmallWrapAngle(r);
+    const bool second = IsSpeedUp(r) && small;
+    const QString angleName = second ? QStringLiteral("α_{2}") : QStringLiteral("α_{1}");
+    c.formula(QStringLiteral("F_{Q} = 2 z F_{0} sin(") + angleName + QStringLiteral("/2) = 2 × ") + Op(r.z)
+              + QStringLiteral(" × ") + Op(r.F0) + QStringLiteral(" × sin(") + Op(second ? *small : r.alpha1)
+              + QStringLiteral("°/2) = ") + R(r.FQ) + QStringLiteral(" N"));
+    const std::optional<QString> factor = KalphaFault(r);
+    if (r.F0 > 0 && factor) {
+        c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N，由不合格的K_{α}算得，不合格"));
+        return;
+    }
     if (r.F0 > 0) {
         c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N > 0，合格"));
         return;
@@ -394,7 +478,23 @@ void ComposeTension(Composer &c, const DesignRecord &r)
     c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N ≤ 0，不合格：") + reason);
 }
 
-void ComposeStructure(Composer &c, const DesignRecord &r)
+// The textbook's condition of a solid pulley, dd ≤ (2.5～3)ds, once the shaft is known.
+void SolidPulleyCheck(Composer &c, const QString &ddName, float dd, float ds)
+{
+    const QString low = Rounded(2.5 * double(ds)), high = Rounded(3.0 * double(ds));
+    const QString head = QStringLiteral("实心式结构宜 ") + ddName + QStringLiteral(" ≤ (2.5～3)d_{s}：d_{s} = ") + Mm(ds)
+                         + QStringLiteral("，");
+    const QString d = ddName + QStringLiteral(" = ") + Mm(dd);
+    if (double(dd) <= 2.5 * double(ds))
+        c.check(head + d + QStringLiteral(" ≤ 2.5d_{s} = ") + low + QStringLiteral(" mm，满足"));
+    else if (double(dd) <= 3.0 * double(ds))
+        c.check(head + QStringLiteral("2.5d_{s} = ") + low + QStringLiteral(" mm < ") + d + QStringLiteral(" ≤ 3d_{s} = ")
+                + high + QStringLiteral(" mm，满足"));
+    else
+        c.check(head + d + QStringLiteral(" > 3d_{s} = ") + high + QStringLiteral(" mm，不满足，宜采用腹板式结构"));
+}
+
+void ComposeStructure(Composer &c, const DesignRecord &r, const ReportInputs &inputs)
 {
     c.section(QStringLiteral("八、带轮结构"));
     // Worded like the parameter list's captions, but naming each pulley as it is in this drive.
@@ -406,6 +506,9 @@ void ComposeStructure(Composer &c, const DesignRecord &r)
             text += QStringLiteral("，") + PulleyName(r, i) + QStringLiteral("轮辐的数目Za") + n + QStringLiteral("=")
                     + IntegerText(spokes);
         c.text(text, StructureText(structure));
+        const std::optional<float> &ds = i == 1 ? inputs.ds1 : inputs.ds2;
+        if (structure == PulleyStructure::Solid && ds)
+            SolidPulleyCheck(c, QStringLiteral("d_{d") + n + QStringLiteral("}"), d, *ds);
     };
     pulley(1, r.dd1, r.smallPulleyStructure, r.Za1);
     pulley(2, r.dd2, r.largePulleyStructure, r.Za2);
@@ -492,7 +595,10 @@ void ComposeResults(Composer &c, const DesignRecord &r)
     const auto row = [&](const QString &name, const QString &value) {
         c.line(Kind::Result, name + QStringLiteral("：") + value);
     };
-    row(QStringLiteral("V带"), BeltDesignation(r) + QStringLiteral("，") + R(r.z) + QStringLiteral("根"));
+    // A count, a tension and a width computed with a factor the tables cannot hold are no result.
+    const QString countFlag = FactorFault(r) ? QStringLiteral("（不合格）") : QString();
+    const bool tensionFault = !(r.F0 > 0) || KalphaFault(r);
+    row(QStringLiteral("V带"), BeltDesignation(r) + QStringLiteral("，") + R(r.z) + QStringLiteral("根") + countFlag);
     row(PulleyName(r, 1) + QStringLiteral("基准直径 d_{d1}"), Mm(r.dd1));
     row(PulleyName(r, 2) + QStringLiteral("基准直径 d_{d2}"), Mm(r.dd2));
     const refdata::Groove *groove = refdata::FindGroove(TypeLetter(r));
@@ -509,16 +615,16 @@ void ComposeResults(Composer &c, const DesignRecord &r)
         row(QStringLiteral("小带轮包角 α_{2}"), Maybe(SmallWrapAngle(r)) + QStringLiteral("°"));
     else
         row(QStringLiteral("小带轮包角 α_{1}"), R(r.alpha1) + QStringLiteral("°"));
-    row(QStringLiteral("V带根数 z"), R(r.z) + QStringLiteral("根"));
+    row(QStringLiteral("V带根数 z"), R(r.z) + QStringLiteral("根") + countFlag);
     row(QStringLiteral("张紧力 F_{0}"),
-        R(r.F0) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
+        R(r.F0) + QStringLiteral(" N") + (tensionFault ? QStringLiteral("（不合格）") : QString()));
     row(QStringLiteral("轴上载荷 F_{Q}"),
-        R(r.FQ) + QStringLiteral(" N") + (r.F0 > 0 ? QString() : QStringLiteral("（不合格）")));
+        R(r.FQ) + QStringLiteral(" N") + (tensionFault ? QStringLiteral("（不合格）") : QString()));
     row(PulleyName(r, 1) + QStringLiteral("结构"), StructureResult(r.smallPulleyStructure, r.Za1));
     row(PulleyName(r, 2) + QStringLiteral("结构"), StructureResult(r.largePulleyStructure, r.Za2));
     if (groove)
         row(QStringLiteral("带轮宽度 B"),
-            Maybe(RimWidth(r.z, float(groove->e), float(groove->fNominal))) + QStringLiteral(" mm"));
+            Maybe(RimWidth(r.z, float(groove->e), float(groove->fNominal))) + QStringLiteral(" mm") + countFlag);
     row(QStringLiteral("带轮材料"), MaterialText(r.v));
 }
 
@@ -533,6 +639,12 @@ QString CheckVerdict(const QString &check)
         return QStringLiteral("经确认接受");
     if (check.contains(QStringLiteral("未核对")))
         return QStringLiteral("未核对");
+    if (check.contains(QStringLiteral("请核对所用标准")))
+        return QStringLiteral("请核对");
+    if (check.contains(QStringLiteral("不满足")))
+        return QStringLiteral("不满足");
+    if (check.endsWith(QStringLiteral("满足")))
+        return QStringLiteral("满足");
     if (check.contains(QStringLiteral("超出推荐范围")))
         return QStringLiteral("超出推荐范围");
     return check.contains(QStringLiteral("合格")) ? QStringLiteral("合格") : QString();
@@ -617,7 +729,7 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
     ComposeLength(c, r);
     ComposeCount(c, r);
     ComposeTension(c, r);
-    ComposeStructure(c, r);
+    ComposeStructure(c, r, inputs);
     ComposePulleys(c, r, inputs);
     ComposeResults(c, r);
     for (ReportSection &section : report.sections)

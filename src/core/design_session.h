@@ -33,6 +33,10 @@ constexpr AngleVerdict WrapAngleVerdict(float alpha1)
                                         : AngleVerdict::Accepted;
 }
 constexpr bool GreyIronSuitable(float v) { return v <= kGreyIronSpeedMax; }
+// A belt wraps each pulley only across a positive centre distance.
+constexpr bool CentreDistancePositive(float a) { return a > 0; }
+// The wrap-angle factor is 1 at 180° and falls below it for every smaller angle.
+constexpr float kKalphaMax = 1;
 // Fewer belts than this are taken without remark; more are the designer's choice, asked for.
 constexpr float kBeltCountAdvised = 8;
 constexpr bool BeltCountWithinAdvice(float z) { return z < kBeltCountAdvised; }

@@ -69,8 +69,12 @@ QString BeltDesignation(const DesignRecord &r) { return TypeLetter(r) + QLatin1C
 
 TableLookup LookUpKa(const DesignRecord &r)
 {
-    TableLookup t{
-        QStringLiteral("工况系数K_{A}表"), QStringLiteral("“") + r.loadType + QStringLiteral("”一行"), {}, {}, QString()};
+    TableLookup t{QStringLiteral("工况系数K_{A}表"),
+                  QStringLiteral("“") + r.loadType + QStringLiteral("”一行"),
+                  {},
+                  {},
+                  QString(),
+                  {}};
     for (const refdata::KaTable::Row &row : refdata::Ka().rows) {
         if (row.load != r.loadType)
             continue;
@@ -96,7 +100,8 @@ TableLookup LookUpP1(const DesignRecord &r)
                       + QStringLiteral(" mm，") + Speed(r),
                   {},
                   {},
-                  QStringLiteral(" kW")};
+                  QStringLiteral(" kW"),
+                  {}};
     const refdata::SpeedTable &table = HalfFor(refdata::Data().p1, type);
     Points points;
     for (const refdata::SpeedTable::Row &row : table.rows)
@@ -125,7 +130,8 @@ TableLookup LookUpDeltaP1(const DesignRecord &r)
                       + QStringLiteral("，") + Speed(r),
                   {},
                   {},
-                  QStringLiteral(" kW")};
+                  QStringLiteral(" kW"),
+                  {}};
     if (key.isEmpty())
         return t;
     const refdata::SpeedTable &table = HalfFor(refdata::Data().deltaP1, type);
@@ -143,7 +149,8 @@ TableLookup LookUpKalpha(const DesignRecord &r)
                       + QStringLiteral("°"),
                   {},
                   {},
-                  QString()};
+                  QString(),
+                  {}};
     if (!SmallWrapAngle(r))
         return t;
     Points points;
@@ -160,18 +167,40 @@ TableLookup LookUpKL(const DesignRecord &r)
                   type + QStringLiteral("型，L_{d} = ") + RealText(r.Ld) + QStringLiteral(" mm"),
                   {},
                   {},
-                  QString()};
-    Points points;
+                  QString(),
+                  {}};
+    // The factor belongs to the lengths of the series; between two of them it is not defined.
+    bool row = false;
     for (const refdata::KlBlock &block : refdata::Data().kl) {
         const qsizetype column = block.types.indexOf(type);
-        if (column < 0)
-            continue;
-        for (const refdata::KlBlock::Row &row : block.rows)
-            points.append({row.length.toDouble(), CellValue(row.cells.value(column))});
+        for (const refdata::KlBlock::Row &cells : block.rows) {
+            if (cells.length.toDouble() != double(r.Ld))
+                continue;
+            row = true;
+            if (column >= 0)
+                t.value = CellValue(cells.cells.value(column));
+        }
     }
-    t.value = Along(points, r.Ld);
+    if (!row)
+        t.missing = QStringLiteral("本程序的带长修正系数表（") + LengthSeriesEdition() + QStringLiteral("）中没有L_{d} = ")
+                    + RealText(r.Ld) + QStringLiteral(" mm一行");
     return t;
 }
+
+std::pair<float, float> KlTableRange()
+{
+    std::optional<float> low, high;
+    for (const refdata::KlBlock &block : refdata::Data().kl)
+        for (const refdata::KlBlock::Row &row : block.rows)
+            for (const QString &cell : row.cells)
+                if (const std::optional<float> v = CellValue(cell)) {
+                    low = low ? std::min(*low, *v) : *v;
+                    high = high ? std::max(*high, *v) : *v;
+                }
+    return {low.value_or(0), high.value_or(0)};
+}
+
+QString LengthSeriesEdition() { return QStringLiteral("GB/T 13575.1-92"); }
 
 bool DiffersFromTable(const TableLookup &lookup, float taken)
 {
@@ -240,6 +269,22 @@ SeriesPlace PlaceInLengthSeries(const DesignRecord &r, float length)
         if (const double ld = datum.length.toDouble(); ld >= from && ld <= to)
             series.append(ld);
     return PlaceIn(series, length);
+}
+
+bool InWholeLengthSeries(float length)
+{
+    for (const refdata::DatumLength &datum : refdata::Data().datumLengths)
+        if (datum.length.toDouble() == double(length))
+            return true;
+    return false;
+}
+
+std::optional<std::pair<float, float>> LengthSpan(const DesignRecord &r)
+{
+    for (const refdata::LengthBar &bar : refdata::Data().lengthBars)
+        if (bar.type == TypeLetter(r))
+            return std::pair<float, float>(bar.from.toFloat(), bar.to.toFloat());
+    return std::nullopt;
 }
 
 std::optional<QString> ChartTypeAt(float Pc, float n)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <optional>
+#include <utility>
 
 struct DesignRecord;
 
@@ -14,13 +15,19 @@ struct TableLookup
     std::optional<float> value;  // the table's value, or its lower end for a range (KA)
     std::optional<float> upper;  // the upper end where the table gives a range (KA)
     QString unit;                // of the value, with its leading space ("" for a factor)
+    QString missing;             // why there is no value, where the table can say more than that
 };
 
 TableLookup LookUpKa(const DesignRecord &r);
 TableLookup LookUpP1(const DesignRecord &r);
 TableLookup LookUpDeltaP1(const DesignRecord &r);
 TableLookup LookUpKalpha(const DesignRecord &r);  // at the small pulley's wrap angle
+// At the row of the design's Ld only: a length the table has no row for has no value.
 TableLookup LookUpKL(const DesignRecord &r);
+// The smallest and the largest factor the KL table holds.
+std::pair<float, float> KlTableRange();
+// The edition of the program's datum lengths and of their KL table.
+QString LengthSeriesEdition();
 
 // Whether the designer's value differs from the table's by more than 5 % (or lies more than
 // 5 % outside the table's range), or the table has no value at the point.
@@ -37,6 +44,10 @@ struct SeriesPlace
 SeriesPlace PlaceInDiameterSeries(float dd);
 // In the datum lengths that exist for the record's belt type.
 SeriesPlace PlaceInLengthSeries(const DesignRecord &r, float length);
+// Whether a length is one of the series of any belt type.
+bool InWholeLengthSeries(float length);
+// The shortest and the longest datum length of the record's belt type; none for an unknown type.
+std::optional<std::pair<float, float>> LengthSpan(const DesignRecord &r);
 
 // The belt as its designation prints it: type and datum length, "A-1600".
 QString BeltDesignation(const DesignRecord &r);

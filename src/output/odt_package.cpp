@@ -37,6 +37,7 @@ void TextProperties(QXmlStreamWriter &xml, const QString &latinFamily, const QSt
     if (!size.isEmpty()) {
         xml.writeAttribute(kFo, QStringLiteral("font-size"), size);
         xml.writeAttribute(kStyle, QStringLiteral("font-size-asian"), size);
+        xml.writeAttribute(kStyle, QStringLiteral("font-size-complex"), size);
     }
     xml.writeEndElement();
 }
@@ -63,7 +64,8 @@ QByteArray StylesXml(const QString &title, const QString &latinFamily, const QSt
     xml.writeStartElement(kOffice, QStringLiteral("styles"));
     xml.writeStartElement(kStyle, QStringLiteral("default-style"));
     xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
-    TextProperties(xml, latinFamily, songFamily);
+    // Text typed into the document later takes the report's body size.
+    TextProperties(xml, latinFamily, songFamily, QStringLiteral("10.5pt"));
     xml.writeEndElement();
     BandStyle(xml, QStringLiteral("Header"), latinFamily, songFamily);
     BandStyle(xml, QStringLiteral("Footer"), latinFamily, songFamily);

@@ -11,10 +11,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <memory>
 
 #include "core/design_report.h"
+#include "output/odt_content.h"
 #include "output/odt_package.h"
 #include "output/output_file.h"
 #include "output/print_job.h"
@@ -95,16 +95,13 @@ QByteArray ReportPdf(const QTextDocument &document, QString *error)
 
 QByteArray ReportOdt(const QTextDocument &document, QString *error)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&buffer, "odf");
-    if (!writer.write(&document)) {
-        if (error)
-            *error = QStringLiteral("ODT文档未能生成");
+    // Qt's own ODF writer makes a table cell of every paragraph, so a row holding a look-up or a
+    // notice got more cells than the table has columns; the text is A4 less the PDF's margins.
+    const QByteArray package = DocumentOdtPackage(document, 210 - 20 - 20, error);
+    if (package.isEmpty())
         return {};
-    }
-    return StyledOdtPackage(buffer.data(), document.metaInformation(QTextDocument::DocumentTitle), LatinFamily(),
-                            SongFamily(), error);
+    return StyledOdtPackage(package, document.metaInformation(QTextDocument::DocumentTitle), LatinFamily(), SongFamily(),
+                            error);
 }
 
 bool ReportOutput::exportFile(QWidget *parent, const QTextDocument &document, bool pdf)

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -11,10 +12,13 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 #include "core/number_text.h"
+#include "output/report_copy.h"
 #include "output/report_document.h"
 #include "output/report_output.h"
 #include "shell/fonts.h"
@@ -47,6 +51,24 @@ std::optional<float> Diameter(const QLineEdit *box)
     return value > 0 ? std::optional<float>(value) : std::nullopt;
 }
 
+// The report's browser: a copy of its selection carries, besides the rich text, a plain text
+// that keeps the exponents and puts each row's result beside its description.
+class ReportBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    // Qt's own mime data would write its plain text over ours when first read.
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        auto *data = new QMimeData;
+        data->setHtml(QTextDocumentFragment(textCursor()).toHtml());
+        data->setText(SelectionPlainText(textCursor()));
+        return data;
+    }
+};
+
 }  // namespace
 
 TitleBlock RememberedTitleBlock()
@@ -67,7 +89,7 @@ ReportWindow::ReportWindow(ReportOutput &output)
     setFont(RegularFont());
     resize(760, 640);
 
-    Text = new QTextBrowser(this);
+    Text = new ReportBrowser(this);
     Text->setObjectName(QStringLiteral("Text"));
     Text->setAccessibleName(ReportTitle());
     Text->setOpenLinks(false);
@@ -221,4 +243,9 @@ void ReportWindow::cmdPdf_clicked() { m_output.exportPdf(this, *m_document); }
 void ReportWindow::cmdOdt_clicked() { m_output.exportOdt(this, *m_document); }
 void ReportWindow::cmdPreview_clicked() { ReportOutput::preview(this, *m_document); }
 void ReportWindow::cmdPrint_clicked() { m_output.print(this, *m_document); }
-void ReportWindow::cmdCopy_clicked() { ReportOutput::copy(ReportHtml(m_report), ReportPlainText(m_report)); }
+void ReportWindow::cmdCopy_clicked()
+{
+    QTextCursor all(m_document.get());
+    all.select(QTextCursor::Document);
+    ReportOutput::copy(ReportHtml(m_report), SelectionPlainText(all));
+}

@@ -123,8 +123,19 @@ void Forma::TextLd_changed()
 
 void Forma::cmdα1_clicked()
 {
-    // The centre distance may be negative when Ld lies far below Ld'; its sign must survive.
+    // The centre distance is not above zero when Ld lies far below Ld'; the belt would not span
+    // the pulleys, and the formula's angle (above 180°) would mean nothing.
     const float a = ReadBack(Texta->text());
+    if (!DesignLimits::CentreDistancePositive(a)) {
+        ShowExclamation(this, QStringLiteral("所取基准长度Ld=") + RealText(rec().Ld) + QStringLiteral("mm使实际中心距a=")
+                                  + (Texta->text().isEmpty() ? RealText(a) : Texta->text())
+                                  + QStringLiteral("mm，不大于0，不合理！") + kCrLf
+                                  + QStringLiteral("基准长度Ld须在初选基准长度Ld＇=") + RealText(BoxValue(TextLd1))
+                                  + QStringLiteral("mm附近选取，请重新选取。"));
+        TextLd->setFocus(Qt::OtherFocusReason);
+        TextLd->selectAll();
+        return;
+    }
     const std::optional<float> alpha1 = WrapAngle(rec().dd1, rec().dd2, a);
     if (!alpha1) {
         ShowInvalidParameter(this);

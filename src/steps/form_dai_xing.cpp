@@ -153,31 +153,44 @@ void FormDaiXing::cmdDd2_clicked()
     }
     dd2Computed = *proposed;
 
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("dd2EntryDialog"));
-    dialog.setWindowTitle(AppTitle());
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(QStringLiteral("系统提示：大带轮直径dd2=") + RealText(dd2Computed)
-                        + QStringLiteral("mm,请从下表中选取接近的数值进行圆整。"));
-    dialog.setTextValue(RealText(dd2Computed));
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.move(TwipsPoint(1600, 2950));
     float entered = 0;
-    bool accepted = false;
-    if (const std::optional<QString> kept = ScriptedAnswers::active() ? ScriptedAnswers::active()->takeEntry()
-                                                                      : std::nullopt) {
-        dialog.setTextValue(*kept);
-        accepted = true;
-    } else {
-        accepted = dialog.exec() == QDialog::Accepted;
-        ReactivateOwner(this);
-    }
-    if (!accepted || !ParseEnteredNumber(dialog.textValue(), &entered)) {
-        cmdDd2->setFocus(Qt::OtherFocusReason);
-        return;
+    QString text;
+    // A diameter not above zero is refused as the other zero checks refuse, and asked for again.
+    for (;;) {
+        QInputDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("dd2EntryDialog"));
+        dialog.setWindowTitle(AppTitle());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setLabelText(QStringLiteral("系统提示：大带轮直径dd2=") + RealText(dd2Computed)
+                            + QStringLiteral("mm,请从下表中选取接近的数值进行圆整。"));
+        dialog.setTextValue(RealText(dd2Computed));
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.move(TwipsPoint(1600, 2950));
+        bool accepted = false;
+        const bool scripted = ScriptedAnswers::active() != nullptr;
+        if (const std::optional<QString> kept = scripted ? ScriptedAnswers::active()->takeEntry() : std::nullopt) {
+            dialog.setTextValue(*kept);
+            accepted = true;
+        } else {
+            accepted = dialog.exec() == QDialog::Accepted;
+            ReactivateOwner(this);
+        }
+        text = dialog.textValue();
+        if (!accepted || !ParseEnteredNumber(text, &entered)) {
+            cmdDd2->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (entered > 0)
+            break;
+        ShowInvalidParameter(this);
+        // A script has given its one answer; nobody is there to be asked again.
+        if (scripted) {
+            cmdDd2->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
     session().setDd2(entered);
-    dd2Entered = dialog.textValue();
+    dd2Entered = text;
     TextDd2->setText(RealText(rec().dd2) + QStringLiteral("mm"));
     SetBoxColour(TextDd2, BoxColour::Window);
     cmdV->setEnabled(true);

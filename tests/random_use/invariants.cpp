@@ -194,6 +194,11 @@ QString Invariants::refusedValueIn(const QString &list) const
     if (const QString a = value(QStringLiteral("·小带轮包角α1="));
         a != QLatin1String("(no line)") && (a.toFloat() < 90 || (a.toFloat() < 120 && !m_confirmedAngles.contains(a))))
         return QStringLiteral("a refused angle ") + a;
+    if (const QString a = value(QStringLiteral("·实际中心距a=")); a != QLatin1String("(no line)") && !(a.toDouble() > 0))
+        return QStringLiteral("a centre distance not above zero ") + a;
+    if (const QString d = value(QStringLiteral("·大带轮基准直径dd2="));
+        d != QLatin1String("(no line)") && !(d.toDouble() > 0))
+        return QStringLiteral("a large pulley not above zero ") + d;
     return {};
 }
 

@@ -60,7 +60,7 @@ private:
     void noteConfirmations();
 
     // KA within 1 to 1.8, ε at most 0.02, a speed outside 5 to 25 m/s or an angle below 120°
-    // only once confirmed, never an angle below 90°.
+    // only once confirmed, never an angle below 90°, a centre distance or a dd2 not above zero.
     QString refusedValueIn(const QString &list) const;
 
     QString checkRecord();

@@ -262,10 +262,11 @@ void Expected::attach2(FormDaiXing *w)
             redo2();
             return;
         }
+        // A diameter not above zero is refused and asked for again: the last answer decides.
         const SeenDialog *entry = m_answerer.find(from, QString(), QStringLiteral("QInputDialog"));
         float value = 0;
         if (entry && entry->answer.startsWith(QStringLiteral("accepted "))
-            && ParseEnteredNumber(entry->answer.mid(9), &value)) {
+            && ParseEnteredNumber(entry->answer.mid(9), &value) && value > 0) {
             m_s2.v = true;
             m_s2.next = false;
         }
@@ -306,7 +307,8 @@ void Expected::attach3(Forma *w)
         m_s3.next = false;
     });
     onClick(w->cmdα1, [this](int from) {
-        if (m_answerer.find(from, kInvalid))
+        // An Ld that leaves no positive centre distance is refused, and nothing changes.
+        if (m_answerer.find(from, kInvalid) || m_answerer.find(from, QStringLiteral("所取基准长度Ld=")))
             return;
         const SeenDialog *m = m_answerer.find(from, QStringLiteral("小带轮包角α1不宜小于120°"));
         if (m && (m->icon == QMessageBox::Critical || m->answer != "Yes")) {
