@@ -46,7 +46,7 @@ private:
             return nullptr;
         ShowAndActivate(report);
         return report->findChild<QPushButton *>(output == QLatin1String("pdf") ? QStringLiteral("cmdPdf")
-                                                                                : QStringLiteral("cmdOdt"));
+                                                                               : QStringLiteral("cmdOdt"));
     }
 
     // The folder the next save dialog opens in; it is answered with `path` (Cancel when empty).

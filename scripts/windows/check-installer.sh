@@ -65,6 +65,12 @@ done
 link=$(find "$drive_c/users" -path '*/Start Menu/Programs/普通V带传动设计计算.lnk' | head -1)
 [ -n "$link" ] || fail "no Start-menu entry"
 run reg query "$uninstall_key" /v DisplayName >/dev/null || fail "no uninstall key"
+# The list of installed programs shows the size (in KiB) and the help link: the installed guide.
+size_kib=$(run reg query "$uninstall_key" /v EstimatedSize 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_DWORD[[:space:]]*//p')
+installed_kib=$(du -sk "$inst" | cut -f1)
+[ -n "$size_kib" ] && [ $((size_kib)) -gt $((installed_kib / 2)) ] && [ $((size_kib)) -le $((installed_kib * 2)) ] \
+  || fail "EstimatedSize '$size_kib' KiB does not match the installed $installed_kib KiB"
+run reg query "$uninstall_key" /v HelpLink 2>/dev/null | grep -qi 'guide.html' || fail "no HelpLink to the installed guide"
 # Design files open with the installed program.
 type_key='HKCU\Software\Classes\.vbelt'
 command_key='HKCU\Software\Classes\vbelt.design\shell\open\command'
