@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "shell/messages.h"
+
 static void InitGuideResources() { Q_INIT_RESOURCE(guide); }
 
 namespace {
@@ -238,6 +240,28 @@ QString HeadingAnchor(const QString &heading)
 
 QTextBrowser *OpenUserGuide() { return Guide().data(); }
 
+QUrl AboutLink() { return QUrl(QStringLiteral("vbelt:about")); }
+
+QString AboutText()
+{
+    return QStringLiteral("普通V带传动设计计算（vbelt）\n版本：" VBELT_VERSION
+                          "\n\n"
+                          "许可证：MIT 许可证，见随程序提供的 LICENSE 文件。\n\n"
+                          "表格数据：表值和V带选型图按 GB/T 13575.1-92 中普通V带的表格及机械设计教材整理，"
+                          "部分数值尚未与标准的印刷本核对；表中的空格是本程序数据中没有的值。\n\n"
+                          "项目地址：" VBELT_PROJECT_URL);
+}
+
+void ShowAbout(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("关于") + AppTitle(), AboutText(), QMessageBox::Close, parent);
+    box.setObjectName(QStringLiteral("about"));
+    ShapeMessageBox(box);
+    // The address can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+}
+
 QString UserGuideHtml()
 {
     InitGuideResources();
@@ -273,7 +297,9 @@ QTextBrowser *ShowUserGuide(const QString &heading)
         // contents scroll here, and addresses outside go to the desktop's browser.
         guide->setOpenLinks(false);
         QObject::connect(guide, &QTextBrowser::anchorClicked, guide, [](const QUrl &link) {
-            if (link.scheme().isEmpty() || link.scheme() == QLatin1String("qrc"))
+            if (link == AboutLink())
+                ShowAbout(Guide());
+            else if (link.scheme().isEmpty() || link.scheme() == QLatin1String("qrc"))
                 Guide()->scrollToAnchor(link.fragment());
             else
                 QDesktopServices::openUrl(link);
