@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBlock>
@@ -41,6 +42,20 @@ void AnchorHeadings(QTextDocument *document)
         format.setAnchor(true);
         format.setAnchorNames({HeadingAnchor(block.text())});
         cursor.mergeCharFormat(format);
+    }
+}
+
+// Lines half as high again as the face's: easier to read in a long text, in the window and in
+// the HTML the packages carry.
+void SpaceLines(QTextDocument *document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() != 0)
+            continue;
+        QTextCursor cursor(block);
+        QTextBlockFormat format;
+        format.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+        cursor.mergeBlockFormat(format);
     }
 }
 
@@ -276,7 +291,10 @@ QString UserGuideHtml()
     document.setMarkdown(QString::fromUtf8(source.readAll()));
     document.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("普通V带传动设计计算使用说明"));
     AnchorHeadings(&document);
-    return document.toHtml();
+    SpaceLines(&document);
+    // Each picture is there taken at 200 % too, for sharp screens.
+    static const QRegularExpression picture(QStringLiteral("<img src=\"(images/[A-Za-z0-9_]+)\\.png\""));
+    return document.toHtml().replace(picture, QStringLiteral("<img src=\"\\1.png\" srcset=\"\\1@2x.png 2x\""));
 }
 
 QTextBrowser *ShowUserGuide(const QString &heading)
@@ -308,6 +326,7 @@ QTextBrowser *ShowUserGuide(const QString &heading)
         QObject::connect(escape, &QShortcut::activated, guide, &QWidget::close);
         guide->setSource(QUrl(QStringLiteral("qrc:/guide/guide.md")), QTextDocument::MarkdownResource);
         AnchorHeadings(guide->document());
+        SpaceLines(guide->document());
         // Wide enough for the window pictures, and within the screen.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         const QSize size(qMin(880, area.width() - 40), qMin(760, area.height() - 60));
