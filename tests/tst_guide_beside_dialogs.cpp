@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("message box") << "message";
         QTest::newRow("save dialog") << "save";
         QTest::newRow("report's PDF dialog") << "pdf";
+        QTest::newRow("print dialog") << "print";
         QTest::newRow("guide open before") << "open before";
     }
 
@@ -134,10 +135,11 @@ private slots:
             QVERIFY(report);
             ShowAndActivate(report);
             opener = report->findChild<QPushButton *>(QStringLiteral("cmdPdf"));
-        } else if (dialog == QLatin1String("save")) {
+        } else if (dialog == QLatin1String("save") || dialog == QLatin1String("print")) {
+            // Windows without a printer says so in a message box instead of the print dialog.
             auto *five = static_cast<FormF0 *>(DriveToStep(*wizard, 5));
             FillStep5(*wizard);
-            opener = five->cmdSave;
+            opener = dialog == QLatin1String("save") ? five->cmdSave : five->cmdPrint;
         } else if (dialog == QLatin1String("open before")) {
             // A guide already open when the dialog comes is blocked like any other window.
             QTextBrowser *guide = ShowUserGuide();
