@@ -25,7 +25,8 @@ fi
 # the prefix's own folders keep what the Windows programs save there inside the prefix.
 for shell in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos,Templates}; do
   if [ -L "$shell" ]; then
-    rm -f "$shell"
+    # Another test started at the same moment may have made the folder already.
+    rm -f "$shell" 2>/dev/null || true
     mkdir -p "$shell"
   fi
 done
