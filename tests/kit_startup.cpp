@@ -12,7 +12,7 @@ static void UseQtDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNative
 Q_COREAPP_STARTUP_FUNCTION(UseQtDialogs)
 
 // A test run by hand, outside ctest, must not write the user's own settings (Qt's file dialog keeps
-// its history in QtProject.conf), data, cache or start-up lock: each run gets folders of its own,
+// its history in QtProject.conf), data, cache, documents or start-up lock: each run gets folders of its own,
 // whatever the environment named, removed when it ends. The programs a test starts inherit them.
 // They are set before main, as the application object reads the runtime folder while it starts.
 // On Windows, whose folders no variable moves, Qt's test mode keeps the test's apart.
@@ -31,6 +31,12 @@ struct FoldersOfItsOwn
                 qFatal("cannot make %s", qPrintable(folder));
             qputenv(name, QFile::encodeName(folder));
         }
+        // The save dialogs start in the documents folder: one of the test's own, named as the desktop names it.
+        const QString documents = own.filePath(QStringLiteral("documents"));
+        QFile dirs(own.filePath(QStringLiteral("xdg_config_home/user-dirs.dirs")));
+        if (!QDir().mkpath(documents) || !dirs.open(QIODevice::WriteOnly)
+            || dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents) + "\"\n") < 0 || !dirs.flush())
+            qFatal("cannot make the documents folder %s", qPrintable(documents));
         // Qt takes a runtime folder only when no one else may enter it.
         const QString runtime = own.filePath(QStringLiteral("xdg_runtime_dir"));
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

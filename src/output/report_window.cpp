@@ -26,6 +26,7 @@
 #include "output/report_view.h"
 #include "shell/fonts.h"
 #include "shell/guide_window.h"
+#include "shell/window_frame.h"
 
 namespace {
 
@@ -176,6 +177,11 @@ ReportWindow::ReportWindow(ReportOutput &output)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     SetGuideSection(this, ReportGuideHeading());
     InstallHelpKey();
+    // The title block is typed first, the report read after: the focus starts in the first title
+    // box and Tab goes through the boxes before the text, whose focus is framed.
+    SetTabChain({txtDesigner, txtClass, txtNumber, txtTeacher, txtDate, txtDs1, txtDs2, Text});
+    ShowFocusAlways(Text);
+    txtDesigner->setFocus();
 }
 
 // The browser goes first: it shows the window's view of the report, which it does not own.
