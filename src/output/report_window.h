@@ -37,7 +37,7 @@ public:
     void showDesignTexts(const TitleBlock &title, const QString &ds1, const QString &ds2);
 
     QTextBrowser *Text;
-    QLineEdit *txtDesigner, *txtClass, *txtNumber, *txtTeacher, *txtDate, *txtDs1, *txtDs2;
+    QLineEdit *txtDesigner, *txtClass, *txtNumber, *txtTeacher, *txtDate, *txtPrimeMover, *txtHours, *txtDs1, *txtDs2;
     QPushButton *cmdPdf, *cmdOdt, *cmdPreview, *cmdPrint, *cmdCopy, *cmdClose;
 
 signals:
