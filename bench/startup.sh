@@ -61,6 +61,7 @@ else
   mkdir "$XDG_RUNTIME_DIR"
 fi
 chmod 700 "$XDG_RUNTIME_DIR"
+export VBELT_LOCK_DIR=$XDG_RUNTIME_DIR
 unset QT_QPA_PLATFORMTHEME
 export LC_ALL=C.UTF-8
 

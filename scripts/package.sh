@@ -20,7 +20,7 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$dir/configure.log" 2>&1 \
   || { cat "$dir/configure.log"; exit 1; }
-cmake --build "$dir" --parallel "$(nproc)" --target vbelt vbelt_packaging_files
+cmake --build "$dir" --parallel "$(nproc)" --target vbelt vbelt_packaging_files vbelt_mime_icons
 rm -f "$dir"/vbelt_*.deb
 (cd "$dir" && cpack -G DEB)
 debs=("$dir"/vbelt_*.deb)
@@ -102,7 +102,7 @@ appstreamcli validate --no-net /usr/share/metainfo/org.vbelt.VBelt.metainfo.xml
 
 # The installed program starts, with a runtime folder of its own for its start-up lock.
 mkdir -m 700 "$tmp/runtime"
-(unset QT_QPA_PLATFORMTHEME; XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=offscreen exec /usr/bin/vbelt) \
+(unset QT_QPA_PLATFORMTHEME; XDG_RUNTIME_DIR=$tmp/runtime VBELT_LOCK_DIR=$tmp/runtime QT_QPA_PLATFORM=offscreen exec /usr/bin/vbelt) \
   >"$tmp/vbelt.log" 2>&1 &
 pid=$!
 for _ in $(seq 600); do

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
-tests=(tst_faults tst_output_save tst_report_export tst_single_instance)
+tests=(tst_faults tst_output_save tst_report_export tst_single_instance tst_design_files_safety)
 pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
 source_of() { sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt"; }
 [ -f "$build/CMakeCache.txt" ] || { echo "no build in $build: run ./test.sh first" >&2; exit 1; }
@@ -35,7 +35,7 @@ if [ "$(id -u)" -eq 0 ]; then
   done
   as_user=(setpriv --reuid="$user" --regid="$group" --clear-groups --inh-caps=-all --bounding-set=-all
            env -i "${keep[@]}" USER="$user" LOGNAME="$user" HOME="$work/home" TMPDIR="$work/tmp"
-           XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8)
+           XDG_RUNTIME_DIR="$work/runtime" VBELT_LOCK_DIR="$work/runtime" LANG=C.UTF-8)
   "${as_user[@]}" sh -c '[ "$(id -u)" -ne 0 ]' || { echo "could not drop root's rights" >&2; exit 1; }
 fi
 

@@ -76,6 +76,18 @@ if [ -s "$mime" ]; then
 else
   fail "missing or empty: share/mime/packages/$id.xml"
 fi
+# A design file shows its own icon, the type's name with - for /: the scalable one and PNGs of each size.
+mime_icons=$prefix/share/icons/hicolor
+grep -q '<svg' "$mime_icons/scalable/mimetypes/application-x-vbelt-design.svg" 2>/dev/null \
+  || fail "missing: the scalable icon of application/x-vbelt-design"
+for size in 16 22 24 32 48 64 128 256; do
+  png=$mime_icons/${size}x$size/mimetypes/application-x-vbelt-design.png
+  # The PNG signature, then the width and height of its header chunk, big-endian.
+  [ "$(od -An -tx1 -N4 "$png" 2>/dev/null | tr -d ' ')" = 89504e47 ] \
+    && [ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //; s/ $//')" = \
+         "0 0 $((size >> 8)) $((size & 255)) 0 0 $((size >> 8)) $((size & 255))" ] \
+    || fail "missing or not a $size x $size PNG: ${png#"$prefix"/}"
+done
 if [ -f "$metainfo" ]; then
   grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id is not $id"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
@@ -130,7 +142,7 @@ fi
 # other copy on this machine; the lock appearing there shows it got past the start.
 run=$tmp/runtime
 mkdir -m 700 "$run"
-XDG_RUNTIME_DIR=$run QT_QPA_PLATFORM=offscreen "$prefix/bin/vbelt" >"$tmp/vbelt.log" 2>&1 &
+XDG_RUNTIME_DIR=$run VBELT_LOCK_DIR=$run QT_QPA_PLATFORM=offscreen "$prefix/bin/vbelt" >"$tmp/vbelt.log" 2>&1 &
 pid=$!
 for _ in $(seq 600); do
   [ -e "$run/vbelt.lock" ] && break
@@ -174,7 +186,7 @@ if [ -n "$wmclass" ] && command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/
   done
   display=:$(head -n1 "$tmp/display")
   rm -rf "$run" && mkdir -m 700 "$run"
-  DISPLAY=$display XDG_RUNTIME_DIR=$run QT_QPA_PLATFORM=xcb "$prefix/bin/vbelt" >"$tmp/vbelt-x.log" 2>&1 &
+  DISPLAY=$display XDG_RUNTIME_DIR=$run VBELT_LOCK_DIR=$run QT_QPA_PLATFORM=xcb "$prefix/bin/vbelt" >"$tmp/vbelt-x.log" 2>&1 &
   pid=$!
   found=
   for _ in $(seq 200); do

@@ -129,6 +129,9 @@ private slots:
         for (const char *name : {"first.vbelt", "kept.vbelt", "finished.vbelt", "killed.vbelt", "titled.vbelt",
                                  "plain.vbelt", "普通V带传动设计.vbelt"})
             QFile::remove(docs(QString::fromUtf8(name)));
+        // Each case starts as a designer who has used no folder yet.
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                      + QStringLiteral("/design-files.ini"));
         wizard = std::make_unique<Wizard>();
     }
     void cleanup() { wizard.reset(); }
@@ -672,7 +675,8 @@ void TestDesignFiles::replayStopsAtTheRefusedValue()
         QVERIFY(!wizard->loadedStep(k));
 }
 
-// Ctrl+O in step 1 answers the open dialog with a file; the design on show is replaced by it.
+// Ctrl+O in step 1 over a changed design asks first, then the open dialog is answered with a file;
+// the design on show is replaced by it.
 void TestDesignFiles::openShortcutInStep1ReplacesTheDesign()
 {
     QVERIFY(WriteDesignTo(docs(QStringLiteral("finished.vbelt")), FinishedDesignFile()));
@@ -682,7 +686,8 @@ void TestDesignFiles::openShortcutInStep1ReplacesTheDesign()
     EnterText(one->TextP, QStringLiteral("3"));
     ModalAnswerer answers;
     QString folder;
-    answers.then([&folder](QWidget *widget) {
+    // The typed P is given up only once the designer says so.
+    answers.button(QMessageBox::Yes).then([&folder](QWidget *widget) {
         const SaveDialogParts parts = SaveDialogPartsOf(widget);
         if (!parts)
             return;
@@ -693,6 +698,7 @@ void TestDesignFiles::openShortcutInStep1ReplacesTheDesign()
     QTest::keyClick(one, Qt::Key_O, Qt::ControlModifier);
     QCoreApplication::processEvents();
     QVERIFY(answers.done());
+    QCOMPARE(answers.seen().first().text, QStringLiteral("当前设计尚未保存，是否放弃？"));
     QCOMPARE(folder, docs());
     QCOMPARE(wizard->currentStep(), 5);
     FormF0 *five = wizard->step5();
@@ -785,6 +791,7 @@ void TestDesignFiles::recoveryAfterKill()
 #ifdef Q_OS_UNIX
     const QString data = path(QStringLiteral("data"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
+    env.insert(QStringLiteral("VBELT_LOCK_DIR"), run.path());
 #else
     // The data folder is the user's roaming AppData, a known folder that no environment variable
     // moves (Wine's neither): the program's own, seen by this test with its test mode off for the
@@ -817,6 +824,7 @@ void TestDesignFiles::recoveryAfterKill()
     // With the title block the program's report window remembers, if any.
     DesignFile kept = FinishedDesignFile();
     kept.title = RememberedTitleBlock();
+    kept.designFile = killed;
     QCOMPARE(ReadDesignFile(ReadBytes(recovery), nullptr), kept);
 
     wizard->start();
@@ -831,8 +839,8 @@ void TestDesignFiles::recoveryAfterKill()
         Wizard direct;
         QCOMPARE(openFresh(direct, killed), QString());
         QCOMPARE(Windows(*wizard), Windows(direct));
-        // The recovered design has no file of the designer's: saving asks for a name.
-        QVERIFY(wizard->designFiles().fileName().isEmpty());
+        // The recovered design goes on with the file it came from.
+        QCOMPARE(wizard->designFiles().fileName(), killed);
     } else {
         QVERIFY(!QFileInfo::exists(recovery));
         QCOMPARE(wizard->currentStep(), 1);

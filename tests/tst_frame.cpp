@@ -173,6 +173,7 @@ private slots:
         if (noFonts)
             env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("VBELT_LOCK_DIR"), runtime);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess program;
         program.setProcessEnvironment(env);

@@ -229,6 +229,7 @@ private slots:
         const auto unlock = qScopeGuard([&] { SetImmutable(runtime.path(), false); });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("VBELT_LOCK_DIR"), runtime.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess program;
         program.setProcessEnvironment(env);
@@ -341,6 +342,7 @@ private slots:
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("VBELT_LOCK_DIR"), runtime.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         const QString lock = QDir(runtime.path()).filePath(QStringLiteral("vbelt.lock"));
         const auto namedHolder = [&] {
@@ -398,6 +400,7 @@ private slots:
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("VBELT_LOCK_DIR"), runtime.path());
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
         const QString lock = QDir(runtime.path()).filePath(QStringLiteral("vbelt.lock"));
         auto start = [&](QProcess &p) {
@@ -455,6 +458,7 @@ private slots:
         env.insert(QStringLiteral("DISPLAY"), x.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("VBELT_LOCK_DIR"), runtime.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
@@ -475,7 +479,13 @@ private slots:
 
         QProcess one;
         QVERIFY(start(one, first));
-        const auto kept = [&] { return ReadDesignFile(ReadBytes(recovery), nullptr); };
+        const auto kept = [&] {
+            std::optional<DesignFile> read = ReadDesignFile(ReadBytes(recovery), nullptr);
+            // The recovery file names the file the design came from.
+            if (read && read->designFile == first)
+                read->designFile.clear();
+            return read;
+        };
         QTRY_VERIFY_WITH_TIMEOUT(kept() == running, 20000);
         const QDateTime written = QFileInfo(recovery).lastModified();
 

@@ -221,6 +221,7 @@ private slots:
         env.insert(QStringLiteral("DISPLAY"), m_x.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("VBELT_LOCK_DIR"), m_home.filePath(QStringLiteral("run")));
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
         QString drive;
         if (m_launcher.isEmpty()) {

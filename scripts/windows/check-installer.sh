@@ -49,6 +49,9 @@ type_key='HKCU\Software\Classes\.vbelt'
 command_key='HKCU\Software\Classes\vbelt.design\shell\open\command'
 run reg query "$type_key" /ve 2>/dev/null | grep -q 'vbelt.design' || fail ".vbelt is not associated with vbelt.design"
 run reg query "$command_key" /ve 2>/dev/null | grep -qi 'vbelt.exe" "%1"' || fail "vbelt.design does not open with vbelt.exe"
+# The design files show their own icon, the second icon resource of vbelt.exe.
+run reg query 'HKCU\Software\Classes\vbelt.design\DefaultIcon' /ve 2>/dev/null | grep -qi 'vbelt.exe,1' \
+  || fail "vbelt.design does not show the design files' icon (vbelt.exe,1)"
 
 echo "== starting the installed program"
 (cd "$inst" && run "$inst/vbelt.exe") &

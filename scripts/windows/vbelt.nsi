@@ -87,11 +87,11 @@ Section "vbelt"
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoRepair" 1
 
-  ; Design files (*.vbelt) open with the program.
+  ; Design files (*.vbelt) open with the program and show their own icon, the second of vbelt.exe.
   WriteRegStr SHCTX "Software\Classes\.vbelt" "" "${PROGID}"
   WriteRegStr SHCTX "Software\Classes\.vbelt" "Content Type" "application/x-vbelt-design"
   WriteRegStr SHCTX "Software\Classes\${PROGID}" "" "普通V带传动设计文件"
-  WriteRegStr SHCTX "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\vbelt.exe,0"
+  WriteRegStr SHCTX "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\vbelt.exe,1"
   WriteRegStr SHCTX "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\vbelt.exe" "%1"'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
@@ -117,4 +117,9 @@ Section "Uninstall"
   ${EndIf}
   DeleteRegKey SHCTX "Software\Classes\${PROGID}"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+  ; The program's own folders of the user who uninstalls, where they hold nothing any more: the
+  ; one-copy lock's and the data folder a recovery file had (one that waits stays, with it the folder).
+  SetShellVarContext current
+  RMDir "$LOCALAPPDATA\vbelt"
+  RMDir "$APPDATA\vbelt"
 SectionEnd

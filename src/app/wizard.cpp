@@ -91,6 +91,7 @@ template <class T> T *Wizard::load(int k)
             connect(window, &FormF0::designSaveRequested, this, [this, window] { m_files->save(window, false); });
         }
         m_files->attachShortcuts(window, k == 1);
+        m_files->acceptDroppedFiles(window);
         m_steps[k - 1] = window;
     }
     return static_cast<T *>(m_steps[k - 1].data());
@@ -213,6 +214,7 @@ void Wizard::start()
     placeStep(first, nullptr);
     first->show();
     first->activateWindow();
+    m_files->takeAsUnchanged();
 }
 
 void Wizard::bringToFront()

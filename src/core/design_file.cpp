@@ -138,6 +138,16 @@ public:
         return text;
     }
 
+    // A path as the system gives one: no control character, no longer than any system takes.
+    QString path(const QJsonObject &o, const char *key)
+    {
+        const QString text = string(o, key, 32767);
+        for (const QChar c : text)
+            if (c.category() == QChar::Other_Control)
+                fail(key);
+        return text;
+    }
+
     QString choice(const QJsonObject &o, const char *key, const QStringList &allowed)
     {
         const QString text = string(o, key, 16);
@@ -212,6 +222,8 @@ QByteArray WriteDesignFile(const DesignFile &d)
         root.insert(QStringLiteral("step4"), Step4(d));
     if (const QJsonObject report = Report(d); !report.isEmpty())
         root.insert(QStringLiteral("report"), report);
+    if (!d.designFile.isEmpty())
+        root.insert(QStringLiteral("designFile"), d.designFile);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -322,6 +334,7 @@ std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reaso
     d.title.hoursPerDay = r.line(report, "hours");
     d.ds1 = r.diameter(report, "ds1");
     d.ds2 = r.diameter(report, "ds2");
+    d.designFile = r.path(root, "designFile");
     if (r.failed())
         return std::nullopt;
     return d;

@@ -42,6 +42,8 @@ struct DesignFile
     // and the texts of the shaft diameters ds.
     TitleBlock title;
     QString ds1, ds2;
+    // In a recovery file only: the design file the design on show was opened from or saved to.
+    QString designFile;
 
     bool operator==(const DesignFile &) const = default;
 };

@@ -1,7 +1,29 @@
+#include <QDir>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <windows.h>
 
 #include "shell/single_instance.h"
+
+// The user's local application data is the system's known folder of the user on this machine (it
+// never roams to another), found without TEMP or TMP.
+QString UserLockFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("vbelt"));
+}
+
+bool IsProcessRunning(qint64 pid)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+void MakeLockFolder(const QString &folder) { QDir().mkpath(folder); }
 
 namespace {
 

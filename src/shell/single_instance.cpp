@@ -78,10 +78,11 @@ QString CreationFailure(const QString &path)
 
 QString SingleInstance::DefaultLockPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    // Windows has no runtime folder and Qt names the home folder instead; the lock goes to the temporary one.
-    if (folder.isEmpty() || QDir(folder) == QDir::home())
-        folder = QDir::tempPath();
+    // A folder named for the purpose wins: tests and sandboxes keep their copies apart with it.
+    QString folder = qEnvironmentVariable("VBELT_LOCK_DIR");
+    if (folder.isEmpty())
+        folder = UserLockFolder();
+    MakeLockFolder(folder);
     return QDir(folder).filePath(QStringLiteral("vbelt.lock"));
 }
 

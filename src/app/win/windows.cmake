@@ -38,11 +38,26 @@ add_custom_command(OUTPUT ${VBELT_WIN_ICON}
   ${vbelt_icon_commands}
   COMMAND ${VBELT_ICOTOOL} -c -o ${VBELT_WIN_ICON} ${vbelt_icon_pngs}
   DEPENDS ${vbelt_svg} VERBATIM)
+# The design files' own icon, the second icon of vbelt.exe, which the file association names.
+set(vbelt_doc_svg ${PROJECT_SOURCE_DIR}/packaging/application-x-vbelt-design.svg)
+set(VBELT_WIN_DOC_ICON ${CMAKE_BINARY_DIR}/vbelt-design.ico)
+set(vbelt_doc_pngs)
+set(vbelt_doc_commands)
+foreach(size 16 20 24 32 40 48 64 256)
+  set(png ${CMAKE_BINARY_DIR}/icon/vbelt-design-${size}.png)
+  list(APPEND vbelt_doc_pngs ${png})
+  list(APPEND vbelt_doc_commands COMMAND ${VBELT_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${vbelt_doc_svg})
+endforeach()
+add_custom_command(OUTPUT ${VBELT_WIN_DOC_ICON}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icon
+  ${vbelt_doc_commands}
+  COMMAND ${VBELT_ICOTOOL} -c -o ${VBELT_WIN_DOC_ICON} ${vbelt_doc_pngs}
+  DEPENDS ${vbelt_doc_svg} VERBATIM)
 
 set(VBELT_WIN_MANIFEST ${CMAKE_BINARY_DIR}/vbelt.manifest)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vbelt.manifest.in ${VBELT_WIN_MANIFEST} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vbelt.rc.in ${CMAKE_BINARY_DIR}/vbelt.rc @ONLY)
-set_source_files_properties(${CMAKE_BINARY_DIR}/vbelt.rc PROPERTIES OBJECT_DEPENDS "${VBELT_WIN_ICON};${VBELT_WIN_MANIFEST}")
+set_source_files_properties(${CMAKE_BINARY_DIR}/vbelt.rc PROPERTIES OBJECT_DEPENDS "${VBELT_WIN_ICON};${VBELT_WIN_DOC_ICON};${VBELT_WIN_MANIFEST}")
 target_sources(vbelt PRIVATE ${CMAKE_BINARY_DIR}/vbelt.rc)
 set_target_properties(vbelt PROPERTIES WIN32_EXECUTABLE ON)
 vbelt_windows_program(vbelt)
