@@ -19,10 +19,13 @@ private slots:
         QTest::addColumn<QString>("reasoning");  // as the window shows it
 
         // The guide's example: 载荷平稳, KA = 1.1; the row reads 1, 1.1, 1.2 and 1.1, 1.2, 1.3.
-        QTest::newRow("soft start, 12 h") << "电动机（软起动）" << "12"
+        QTest::newRow("soft start, 12 h") << "电动机（软起动）"
+                                          << "12"
                                           << "按工况系数表（载荷平稳，每天工作10～16小时，软起动）KA为1.1，取 KA = 1.1";
         QTest::newRow("loaded start, 20 h")
-            << "负载起动" << "20" << "按工况系数表（载荷平稳，每天工作多于16小时，负载起动）KA为1.3，设计者取 KA = 1.1";
+            << "负载起动"
+            << "20"
+            << "按工况系数表（载荷平稳，每天工作多于16小时，负载起动）KA为1.3，设计者取 KA = 1.1";
     }
     void conditionsReasonTheLoadFactor()
     {
@@ -59,7 +62,8 @@ private slots:
         EnterText(report->txtPrimeMover, QString());
         EnterText(report->txtHours, QString());
         shown = report->Text->toPlainText();
-        QVERIFY2(shown.contains(QStringLiteral("未给出原动机类型和每天工作小时，KA = 1.1由设计者在工况系数表“载荷平稳”一行的取值范围中选取")),
+        QVERIFY2(shown.contains(QStringLiteral(
+                     "未给出原动机类型和每天工作小时，KA = 1.1由设计者在工况系数表“载荷平稳”一行的取值范围中选取")),
                  qPrintable(shown));
     }
 };

@@ -148,19 +148,30 @@ private slots:
         QTest::addColumn<QString>("line");
 
         // web_pulley: 载荷平稳, KA = 1.1; its row reads 1, 1.1, 1.2 (soft) and 1.1, 1.2, 1.3 (loaded).
-        QTest::newRow("none typed") << "" << ""
-                                    << "未给出原动机类型和每天工作小时，K_{A} = 1.1由设计者在工况系数表“载荷平稳”一行的取值范围中选取";
-        QTest::newRow("soft start, 12 h") << "交流电动机（软起动）" << "12"
-                                          << "按工况系数表（载荷平稳，每天工作10～16小时，软起动）K_{A}为1.1，取 K_{A} = 1.1";
-        QTest::newRow("loaded start, 8 h") << "负载启动的电动机" << "8小时"
-                                           << "按工况系数表（载荷平稳，每天工作少于10小时，负载起动）K_{A}为1.1，取 K_{A} = 1.1";
+        QTest::newRow("none typed")
+            << ""
+            << ""
+            << "未给出原动机类型和每天工作小时，K_{A} = 1.1由设计者在工况系数表“载荷平稳”一行的取值范围中选取";
+        QTest::newRow("soft start, 12 h")
+            << "交流电动机（软起动）"
+            << "12"
+            << "按工况系数表（载荷平稳，每天工作10～16小时，软起动）K_{A}为1.1，取 K_{A} = 1.1";
+        QTest::newRow("loaded start, 8 h")
+            << "负载启动的电动机"
+            << "8小时"
+            << "按工况系数表（载荷平稳，每天工作少于10小时，负载起动）K_{A}为1.1，取 K_{A} = 1.1";
         QTest::newRow("loaded start, 20 h")
-            << "负载起动" << "20" << "按工况系数表（载荷平稳，每天工作多于16小时，负载起动）K_{A}为1.3，设计者取 K_{A} = 1.1";
+            << "负载起动"
+            << "20"
+            << "按工况系数表（载荷平稳，每天工作多于16小时，负载起动）K_{A}为1.3，设计者取 K_{A} = 1.1";
         QTest::newRow("start not said")
-            << "柴油机" << "16"
+            << "柴油机"
+            << "16"
             << "按工况系数表（载荷平稳，每天工作10～16小时）K_{A}为1.1～1.2（原动机类型未指明软起动或负载起动），取 K_{A} = 1.1";
-        QTest::newRow("hours not said") << "软起动" << ""
-                                        << "未给出每天工作小时，K_{A} = 1.1由设计者在工况系数表“载荷平稳”一行的取值范围中选取";
+        QTest::newRow("hours not said")
+            << "软起动"
+            << ""
+            << "未给出每天工作小时，K_{A} = 1.1由设计者在工况系数表“载荷平稳”一行的取值范围中选取";
     }
     void loadFactorReasoning()
     {
@@ -175,7 +186,8 @@ private slots:
         QVERIFY(!report.sections.isEmpty());
         QCOMPARE(report.sections.first().heading, QStringLiteral("设计任务书"));
         const QStringList brief = SectionTexts(report, QStringLiteral("设计任务书"));
-        QVERIFY2(brief.value(0).contains(QStringLiteral("P = 8 kW")) && brief.value(0).contains(QStringLiteral("n_{1} = 1440 r/min"))
+        QVERIFY2(brief.value(0).contains(QStringLiteral("P = 8 kW"))
+                     && brief.value(0).contains(QStringLiteral("n_{1} = 1440 r/min"))
                      && brief.value(0).contains(QStringLiteral("n_{2} = 500 r/min")),
                  qPrintable(brief.value(0)));
         QVERIFY(brief.contains(QStringLiteral("工作条件：工作机载荷性质为“载荷平稳”")));
@@ -206,7 +218,8 @@ private slots:
         // Ld = 350 with v = 7.54: 2 × 7.54/0.35 = 43.09 a second; a is left as it was.
         QTest::newRow("belt flexed too often")
             << "Ld" << 350.f
-            << QStringList{"中心距、基准长度与包角：u = 43.09 次/s > 40 次/s（普通V带通常的限值），不合格：带的寿命将缩短，宜加大中心距"};
+            << QStringList{
+                   "中心距、基准长度与包角：u = 43.09 次/s > 40 次/s（普通V带通常的限值），不合格：带的寿命将缩短，宜加大中心距"};
     }
     void conclusion()
     {
