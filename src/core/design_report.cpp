@@ -261,9 +261,16 @@ void KaReasoning(Composer &c, const DesignRecord &r, const TitleBlock &title)
                + (same ? QStringLiteral("，取 K_{A} = ") : QStringLiteral("，设计者取 K_{A} = ")) + R(r.KA));
         return;
     }
-    c.text((title.primeMover.trimmed().isEmpty() ? QStringLiteral("未给出原动机类型和每天工作小时，K_{A} = ")
-                                                 : QStringLiteral("未给出每天工作小时，K_{A} = "))
-           + R(r.KA) + QStringLiteral("由设计者在工况系数表“") + r.loadType + QStringLiteral("”一行的取值范围中选取"));
+    const QString hours = title.hoursPerDay.trimmed();
+    QString why = QStringLiteral("未给出每天工作小时");
+    if (!row)
+        why = QStringLiteral("工况系数表中没有“") + r.loadType + QStringLiteral("”一行");
+    else if (!hours.isEmpty())
+        why = QStringLiteral("每天工作小时“") + hours + QStringLiteral("”不是0～24之间的小时数");
+    else if (title.primeMover.trimmed().isEmpty())
+        why = QStringLiteral("未给出原动机类型和每天工作小时");
+    c.text(why + QStringLiteral("，K_{A} = ") + R(r.KA) + QStringLiteral("由设计者在工况系数表“") + r.loadType
+           + QStringLiteral("”一行的取值范围中选取"));
 }
 
 void ComposePower(Composer &c, const DesignRecord &r, const TitleBlock &title)
@@ -785,9 +792,9 @@ void PulleyBody(Composer &c, const DesignRecord &r, int i, float dd, PulleyStruc
            + part(QStringLiteral("f_{2}"), QStringLiteral("0.2h_{2}"), QStringLiteral("0.2"), h2,
                   h2 ? Shown(0.2 * double(*h2)) : std::nullopt));
     c.text(
-        QStringLiteral("h_{1}、h_{2}为轮辐截面（椭圆）在轮毂处和轮缘处的长轴，a_{1}、a_{2}为其短轴，f_{1}、f_{2}为圆角半径；"
-                       "z_{a} = ")
-        + IntegerText(spokes) + QStringLiteral("为轮辐数"));
+        QStringLiteral("h_{1}、h_{2}为轮辐截面（椭圆）在轮毂处和轮缘处的长轴，a_{1}、a_{2}为其短轴，f_{1}、f_{2}为圆角半径，"
+                       "z_{a}为轮辐数，n_{")
+        + n + QStringLiteral("}为该带轮的转速"));
 }
 
 void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inputs)
