@@ -209,27 +209,28 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<float>("value");
-        QTest::addColumn<QStringList>("failed");  // the verdict's lines after its first
+        QTest::addColumn<QStringList>("verdict");  // the verdict's lines before the notices' pointer
 
-        QTest::newRow("all pass") << "" << 0.f << QStringList{};
+        QTest::newRow("all pass") << "" << 0.f << QStringList{"以上各项校核均合格"};
         // F0 = 50: F2 = 50 − 1167.11/10.
         QTest::newRow("slack side not pulling")
             << "F0" << 50.f
-            << QStringList{"张紧力与轴上载荷：F_{2} = -66.71 N ≤ 0，不合格：松边拉力须为正值，否则V带打滑，应加大张紧力"};
+            << QStringList{"以下1项校核不合格，设计须修改：",
+                           "张紧力与轴上载荷：F_{2} = -66.71 N ≤ 0，不合格：松边拉力须为正值，否则V带打滑，应加大张紧力"};
         // z = 4: 4 × 2.09 × 0.95 × 0.99/8.8 = 0.893.
         QTest::newRow("belts too few") << "z" << 4.f
-                                       << QStringList{"V带根数：传动能力裕度 0.89 < 1，不合格：V带根数不足以传递计算功率"};
-        // Ld = 350 with v = 7.54: 2 × 7.54/0.35 = 43.09 a second; a is left as it was.
+                                       << QStringList{"以下1项校核不合格，设计须修改：",
+                                                      "V带根数：传动能力裕度 0.89 < 1，不合格：V带根数不足以传递计算功率"};
+        // Ld = 350 with v = 7.54: 2 × 7.54/0.35 = 43.09 a second, above the usual 40; a is left as
+        // it was. The limit is advice, not a fault.
         QTest::newRow("belt flexed too often")
-            << "Ld" << 350.f
-            << QStringList{
-                   "中心距、基准长度与包角：u = 43.09 次/s > 40 次/s（普通V带通常的限值），不合格：带的寿命将缩短，宜加大中心距"};
+            << "Ld" << 350.f << QStringList{"以上各项校核均合格", "另有推荐条件未满足，见“五、中心距、基准长度与包角”"};
     }
     void conclusion()
     {
         QFETCH(QString, field);
         QFETCH(float, value);
-        QFETCH(QStringList, failed);
+        QFETCH(QStringList, verdict);
         RecordFixture fixture = Fixture(QStringLiteral("web_pulley"));
         if (field == QLatin1String("F0"))
             fixture.record.F0 = value;
@@ -238,18 +239,16 @@ private slots:
         else if (field == QLatin1String("Ld"))
             fixture.record.Ld = value;
         const DesignReport report = ComposeReport(fixture.record, fixture.list, kDate);
-        QStringList verdict = SectionTexts(report, QStringLiteral("十一、结论"));
-        QVERIFY(!verdict.isEmpty());
+        QStringList shown = SectionTexts(report, QStringLiteral("十一、结论"));
+        QVERIFY(!shown.isEmpty());
         // The golden design has one table value flagged; the verdict points to it.
-        QCOMPARE(verdict.takeLast(), QStringLiteral("另有1处所取数值与本程序表中数据不同或需核对，见各节标有“！”的行"));
-        if (failed.isEmpty()) {
-            QCOMPARE(verdict, QStringList{QStringLiteral("以上各项校核均合格")});
-            return;
-        }
-        QVERIFY(!verdict.isEmpty());
-        QVERIFY2(verdict.first().startsWith(QStringLiteral("以下")), qPrintable(verdict.first()));
-        for (const QString &line : failed)
-            QVERIFY2(verdict.contains(line), qPrintable(verdict.join(QLatin1Char('\n'))));
+        QCOMPARE(shown.takeLast(), QStringLiteral("另有1处所取数值与本程序表中数据不同或需核对，见各节标有“！”的行"));
+        QCOMPARE(shown, verdict);
+        if (field == QLatin1String("Ld"))
+            QVERIFY(SectionTexts(report, QStringLiteral("五、中心距、基准长度与包角"))
+                        .contains(
+                            QStringLiteral("校核：u = 43.09 次/s > 40 次/s（普通V带通常的限值，本程序未能从公开资料核对），"
+                                           "超出推荐范围：带的寿命将缩短，宜加大中心距")));
     }
 
     // The references name the standards and the books the tables follow.

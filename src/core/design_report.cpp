@@ -172,7 +172,10 @@ std::optional<float> EffectivePull(const DesignRecord &r)
 std::optional<float> Torque(float P, float n) { return n > 0 ? Shown(9550.0 * double(P) / double(n)) : std::nullopt; }
 
 // The belt's flexes a second over the two pulleys, u = 2v/Ld (Ld in m), and the usual limit.
+// The limit is the handbook's as recalled, not confirmed from a published text: a count above it
+// is advice, not a fault.
 constexpr float kFlexLimit = 40;
+const QString kFlexLimitNote = QStringLiteral(" 次/s（普通V带通常的限值，本程序未能从公开资料核对）");
 std::optional<float> FlexCount(const DesignRecord &r)
 {
     return r.Ld > 0 ? Shown(2.0 * double(r.v) / (double(r.Ld) / 1000)) : std::nullopt;
@@ -540,10 +543,10 @@ void ComposeLength(Composer &c, const DesignRecord &r)
     if (flex) {
         const QString u = QStringLiteral("u = ") + R(*flex) + QStringLiteral(" 次/s");
         if (*flex <= kFlexLimit)
-            c.check(u + QStringLiteral(" ≤ ") + R(kFlexLimit) + QStringLiteral(" 次/s（普通V带通常的限值），合格"));
+            c.check(u + QStringLiteral(" ≤ ") + R(kFlexLimit) + kFlexLimitNote + QStringLiteral("，合格"));
         else
-            c.check(u + QStringLiteral(" > ") + R(kFlexLimit)
-                    + QStringLiteral(" 次/s（普通V带通常的限值），不合格：带的寿命将缩短，宜加大中心距"));
+            c.check(u + QStringLiteral(" > ") + R(kFlexLimit) + kFlexLimitNote
+                    + QStringLiteral("，超出推荐范围：带的寿命将缩短，宜加大中心距"));
     }
     c.sketch(QStringLiteral("图1  传动示意图（按比例绘制）"),
              DriveSketch{r.dd1, r.dd2, r.a, wrapName + QStringLiteral(" = ") + Maybe(small) + QStringLiteral("°")});
@@ -998,8 +1001,10 @@ void ComposeConclusion(Composer &c, DesignReport &report)
             if (verdict == QStringLiteral("不合格"))
                 failed << section.heading.section(QStringLiteral("、"), 1) + QStringLiteral("：")
                               + line.text.mid(QStringLiteral("校核：").size());
-            // A recommendation not met (the solid pulley's proportion) is the designer's to weigh.
-            if (verdict == QStringLiteral("不满足") && !advice.contains(section.heading))
+            // A recommendation not met (the solid pulley's proportion, the flex count) is the
+            // designer's to weigh.
+            if ((verdict == QStringLiteral("不满足") || verdict == QStringLiteral("超出推荐范围"))
+                && !advice.contains(section.heading))
                 advice << section.heading;
         }
     c.section(QStringLiteral("十一、结论"));
@@ -1012,7 +1017,7 @@ void ComposeConclusion(Composer &c, DesignReport &report)
             c.line(Kind::Text, each, QStringLiteral("不合格"));
     }
     for (const QString &heading : advice)
-        c.text(QStringLiteral("另有结构建议未满足，见“") + heading + QStringLiteral("”"));
+        c.text(QStringLiteral("另有推荐条件未满足，见“") + heading + QStringLiteral("”"));
     if (notices > 0)
         c.text(QStringLiteral("另有") + QString::number(notices)
                + QStringLiteral("处所取数值与本程序表中数据不同或需核对，见各节标有“！”的行"));
