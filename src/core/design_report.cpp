@@ -742,7 +742,8 @@ void PulleyBody(Composer &c, const DesignRecord &r, int i, float dd, PulleyStruc
         if (width)
             c.text(QStringLiteral("腹板厚度 S = (1/7～1/4)B：B/7 = ") + Op(*width) + QStringLiteral("/7 = ")
                    + Maybe(Shown(double(*width) / 7)) + QStringLiteral(" mm，B/4 = ") + Op(*width) + QStringLiteral("/4 = ")
-                   + Maybe(Shown(double(*width) / 4)) + QStringLiteral(" mm"));
+                   + Maybe(Shown(double(*width) / 4))
+                   + QStringLiteral(" mm；腹板厚度和孔的比例为教材的经验值，本程序未能从公开资料核对"));
         const QString holes = QStringLiteral("孔的分布圆直径 D_{0} = (d_{r") + n
                               + QStringLiteral("} + d_{1})/2，孔径 d_{0} = (0.2～0.3)(d_{r") + n
                               + QStringLiteral("} − d_{1})，孔数取4～6个");
@@ -863,9 +864,9 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
     pulley(1, r.dd1, r.smallPulleyStructure, r.Za1, inputs.ds1);
     pulley(2, r.dd2, r.largePulleyStructure, r.Za2, inputs.ds2);
     // The usual requirements of a cast pulley.
-    c.text(QStringLiteral(
-        "技术要求：轮槽工作面的表面粗糙度 Ra ≤ 3.2 μm；轮槽对轴孔的径向圆跳动和斜向圆跳动按GB/T 10412-2002的公差"
-        "（本程序未列其表值）"));
+    c.text(
+        QStringLiteral("技术要求：轮槽工作面的表面粗糙度 Ra ≤ 3.2 μm；轮槽对轴孔的径向圆跳动和斜向圆跳动按带轮标准的公差"
+                       "（本程序未能核对其表值，未列出）"));
     if (r.v > kDynamicBalanceSpeed)
         c.text(QStringLiteral("平衡：") + v + QStringLiteral(" > ") + R(kDynamicBalanceSpeed)
                    + QStringLiteral(" m/s，带轮应作动平衡"),
