@@ -16,7 +16,7 @@
 #include "app/program.h"
 #include "app/wizard.h"
 #include "bench_main.h"
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 #include "output/output_file.h"
 #include "testkit_design_file.h"
 #include <QPushButton>

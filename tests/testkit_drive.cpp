@@ -11,11 +11,11 @@
 #include <QTest>
 
 #include "app/wizard.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 
 void ShowAndActivate(QWidget *window)
 {

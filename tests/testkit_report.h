@@ -12,11 +12,11 @@
 #include "core/design_report.h"
 #include "core/design_session.h"
 #include "output/report_window.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 #include "testkit.h"
 #include "testkit_drive.h"
 

@@ -7,11 +7,11 @@
 #include "app/wizard.h"
 #include "reference/pictures.h"
 #include "shell/list_box.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 #include "testkit_drive.h"
 
 // Whole designs typed into the real windows from step 1 to step 5; the finished parameter list

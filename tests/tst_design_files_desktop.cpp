@@ -12,10 +12,10 @@
 
 #include "app/design_files.h"
 #include "app/wizard.h"
-#include "core/design_file.h"
-#include "steps/form_a.h"
+#include "core/design_file_format.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
+#include "steps/forma.h"
 #include "testkit.h"
 #include "testkit_design_file.h"
 #include "testkit_drive.h"

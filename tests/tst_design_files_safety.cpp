@@ -12,7 +12,7 @@
 #include "app/design_files.h"
 #include "app/design_replay.h"
 #include "app/wizard.h"
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "testkit.h"

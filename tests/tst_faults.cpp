@@ -28,11 +28,11 @@
 #include "shell/list_box.h"
 #include "shell/messages.h"
 #include "shell/single_instance.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 #include "testkit_drive.h"
 #include "testkit_output.h"
 

@@ -10,11 +10,11 @@
 #include "app/wizard.h"
 #include "core/parameter_list.h"
 #include "shell/list_box.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 #include "testkit_drive.h"
 
 // Next, Back and End between the step windows, with the change flags and the carried lists.

@@ -15,11 +15,11 @@
 #include "shell/colours.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 #include "testkit_drive.h"
 
 namespace {

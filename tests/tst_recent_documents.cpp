@@ -13,7 +13,7 @@
 
 #include "app/design_files.h"
 #include "app/wizard.h"
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 #include "shell/recent_documents.h"
 #include "steps/form_vdai_main.h"
 #include "testkit.h"

@@ -11,9 +11,9 @@
 #include "reference/pictures.h"
 #include "reference/renderers.h"
 #include "shell/fonts.h"
-#include "steps/form_a.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 #include "testkit_drive.h"
 
 Q_DECLARE_METATYPE(Picture)

@@ -15,7 +15,7 @@
 
 #include "app/program.h"
 #include "app/wizard.h"
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 #include "shell/messages.h"
 #include "shell/single_instance.h"
 #include "testkit.h"

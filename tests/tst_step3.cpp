@@ -9,9 +9,9 @@
 #include "shell/colours.h"
 #include "shell/list_box.h"
 #include "shell/twips.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_vdai_main.h"
+#include "steps/forma.h"
 #include "testkit_drive.h"
 
 // Step 3 through its real widgets: a0, Ld', Ld, a and the wrap angle with its checks.

@@ -11,11 +11,11 @@
 #include "app/wizard.h"
 #include "interp/form_cha.h"
 #include "shell/colours.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 #include "testkit_describe.h"
 #include "testkit_drive.h"
 

@@ -19,7 +19,7 @@
 
 #include "app/design_replay.h"
 #include "app/wizard.h"
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 #include "output/output_file.h"
 #include "shell/messages.h"
 #include "shell/recent_documents.h"

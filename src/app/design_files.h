@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 
 class QLockFile;
 class QWidget;

@@ -15,11 +15,11 @@
 #include "core/number_text.h"
 #include "shell/list_box.h"
 #include "shell/scripted_answers.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 
 namespace {
 

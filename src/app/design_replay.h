@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 
 class Wizard;
 

@@ -11,11 +11,11 @@
 #include "interp/dialog_position.h"
 #include "interp/form_cha.h"
 #include "output/report_window.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ ReportWindow *Wizard::showReport()
         m_report->move(place.topLeft());
         m_files->attachShortcuts(m_report, false);
         connect(m_report, &ReportWindow::inputsEdited, this, [this] { report_inputsEdited(); });
-        m_report->setDesign(m_session.record(), m_session.listThrough(5), QDate::currentDate());
+        // The texts go in before the design, so that the report is composed once.
         const bool sameDesign = m_dsList == m_session.listThrough(5);
         if (!m_title.isEmpty() || (sameDesign && (!m_ds1.isEmpty() || !m_ds2.isEmpty())))
             m_report->showDesignTexts(m_title, sameDesign ? m_ds1 : QString(), sameDesign ? m_ds2 : QString());

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 #include "core/design_session.h"
 #include "output/report_output.h"
 #include "steps/step_window.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <variant>
 
-#include "core/report_sketches.h"
+#include "core/report_sketch_data.h"
 #include "core/title_block.h"
 
 struct DesignRecord;

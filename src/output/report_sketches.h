@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QSize>
 
-#include "core/report_sketches.h"
+#include "core/report_sketch_data.h"
 
 // The sketches of the report, drawn to scale with QPainter: the same picture is shown on screen
 // and embedded in the PDF, the ODT, the printout and the copied rich text.

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 #include "core/number_text.h"
 #include "fuzz_check.h"
 

@@ -16,11 +16,11 @@
 #include "output/report_window.h"
 #include "random_use/answerer.h"
 #include "shell/list_box.h"
-#include "steps/form_a.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
 #include "steps/form_vdai_main.h"
 #include "steps/form_z.h"
+#include "steps/forma.h"
 #include "testkit_formula.h"
 
 namespace random_use {

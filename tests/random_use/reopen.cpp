@@ -7,7 +7,7 @@
 
 #include "app/design_replay.h"
 #include "app/wizard.h"
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 #include "shell/list_box.h"
 #include "steps/form_f0.h"
 #include "testkit_describe.h"

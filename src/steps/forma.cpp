@@ -1,4 +1,4 @@
-#include "steps/form_a.h"
+#include "steps/forma.h"
 
 #include <QGroupBox>
 #include <QLabel>

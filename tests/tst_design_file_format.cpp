@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 
 namespace {
 
@@ -207,4 +207,4 @@ void TestDesignFile::brokenFileIsRefused()
 }
 
 QTEST_APPLESS_MAIN(TestDesignFile)
-#include "tst_design_file.moc"
+#include "tst_design_file_format.moc"

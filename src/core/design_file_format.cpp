@@ -1,4 +1,4 @@
-#include "core/design_file.h"
+#include "core/design_file_format.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
