@@ -44,6 +44,9 @@ private slots:
         QVERIFY(shown.contains(QStringLiteral("每天工作小时：") + hours));
         QVERIFY2(shown.contains(reasoning), qPrintable(shown));
         QVERIFY(!shown.contains(QStringLiteral("原动机类型和每天工作小时未给出")));
+        // A KA other than the cell's is flagged.
+        QCOMPARE(shown.contains(QStringLiteral("按所给工作条件查表值为1.3，请核对所取数值")),
+                 reasoning.contains(QStringLiteral("设计者取")));
         QCOMPARE(report->titleBlock().primeMover, primeMover);
         QCOMPARE(report->titleBlock().hoursPerDay, hours);
         const QStringList broken = FalseRelations(report->report());

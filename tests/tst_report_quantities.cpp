@@ -199,8 +199,14 @@ private slots:
             QVERIFY(brief.contains(QStringLiteral("原动机类型：") + primeMover));
         if (!hours.isEmpty())
             QVERIFY(brief.contains(QStringLiteral("每天工作小时：") + hours));
-        QVERIFY2(SectionTexts(report, QStringLiteral("二、计算功率")).contains(line),
-                 qPrintable(SectionTexts(report, QStringLiteral("二、计算功率")).join(QLatin1Char('\n'))));
+        const QStringList power = SectionTexts(report, QStringLiteral("二、计算功率"));
+        QVERIFY2(power.contains(line), qPrintable(power.join(QLatin1Char('\n'))));
+        // A KA other than the cell's is flagged beside it, as the other table values are.
+        const qsizetype at = power.indexOf(line);
+        const bool designers = line.contains(QStringLiteral("设计者取"));
+        QCOMPARE(power.value(at + 1).startsWith(QStringLiteral("按所给工作条件查表值为")), designers);
+        if (designers)
+            QCOMPARE(power.value(at + 1), QStringLiteral("按所给工作条件查表值为1.3，请核对所取数值"));
     }
 
     // The closing verdict lists every check that failed, the added ones among them; a design

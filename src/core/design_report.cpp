@@ -262,6 +262,8 @@ void KaReasoning(Composer &c, const DesignRecord &r, const TitleBlock &title)
         c.text(QStringLiteral("按工况系数表（") + condition + QStringLiteral("）K_{A}为") + cell
                + (start ? QString() : QStringLiteral("（原动机类型未指明软起动或负载起动）"))
                + (same ? QStringLiteral("，取 K_{A} = ") : QStringLiteral("，设计者取 K_{A} = ")) + R(r.KA));
+        if (!same)
+            c.notice(QStringLiteral("按所给工作条件查表值为") + cell + QStringLiteral("，请核对所取数值"));
         return;
     }
     const QString hours = title.hoursPerDay.trimmed();
