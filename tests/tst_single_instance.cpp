@@ -400,11 +400,16 @@ private slots:
             return;
         QCOMPARE(first.state(), QProcess::Running);
         // The refused start has brought the running copy's window to the front: it has the focus.
-        const QList<QByteArray> firstWindows = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                    QStringLiteral("--pid"), QString::number(first.processId())})
-                                                   .split('\n');
-        QVERIFY(!firstWindows.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(firstWindows.contains(Run({QStringLiteral("getwindowfocus")})), 5000);
+        // Its windows are looked up on every try: on a loaded machine the first copy may map its
+        // window only after the lock is taken.
+        const auto firstHasFocus = [&] {
+            const QByteArray focus = Run({QStringLiteral("getwindowfocus")});
+            const QList<QByteArray> firstWindows = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                        QStringLiteral("--pid"), QString::number(first.processId())})
+                                                       .split('\n');
+            return !focus.isEmpty() && firstWindows.contains(focus);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstHasFocus(), 20000);
 
         first.kill();  // SIGKILL: the lock file stays behind
         first.waitForFinished();
