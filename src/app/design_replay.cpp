@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "app/wizard.h"
+#include "core/design_limits.h"
 #include "core/design_math.h"
 #include "core/design_session.h"
 #include "core/number_text.h"

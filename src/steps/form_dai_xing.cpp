@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/design_limits.h"
 #include "core/design_math.h"
 #include "core/design_session.h"
 #include "core/number_text.h"

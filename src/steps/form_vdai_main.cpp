@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/design_limits.h"
 #include "core/design_math.h"
 #include "core/design_session.h"
 #include "core/number_text.h"

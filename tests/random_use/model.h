@@ -1,4 +1,5 @@
 #pragma once
+#include "core/design_limits.h"
 #include "core/design_session.h"
 #include <QAbstractButton>
 #include <QHash>
