@@ -162,7 +162,7 @@ void TestDesignFiles::reopenedDesignShowsTheSavedWindows_data()
 {
     QTest::addColumn<int>("type");
     for (int type = 1; type <= 7; ++type)
-        QTest::addRow("%s", BeltTypeAt(type - 1).name) << type;
+        QTest::addRow("%s", qPrintable(BeltTypeAt(type - 1).name)) << type;
 }
 
 // At every step reached, on entering it and once it is completed, the design saved and reopened

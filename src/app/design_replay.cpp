@@ -94,8 +94,8 @@ QString EarlierBeltType(const QString &final, const QString &dd1)
 {
     const float value = static_cast<float>(LeadingValue(dd1));
     QString fitting;
-    for (int i = 0; i < kBeltTypeCount; ++i) {
-        const QString name = QString::fromUtf8(BeltTypeAt(i).name);
+    for (int i = 0; i < BeltTypeCount(); ++i) {
+        const QString name = BeltTypeAt(i).name;
         if (DesignLimits::SmallPulleyBelowMinimum(value, BeltTypeAt(i).ddMin))
             continue;
         if (name == final)
@@ -157,7 +157,7 @@ DesignFile CaptureDesign(Wizard &wizard)
     if (d.step >= 2) {
         FormDaiXing *s2 = wizard.step2();
         const int type = s2->ComboDaiXing->currentIndex();
-        d.beltType = type > 0 ? QString::fromUtf8(BeltTypeAt(type - 1).name) : QString();
+        d.beltType = type > 0 ? BeltTypeAt(type - 1).name : QString();
         d.dd1 = s2->TextDd1->text();
         // The accepted dd2 counts while the speed button may use it.
         if (d.step > 2 || s2->cmdV->isEnabled() || s2->cmdNext->isEnabled())
@@ -287,8 +287,8 @@ bool DesignReplay::step2Pass(const QString &beltType, const QString &dd1, const 
                              bool finish)
 {
     FormDaiXing *w = m_wizard.step2();
-    for (int i = 0; i < kBeltTypeCount; ++i) {
-        if (QString::fromUtf8(BeltTypeAt(i).name) == beltType && w->ComboDaiXing->currentIndex() != i + 1) {
+    for (int i = 0; i < BeltTypeCount(); ++i) {
+        if (BeltTypeAt(i).name == beltType && w->ComboDaiXing->currentIndex() != i + 1) {
             w->ComboDaiXing->setCurrentIndex(i + 1);
             w->ComboDaiXing_selected(i + 1);
         }

@@ -10,15 +10,13 @@
 
 #include "core/design_math.h"
 #include "core/number_text.h"
+#include "core/reference_data.h"
 
 QString ProposedDesignFileName() { return QStringLiteral("普通V带传动设计.vbelt"); }
 
 namespace {
 
 const QString kFormat = QStringLiteral("vbelt-design");
-
-// The load characters a design can hold, as the options of step 1 name them.
-const char *const kLoadTypes[] = {"载荷平稳", "载荷变化较小", "载荷变化较大", "载荷变化很大"};
 
 QJsonObject Step1(const DesignFile &d)
 {
@@ -269,11 +267,10 @@ std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reaso
         return std::nullopt;
     }
 
-    QStringList loadTypes, beltTypes;
-    for (const char *caption : kLoadTypes)
-        loadTypes << QString::fromUtf8(caption);
-    for (int i = 0; i < kBeltTypeCount; ++i)
-        beltTypes << QString::fromUtf8(BeltTypeAt(i).name);
+    const QStringList loadTypes = refdata::LoadCharacters();
+    QStringList beltTypes;
+    for (int i = 0; i < BeltTypeCount(); ++i)
+        beltTypes << BeltTypeAt(i).name;
 
     Reader r(reason);
     DesignFile d;

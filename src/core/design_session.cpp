@@ -23,7 +23,7 @@ bool DesignSession::setLoadType(const QString &caption)
 void DesignSession::chooseBeltType(int index)
 {
     const BeltType &type = BeltTypeAt(index);
-    m_record.beltTypeName = QString::fromUtf8(type.name);
+    m_record.beltTypeName = type.name;
     m_record.ddMin = type.ddMin;
     m_record.q = type.q;
 }

@@ -32,8 +32,8 @@ FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStrin
     ComboDaiXing->setGeometry(TwipsRect(6240, 6525, 1065, 300));
     ShowFocusAlways(ComboDaiXing);
     ComboDaiXing->addItem(QStringLiteral("V带型号"));
-    for (int i = 0; i < kBeltTypeCount; ++i)
-        ComboDaiXing->addItem(QString::fromUtf8(BeltTypeAt(i).name));
+    for (int i = 0; i < BeltTypeCount(); ++i)
+        ComboDaiXing->addItem(BeltTypeAt(i).name);
 
     Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("请从上表选择小带轮基准直径"), 390, 6990, 7140, 825);
     Label1 = addLabel(Frame1, QStringLiteral("Label1"), QString(), 240, 360);

@@ -11,6 +11,7 @@
 #include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
+#include "core/reference_data.h"
 #include "reference/pictures.h"
 #include "shell/colours.h"
 #include "shell/focus_events.h"
@@ -33,10 +34,10 @@ FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStr
     Textn2 = addTextBox(Frame2, QStringLiteral("Textn2"), Label4->text(), 5550, 840, 1000, 315, 6);
 
     Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("请选择工作机载荷性质"), 465, 1950, 6900, 800);
-    static const char *const captions[4] = {"载荷平稳", "载荷变化较小", "载荷变化较大", "载荷变化很大"};
+    const QStringList captions = refdata::LoadCharacters();
     static const int lefts[4] = {255, 1725, 3420, 5115};
     for (int i = 0; i < 4; ++i) {
-        auto *option = new QRadioButton(QString::fromUtf8(captions[i]), Frame1);
+        auto *option = new QRadioButton(captions.value(i), Frame1);
         option->setObjectName(QStringLiteral("Option1"));
         option->setProperty("index", i);
         option->setFont(RegularFont());
