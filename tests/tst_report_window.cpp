@@ -129,7 +129,7 @@ private slots:
     }
 
     // A notice shares the cell of the value it is about, so no page parts them; a formula's
-    // spaces break only before a new term.
+    // spaces break only before a new term outside brackets.
     void rowsKeepTogether()
     {
         FormF0 *five = typeDesign(NamedDesign(QStringLiteral("step_defaults")));
@@ -149,7 +149,9 @@ private slots:
         const QString nb(QChar::Nbsp);
         QVERIFY(html.contains(QStringLiteral("π") + nb + QStringLiteral("×") + nb + QStringLiteral("100") + nb
                               + QStringLiteral("×")));
-        QVERIFY(html.contains(QStringLiteral("(100 +") + nb + QStringLiteral("280)")));  // breakable before the term
+        // Breakable before a term outside brackets, never inside them.
+        QVERIFY(html.contains(QStringLiteral("500 +") + nb + QStringLiteral("π")));
+        QVERIFY(html.contains(QStringLiteral("(100") + nb + QStringLiteral("+") + nb + QStringLiteral("280)")));
     }
 
     // The two-column form: each line's result in the right-hand column, as the textbooks print it;

@@ -10,6 +10,7 @@
 #include <QTextTable>
 #include <algorithm>
 
+#include "output/report_pages.h"
 #include "output/report_sketches.h"
 #include "shell/fonts.h"
 
@@ -17,9 +18,19 @@ namespace {
 
 using Kind = ReportLine::Kind;
 
-// The markup of a line as HTML.
-QString Html(const QString &markup)
+// A number and its unit stay on one line ("355 mm", "4 根"), as do the parts of "19 ± 0.4".
+QString KeptUnits(const QString &markup)
 {
+    static const QRegularExpression space(
+        QStringLiteral("(?<=\\d) (?=(?:mm|m/s|r/min|kW|kg/m|N|根|±)(?![A-Za-z]))|(?<=±) (?=\\d)"));
+    QString text = markup;
+    return text.replace(space, QString(QChar::Nbsp));
+}
+
+// The markup of a line as HTML.
+QString Html(const QString &markupText)
+{
+    const QString markup = KeptUnits(markupText);
     static const QRegularExpression script(QStringLiteral("([_^])\\{([^}]*)\\}"));
     QString html;
     qsizetype at = 0;
@@ -37,14 +48,22 @@ QString Html(const QString &markup)
 QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch);
 
 // A formula breaks across lines only between its terms: a space stays breakable only before
-// "=", "≈", "+", "−" and the inequalities, and after "，" a clause begins anyway.
-QString UnbrokenTerms(const QString &formula)
+// "=", "≈", "+", "−" and the inequalities outside brackets (after "，" a clause begins anyway).
+// Every line of the form is written so, as the checks and look-ups hold formulas too.
+QString UnbrokenTerms(const QString &line)
 {
     static const QString breaks = QStringLiteral("=≈+−≤≥<>");
-    QString text = formula;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == QLatin1Char(' ') && !breaks.contains(text[i + 1]))
+    static const QString opening = QStringLiteral("(（["), closing = QStringLiteral(")）]");
+    QString text = line;
+    int depth = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (opening.contains(text[i]))
+            ++depth;
+        else if (closing.contains(text[i]) && depth > 0)
+            --depth;
+        else if (text[i] == QLatin1Char(' ') && (depth > 0 || !breaks.contains(text[i + 1])))
             text[i] = QChar::Nbsp;
+    }
     return text;
 }
 
@@ -154,24 +173,21 @@ QString ReportHtml(const DesignReport &report)
             switch (line.kind) {
             case Kind::Notice:
                 left += QStringLiteral("<p style=\"margin-left:12px; color:#b00000; font-weight:bold\">！%1</p>")
-                            .arg(Html(line.text));
+                            .arg(Html(UnbrokenTerms(line.text)));
                 break;
             case Kind::Table:
-                left += QStringLiteral("<p style=\"margin-left:12px; color:#404040\">%1</p>").arg(Html(line.text));
-                break;
-            case Kind::Formula:
-                endRow();
-                left = QStringLiteral("<p>%1</p>").arg(Html(UnbrokenTerms(line.text)));
+                left += QStringLiteral("<p style=\"margin-left:12px; color:#404040\">%1</p>")
+                            .arg(Html(UnbrokenTerms(line.text)));
                 break;
             default:
                 endRow();
-                left = QStringLiteral("<p>%1</p>").arg(Html(line.text));
+                left = QStringLiteral("<p>%1</p>").arg(Html(UnbrokenTerms(line.text)));
                 break;
             }
             if (line.kind != Kind::Notice && line.kind != Kind::Table) {
                 QStringList result = line.result.split(QLatin1Char('\n'));
                 for (QString &part : result)
-                    part = Html(part);
+                    part = Html(UnbrokenTerms(part));
                 right = result.join(QStringLiteral("<br>"));
             }
         }
@@ -235,6 +251,15 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
     for (const QString &mark : {QStringLiteral("“"), QStringLiteral("”")})
         for (QTextCursor found = document->find(mark); !found.isNull(); found = document->find(mark, found))
             found.mergeCharFormat(song);
+    // The pages keep each label of the title block with its value.
+    const QString dateLine = ReportDateLine(report).replace(QLatin1Char(' '), QChar::Nbsp);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (block.text() == dateLine) {
+            QTextBlockFormat kept;
+            kept.setProperty(kKeptFieldsProperty, true);
+            QTextCursor(block).mergeBlockFormat(kept);
+            break;
+        }
     // The tables' cells carry character formats of their own.
     for (QTextFrame *frame : document->rootFrame()->childFrames())
         if (auto *table = qobject_cast<QTextTable *>(frame))

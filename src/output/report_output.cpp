@@ -18,6 +18,7 @@
 #include "output/odt_package.h"
 #include "output/output_file.h"
 #include "output/print_job.h"
+#include "output/report_pages.h"
 #include "shell/fonts.h"
 #include "shell/messages.h"
 
@@ -32,8 +33,10 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
             *error = QStringLiteral("打印作业未能开始");
         return false;
     }
-    // Laid out for the device itself, so the points of the fonts are the device's points.
+    // Laid out for the device itself, so the points of the fonts are the device's points, in one
+    // column as long as the report; the pages are cut from it.
     const std::unique_ptr<QTextDocument> pages(document.clone());
+    PrepareForPages(*pages);
     pages->documentLayout()->setPaintDevice(&device);
     QFont footFont;
     footFont.setFamilies(ReportFamilies());
@@ -43,8 +46,9 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
     const double band = 2 * foot.lineSpacing();
     const QSizeF body(device.width(), device.height() - 2 * band);
     const QString heading = document.metaInformation(QTextDocument::DocumentTitle);
-    pages->setPageSize(body);
-    const int count = pages->pageCount();
+    pages->setTextWidth(body.width());
+    const QList<ReportPage> cut = CutReportPages(*pages, body.height(), foot.lineSpacing() / 2);
+    const int count = int(cut.size());
     for (int sheet = 0; sheet < count * copies; ++sheet) {
         const int page = sheet % count;
         if (sheet > 0 && !device.newPage()) {
@@ -57,12 +61,8 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
         painter.drawText(QRectF(0, 0, body.width(), band - foot.descent()), Qt::AlignHCenter | Qt::AlignBottom, heading);
         painter.drawLine(QPointF(0, band), QPointF(body.width(), band));
         painter.save();
-        const QRectF view(0, page * body.height(), body.width(), body.height());
-        painter.translate(0, band - view.top());
-        painter.setClipRect(view);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = view;
-        pages->documentLayout()->draw(&painter, context);
+        painter.translate(0, band);
+        PaintReportPage(painter, *pages, cut[page], body.width());
         painter.restore();
         painter.setFont(footFont);
         painter.drawText(QRectF(0, band + body.height(), body.width(), band), Qt::AlignCenter,

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct DesignRecord;
+struct PulleyDrawingInputs;
 class QPagedPaintDevice;
 class QTextDocument;
 class QWidget;
@@ -34,6 +36,10 @@ public:
     // Rich text and plain text together on the clipboard.
     static void copy(const QString &html, const QString &plainText);
 
+    // The working drawing of pulley 1 or 2, in the format of the filter or suffix chosen (DXF, PDF
+    // or SVG); a design that gives no drawing is told before the dialog opens.
+    bool exportDrawing(QWidget *parent, const DesignRecord &record, int pulley, const PulleyDrawingInputs &inputs);
+
     QString pdfFileName() const { return m_pdfName; }
     QString odtFileName() const { return m_odtName; }
 
@@ -42,4 +48,5 @@ private:
 
     QString m_pdfName;
     QString m_odtName;
+    QString m_drawingNames[2];  // one per pulley
 };

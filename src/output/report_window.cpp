@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/number_text.h"
+#include "output/pulley_drawing.h"
 #include "output/report_copy.h"
 #include "output/report_document.h"
 #include "output/report_output.h"
@@ -105,6 +107,14 @@ ReportWindow::ReportWindow(ReportOutput &output)
     cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("打印"));
     cmdCopy = button(QStringLiteral("cmdCopy"), QStringLiteral("复制"));
     cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("关闭"));
+    cmdDrawing = button(QStringLiteral("cmdDrawing"), QStringLiteral("带轮零件图…"));
+    mnuDrawing = new QMenu(this);
+    mnuDrawing->setObjectName(QStringLiteral("mnuDrawing"));
+    for (const int pulley : {1, 2}) {
+        QAction *action = mnuDrawing->addAction(QString());
+        action->setObjectName(QStringLiteral("actDrawing%1").arg(pulley));
+        connect(action, &QAction::triggered, this, [this, pulley] { mnuDrawing_triggered(pulley); });
+    }
 
     auto *fields = new QGridLayout;
     const std::unique_ptr<QSettings> settings = TitleSettings();
@@ -138,7 +148,7 @@ ReportWindow::ReportWindow(ReportOutput &output)
     txtDs2 = diameterBox(QStringLiteral("txtDs2"), QStringLiteral("带轮2轴径ds(mm)"), 1);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {cmdPdf, cmdOdt, cmdPreview, cmdPrint, cmdCopy})
+    for (QPushButton *b : {cmdPdf, cmdOdt, cmdPreview, cmdPrint, cmdCopy, cmdDrawing})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
@@ -153,6 +163,7 @@ ReportWindow::ReportWindow(ReportOutput &output)
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_clicked(); });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_clicked(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdDrawing, &QPushButton::clicked, this, [this] { cmdDrawing_clicked(); });
     for (int i = 0; i < 5; ++i)
         connect(*titleBoxes[i], &QLineEdit::textEdited, this, [this, i] { titleField_textEdited(i); });
     for (QLineEdit *box : {txtDs1, txtDs2})
@@ -188,6 +199,11 @@ void ReportWindow::compose()
     inputs.ds1 = Diameter(txtDs1);
     inputs.ds2 = Diameter(txtDs2);
     m_report = ComposeReport(m_record, m_list, m_date, inputs);
+    // A speed-up drive's pulley 1 is the large one.
+    for (const int pulley : {1, 2})
+        mnuDrawing->actions()
+            .at(pulley - 1)
+            ->setText(QStringLiteral("带轮%1（%2）零件图…").arg(pulley).arg(PulleyDrawingName(m_record, pulley)));
     m_document = ReportDocument(m_report);
     // The browser shows its own copy, so that its view never changes the document exported; the
     // place read stays where it was.
@@ -242,4 +258,15 @@ void ReportWindow::cmdCopy_clicked()
     QTextCursor all(m_document.get());
     all.select(QTextCursor::Document);
     ReportOutput::copy(ReportHtml(m_report), SelectionPlainText(all));
+}
+
+void ReportWindow::cmdDrawing_clicked() { mnuDrawing->popup(cmdDrawing->mapToGlobal(QPoint(0, cmdDrawing->height()))); }
+
+void ReportWindow::mnuDrawing_triggered(int pulley)
+{
+    PulleyDrawingInputs inputs;
+    inputs.title = titleBlock();
+    inputs.date = m_report.date;
+    inputs.ds = Diameter(pulley == 1 ? txtDs1 : txtDs2);
+    m_output.exportDrawing(this, m_record, pulley, inputs);
 }

@@ -7,6 +7,7 @@
 #include "core/design_report.h"
 
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTextBrowser;
 class QTextDocument;
@@ -39,6 +40,9 @@ public:
     QTextBrowser *Text;
     QLineEdit *txtDesigner, *txtClass, *txtNumber, *txtTeacher, *txtDate, *txtDs1, *txtDs2;
     QPushButton *cmdPdf, *cmdOdt, *cmdPreview, *cmdPrint, *cmdCopy, *cmdClose;
+    // "带轮零件图…" and the choice of pulley it offers.
+    QPushButton *cmdDrawing;
+    QMenu *mnuDrawing;
 
 signals:
     // The designer changed the title block or a shaft diameter.
@@ -50,6 +54,8 @@ private:
     void cmdPreview_clicked();
     void cmdPrint_clicked();
     void cmdCopy_clicked();
+    void cmdDrawing_clicked();
+    void mnuDrawing_triggered(int pulley);
     void titleField_textEdited(int field);
     void txtDs_textChanged();
     void compose();
