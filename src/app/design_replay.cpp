@@ -187,8 +187,13 @@ DesignFile CaptureDesign(Wizard &wizard)
         if (d.step == 4)
             d.complete = s4->cmdNext->isEnabled();
     }
-    if (d.step == 5)
-        d.complete = wizard.step5()->cmdSave->isEnabled();
+    if (d.step == 5) {
+        FormF0 *s5 = wizard.step5();
+        d.complete = s5->cmdSave->isEnabled();
+        // Each result button opens the next one once its result is the design's.
+        d.F0Shown = !d.complete && s5->cmdFQ->isEnabled();
+        d.FQShown = d.F0Shown && s5->cmdJG->isEnabled();
+    }
     wizard.reportTextsInto(d);
     return d;
 }
@@ -405,8 +410,14 @@ bool DesignReplay::step4(bool finish)
 bool DesignReplay::step5(bool finish)
 {
     FormF0 *w = m_wizard.step5();
-    if (!finish)
+    const DesignFile &d = m_design;
+    if (!finish) {
+        if (d.F0Shown && !Press(w->cmdF0))
+            return refused(w->TextF0->accessibleName());
+        if (d.FQShown && !Press(w->cmdFQ))
+            return refused(w->TextFQ->accessibleName());
         return true;
+    }
     if (!Press(w->cmdF0))
         return refused(w->TextF0->accessibleName());
     if (!Press(w->cmdFQ))
