@@ -10,6 +10,7 @@ void DesignSession::reset()
     m_record = DesignRecord();
     m_lists.fill(QString());
     m_step5Current = false;
+    m_model.reset();
 }
 
 bool DesignSession::setLoadType(const QString &caption)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 
+#include "core/design_model.h"
 #include "core/design_record.h"
 
 // One design run: the record behind typed accessors, the list each step window shows, the change
@@ -18,6 +19,9 @@ public:
     explicit DesignSession(QObject *parent = nullptr);
 
     const DesignRecord &record() const { return m_record; }
+    // The design's inputs as typed and the rules they go through.
+    DesignModel &model() { return m_model; }
+    const DesignModel &model() const { return m_model; }
     // Replaces every value at once: a test's fixture, or a design to be continued.
     void setRecord(const DesignRecord &record) { m_record = record; }
     // Forgets the design, lists included, for a design opened from a file.
@@ -102,6 +106,7 @@ private:
     bool DesignRecord::*flag(int step) const;
 
     DesignRecord m_record;
+    DesignModel m_model{*this};
     std::array<QString, kSteps> m_lists;
     bool m_step5Current = false;
 };
