@@ -10,7 +10,9 @@
 //   NumberText/*    the number-text functions over the values of a design;
 //   Report/*        the calculation report of the finished design: composed, as HTML with its
 //                   sketches (drawn afresh, and as kept between reports), its window created and
-//                   painted the first time, and its PDF and ODT exports.
+//                   painted the first time, and its PDF and ODT exports; opened from step 5
+//                   as a designer opens it, a keystroke in its title block painted, the memory
+//                   of the process while typing, and its print preview.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,14 +20,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/program.h"
 #include "app/wizard.h"
@@ -497,6 +503,204 @@ void BM_ReportExport(benchmark::State &state, bool pdf)
     state.counters["file_bytes"] = double(bytes);
 }
 
+// The resident memory of the process in MiB, where the system tells it (Linux).
+std::optional<double> ResidentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return std::nullopt;
+    return fields[1].toDouble() * 4096 / (1024 * 1024);
+}
+
+// One key pressed and released in `box`, as the keyboard delivers it.
+void Keystroke(QWidget *box, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &release);
+}
+
+// Drains the posted events, deferred deletions included.
+void Drain()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// The report opened from the finished step 5 as a designer opens it (the button clicked), up to
+// the end of its first paint; closed again outside the timing.
+void BM_ReportOpen(benchmark::State &state)
+{
+    ReadyWizard ready(false);
+    FormF0 *five = ready.w.step5();
+    MakeActive(five);
+    for (auto _ : state) {
+        five->cmdReport->click();
+        ReportWindow *report = ready.w.openReport();
+        if (!report) {
+            state.SkipWithError("the report did not open");
+            return;
+        }
+        report->repaint();
+        QApplication::processEvents();
+        state.PauseTiming();
+        report->close();
+        Drain();
+        MakeActive(five);
+        state.ResumeTiming();
+    }
+}
+
+// The report window open and active, the designer's box focused. What is typed is remembered
+// in a settings folder of the benchmark's own, never the user's.
+struct TypingWindow
+{
+    QTemporaryDir settings;
+    QByteArray userSettings = qgetenv("XDG_CONFIG_HOME");
+    ReadyWizard ready{false};
+    ReportWindow *report = nullptr;
+    TypingWindow()
+    {
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+        ready.w.step5()->cmdReport->click();
+        report = ready.w.openReport();
+        if (!report)
+            return;
+        MakeActive(report);
+        report->txtDesigner->setFocus(Qt::OtherFocusReason);
+        report->txtDesigner->end(false);
+        Drain();
+    }
+    ~TypingWindow()
+    {
+        if (userSettings.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", userSettings);
+    }
+};
+
+// One keystroke in the title block (a letter typed, then erased the next time), from the key
+// press to the end of the window's repaint.
+void BM_ReportKeystroke(benchmark::State &state)
+{
+    TypingWindow typing;
+    if (!typing.report) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    QLineEdit *box = typing.report->txtDesigner;
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed)
+            Keystroke(box, Qt::Key_Backspace, QString());
+        else
+            Keystroke(box, Qt::Key_W, QStringLiteral("w"));
+        typed = !typed;
+        QApplication::processEvents();
+    }
+}
+
+// The resident memory while typing: 20 keystrokes to settle, then 80 more into the designer's
+// box (a letter typed, the next erased, so the box never reaches its length limit), each
+// painted; the growth over the 80 is the counter. Run once: a repetition would reuse what the
+// windows of the one before left free.
+void BM_ReportTypingMemory(benchmark::State &state)
+{
+    TypingWindow typing;
+    if (!typing.report) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    QLineEdit *box = typing.report->txtDesigner;
+    const auto type = [box](int count) {
+        for (int i = 0; i < count; ++i) {
+            if (i % 2)
+                Keystroke(box, Qt::Key_Backspace, QString());
+            else
+                Keystroke(box, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            Drain();
+        }
+    };
+    double growth = 0;
+    for (auto _ : state) {
+        box->clear();
+        type(20);
+        const std::optional<double> before = ResidentMiB();
+        type(80);
+        const std::optional<double> after = ResidentMiB();
+        if (!before || !after) {
+            state.SkipWithError("the resident memory is not known on this system");
+            return;
+        }
+        growth = *after - *before;
+    }
+    state.counters["growth_MiB_per_80_keys"] = growth;
+    state.counters["documents_in_window"] = double(typing.report->findChildren<QTextDocument *>().size());
+}
+
+// Closes the print preview dialog as soon as it is shown: by then its pages have been painted.
+class PreviewCloser : public QObject
+{
+public:
+    PreviewCloser() { qApp->installEventFilter(this); }
+    ~PreviewCloser() override { qApp->removeEventFilter(this); }
+    int closed = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(watched)) {
+                QMetaObject::invokeMethod(
+                    dialog,
+                    [this, dialog] {
+                        dialog->reject();
+                        ++closed;
+                    },
+                    Qt::QueuedConnection);
+            }
+        return false;
+    }
+};
+
+// The 打印预览 button: the dialog with the report's pages laid out and painted.
+void BM_ReportPreview(benchmark::State &state)
+{
+    TypingWindow typing;
+    if (!typing.report) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    PreviewCloser closer;
+    for (auto _ : state)
+        typing.report->cmdPreview->click();
+    if (closer.closed != state.iterations())
+        state.SkipWithError("the preview was not shown each time");
+}
+
+// The ODT of a design whose sketches are new each time (the centre distance changes): the
+// document made, its sketches drawn, and the export right after, waiting for their PNG files.
+void BM_ReportOdtNewDesign(benchmark::State &state)
+{
+    FinishedDesign d = Finished();
+    int step = 0;
+    for (auto _ : state) {
+        d.record.a = Finished().record.a + float(++step % 1000) / 10;
+        const std::unique_ptr<QTextDocument> document = ReportDocument(ComposeReport(d.record, d.list, kReportDate));
+        QString error;
+        if (ReportOdt(*document, &error).isEmpty()) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+    }
+}
+
 void RegisterAll()
 {
     using benchmark::kMicrosecond;
@@ -540,6 +744,14 @@ void RegisterAll()
     benchmark::RegisterBenchmark("Report/WindowFirstPaint", BM_ReportWindowFirstPaint)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/PdfExport", BM_ReportExport, true)->Unit(kMillisecond);
     benchmark::RegisterBenchmark("Report/OdtExport", BM_ReportExport, false)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/OdtExportNewDesign", BM_ReportOdtNewDesign)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/OpenFromStep5", BM_ReportOpen)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/KeystrokePainted", BM_ReportKeystroke)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/TypingMemory", BM_ReportTypingMemory)
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Report/Preview", BM_ReportPreview)->Unit(kMillisecond);
 
     benchmark::RegisterBenchmark("NumberText/RealText", BM_RealText)->Unit(kNanosecond);
     benchmark::RegisterBenchmark("NumberText/DoubleText", BM_DoubleText)->Unit(kNanosecond);

@@ -61,11 +61,20 @@ private:
 };
 
 // "--report" prints on stdout the time from the start of main to the end of that first paint
-// (when the queued exit runs).
-inline bool WantsReport(int argc, char **argv)
+// (when the queued exit runs). The option is the probe's own: it is taken out of the arguments
+// before the application sees them, so the program starts with the command line a designer's
+// start gives it (no design file to open).
+inline bool TakeReportOption(int &argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i)
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--report") == 0)
-            return true;
-    return false;
+            found = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return found;
 }

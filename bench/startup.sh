@@ -62,6 +62,10 @@ else
 fi
 chmod 700 "$XDG_RUNTIME_DIR"
 export VBELT_LOCK_DIR=$XDG_RUNTIME_DIR
+# Data, settings and cache folders of our own too: a recovery file left in the user's data folder
+# would ask its question and the probe would never see the step-1 window painted.
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 unset QT_QPA_PLATFORMTHEME
 export LC_ALL=C.UTF-8
 

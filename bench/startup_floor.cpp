@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    const bool report = WantsReport(argc, argv);
+    const bool report = TakeReportOption(argc, argv);
     QApplication app(argc, argv);
     FirstPaintQuit quit(
         sinceMain, [](QObject *o) { return o->objectName() == QLatin1String("floor"); }, report);

@@ -165,7 +165,7 @@ ReportWindow *Wizard::showReport()
         m_report->move(place.topLeft());
         m_files->attachShortcuts(m_report, false);
         connect(m_report, &ReportWindow::inputsEdited, this, [this] { report_inputsEdited(); });
-        m_report->setDesign(m_session.record(), m_session.listThrough(5), QDate::currentDate());
+        // The texts go in before the design, so that the report is composed once.
         const bool sameDesign = m_dsList == m_session.listThrough(5);
         if (!m_title.isEmpty() || (sameDesign && (!m_ds1.isEmpty() || !m_ds2.isEmpty())))
             m_report->showDesignTexts(m_title, sameDesign ? m_ds1 : QString(), sameDesign ? m_ds2 : QString());

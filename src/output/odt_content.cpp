@@ -18,6 +18,8 @@
 // Qt has no public ZIP classes; these are the ones its own ODF writer uses, in every Qt build.
 #include <QtGui/private/qzipwriter_p.h>
 
+#include "output/report_document.h"
+
 namespace {
 
 const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
@@ -219,6 +221,12 @@ void ContentWriter::writeImage(QXmlStreamWriter &xml, const QTextImageFormat &fo
             // The picture's own bytes: no second encoding.
             png = QByteArray::fromBase64(QStringView(name).mid(pngData.size()).toLatin1());
         } else {
+            const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(name));
+            // A sketch of the report brings its PNG file, encoded once when it was drawn.
+            if (resource.typeId() == QMetaType::QPixmap)
+                png = KeptSketchPng(resource.value<QPixmap>());
+        }
+        if (png.isEmpty()) {
             const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(name));
             QImage image = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
                                                                    : resource.value<QImage>();

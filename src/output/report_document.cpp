@@ -3,12 +3,15 @@
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QUrl>
 #include <algorithm>
+#include <future>
 
 #include "output/report_pages.h"
 #include "output/report_sketches.h"
@@ -44,8 +47,6 @@ QString Html(const QString &markupText)
     }
     return html + markup.mid(at).toHtmlEscaped();
 }
-
-QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch);
 
 // A formula breaks across lines only between its terms: a space stays breakable only before
 // "=", "≈", "+", "−" and the inequalities outside brackets (after "，" a clause begins anyway).
@@ -84,40 +85,95 @@ QString SketchKey(const std::variant<DriveSketch, GrooveSketch> &sketch)
            + g.daLabel + QLatin1Char(' ') + g.bLabel;
 }
 
-// A sketch as an image inside the HTML itself, so that the copied rich text carries it too. The
-// pictures of the last reports are kept, so typing a shaft diameter does not draw them again.
-QString SketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
+// A sketch drawn once for every report that shows it: the document takes the picture itself as
+// a resource, so neither opening the window nor typing in it encodes or decodes an image. Its PNG
+// file, for the copied rich text and the ODT, is encoded beside the window's work, on a thread
+// of its own, as soon as it is drawn; a copy or an export waits for it only if it comes within
+// a few milliseconds.
+struct KeptSketch
 {
-    thread_local QHash<QString, QString> drawn;
+    QPixmap picture;  // null where the geometry cannot be drawn
+    QString name;     // the picture's resource name in a document
+    QSize shown;      // its size on the page, in pixels
+    std::shared_future<QByteArray> png;
+    QString embedded;  // its <img> with the PNG as a data URL, made on first use
+};
+
+using SketchCache = QHash<QString, KeptSketch>;
+
+SketchCache &Kept()
+{
+    thread_local SketchCache drawn;
+    return drawn;
+}
+
+std::shared_future<QByteArray> Encoded(const QImage &image)
+{
+    return std::async(std::launch::async,
+                      [image] {
+                          QByteArray bytes;
+                          QBuffer buffer(&bytes);
+                          buffer.open(QIODevice::WriteOnly);
+                          image.save(&buffer, "PNG", 60);
+                          return bytes;
+                      })
+        .share();
+}
+
+// The kept sketch; drawn now unless one of the last reports has it.
+KeptSketch KeepSketch(const std::variant<DriveSketch, GrooveSketch> &sketch)
+{
+    SketchCache &drawn = Kept();
     const QString key = SketchKey(sketch);
     if (const auto it = drawn.constFind(key); it != drawn.cend())
         return *it;
     if (drawn.size() > 16)
         drawn.clear();
-    return drawn[key] = DrawnSketchHtml(sketch);
-}
-
-QString DrawnSketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch)
-{
+    thread_local int drawings = 0;
     const bool drive = std::holds_alternative<DriveSketch>(sketch);
     const QSize size = drive ? QSize(1440, 608) : QSize(1440, 500);
     const QImage image = drive ? DrawDrive(std::get<DriveSketch>(sketch), size)
                                : DrawGroove(std::get<GrooveSketch>(sketch), size);
-    if (image.isNull())
-        return QStringLiteral("<p align=\"center\">（本图无法按这些数值绘制）</p>");
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 60);
-    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\">")
-        .arg(QString::fromLatin1(png.toBase64()))
-        .arg(480)
-        .arg(480 * size.height() / size.width());
+    KeptSketch kept;
+    if (!image.isNull()) {
+        kept.picture = QPixmap::fromImage(image);
+        kept.name = QStringLiteral("sketch%1.png").arg(++drawings);
+        kept.shown = QSize(480, 480 * size.height() / size.width());
+        kept.png = Encoded(image);
+    }
+    return drawn[key] = kept;
 }
+
+// A sketch in the HTML: inside the HTML itself as a data URL, so that the copied rich text
+// carries it too, or as the name of a document's resource.
+QString SketchHtml(const std::variant<DriveSketch, GrooveSketch> &sketch, bool embedded)
+{
+    const KeptSketch kept = KeepSketch(sketch);
+    if (kept.picture.isNull())
+        return QStringLiteral("<p align=\"center\">（本图无法按这些数值绘制）</p>");
+    if (embedded && !kept.embedded.isEmpty())
+        return kept.embedded;
+    const QString source = embedded
+                               ? QStringLiteral("data:image/png;base64,") + QString::fromLatin1(kept.png.get().toBase64())
+                               : kept.name;
+    const QString html = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
+                             .arg(source)
+                             .arg(kept.shown.width())
+                             .arg(kept.shown.height());
+    if (embedded)
+        Kept()[SketchKey(sketch)].embedded = html;
+    return html;
+}
+
+QString FormHtml(const DesignReport &report, bool embedded);
 
 }  // namespace
 
-QString ReportHtml(const DesignReport &report)
+QString ReportHtml(const DesignReport &report) { return FormHtml(report, true); }
+
+namespace {
+
+QString FormHtml(const DesignReport &report, bool embedded)
 {
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>")
                        .arg(report.title.toHtmlEscaped());
@@ -167,7 +223,7 @@ QString ReportHtml(const DesignReport &report)
             if (line.kind == Kind::Sketch) {
                 endRow();
                 html += QStringLiteral("<tr><td colspan=\"2\" align=\"center\">%1<p align=\"center\">%2</p></td></tr>")
-                            .arg(SketchHtml(report.sketches.value(line.sketch)), Html(line.text));
+                            .arg(SketchHtml(report.sketches.value(line.sketch), embedded), Html(line.text));
                 continue;
             }
             switch (line.kind) {
@@ -206,15 +262,34 @@ QString ReportHtml(const DesignReport &report)
     return html + QStringLiteral("</p></body></html>");
 }
 
+}  // namespace
+
 std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
 {
     auto document = std::make_unique<QTextDocument>();
+    FillReportDocument(*document, report);
+    return document;
+}
+
+void FillReportDocument(QTextDocument &into, const DesignReport &report)
+{
+    QTextDocument *const document = &into;
+    // Nothing here is undone; and a document on show is laid out once, after the whole fill,
+    // not after each of the changes below.
+    document->setUndoRedoEnabled(false);
+    QTextCursor fill(document);
+    fill.beginEditBlock();
+    // Clearing drops the pictures of the report before with its text.
+    document->clear();
     QFont font;
     font.setFamilies(ReportFamilies());
     font.setPointSizeF(10.5);
     document->setDefaultFont(font);
     document->setMetaInformation(QTextDocument::DocumentTitle, report.title);
-    document->setHtml(ReportHtml(report));
+    for (const auto &sketch : report.sketches)
+        if (const KeptSketch kept = KeepSketch(sketch); !kept.picture.isNull())
+            document->addResource(QTextDocument::ImageResource, QUrl(kept.name), kept.picture);
+    document->setHtml(FormHtml(report, false));
     // Every fragment gets its face and its size written out (the headings' sizes as the layout
     // draws them), so that an export which leaves the default font behind, as the ODT writer
     // does, keeps the report's faces and the headings' sizes.
@@ -229,7 +304,7 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
             if (const QTextFragment fragment = it.fragment(); !fragment.charFormat().hasProperty(QTextFormat::FontPointSize))
                 unsized.append({fragment.position(), fragment.length(),
                                 fragment.charFormat().font().resolve(document->defaultFont()).pointSizeF()});
-    QTextCursor cursor(document.get());
+    QTextCursor cursor(document);
     for (const Sized &fragment : unsized) {
         QTextCharFormat size;
         size.setFontPointSize(fragment.points);
@@ -270,5 +345,13 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport &report)
                     format.merge(face);
                     cell.setFormat(format);
                 }
-    return document;
+    fill.endEditBlock();
+}
+
+QByteArray KeptSketchPng(const QPixmap &picture)
+{
+    for (const KeptSketch &kept : std::as_const(Kept()))
+        if (kept.picture.cacheKey() == picture.cacheKey() && kept.png.valid())
+            return kept.png.get();
+    return {};
 }

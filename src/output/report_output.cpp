@@ -37,6 +37,9 @@ bool PaintReportPages(QPagedPaintDevice &device, const QTextDocument &document, 
     // column as long as the report; the pages are cut from it.
     const std::unique_ptr<QTextDocument> pages(document.clone());
     PrepareForPages(*pages);
+    // A null page size keeps the new layout from laying the whole document out for the screen
+    // before it knows the device: the pages are laid out once, below.
+    pages->setPageSize(QSizeF(0, 0));
     pages->documentLayout()->setPaintDevice(&device);
     QFont footFont;
     footFont.setFamilies(ReportFamilies());

@@ -23,6 +23,7 @@
 #include "output/report_copy.h"
 #include "output/report_document.h"
 #include "output/report_output.h"
+#include "output/report_view.h"
 #include "shell/fonts.h"
 #include "shell/guide_window.h"
 
@@ -82,7 +83,8 @@ TitleBlock RememberedTitleBlock()
 }
 
 ReportWindow::ReportWindow(ReportOutput &output)
-    : QWidget(nullptr, Qt::Window), m_output(output), m_document(std::make_unique<QTextDocument>())
+    : QWidget(nullptr, Qt::Window), m_output(output), m_document(std::make_unique<QTextDocument>()),
+      m_view(std::make_unique<QTextDocument>())
 {
     setObjectName(QStringLiteral("FormReport"));
     setWindowTitle(ReportTitle());
@@ -94,6 +96,7 @@ ReportWindow::ReportWindow(ReportOutput &output)
     Text->setObjectName(QStringLiteral("Text"));
     Text->setAccessibleName(ReportTitle());
     Text->setOpenLinks(false);
+    Text->setDocument(m_view.get());
     const auto button = [this](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
@@ -175,12 +178,15 @@ ReportWindow::ReportWindow(ReportOutput &output)
     InstallHelpKey();
 }
 
-ReportWindow::~ReportWindow() = default;
+// The browser goes first: it shows the window's view of the report, which it does not own.
+ReportWindow::~ReportWindow() { delete Text; }
 
 void ReportWindow::setDesign(const DesignRecord &record, const QString &list, const QDate &date)
 {
-    // The shaft diameters belong to the design they were typed for.
-    const bool sameDesign = m_list == list && m_date == date;
+    // The shaft diameters belong to the design they were typed for; those put in before the
+    // first design belong to it.
+    const bool sameDesign = !m_hasDesign || (m_list == list && m_date == date);
+    m_hasDesign = true;
     m_record = record;
     m_list = list;
     m_date = date;
@@ -199,17 +205,25 @@ void ReportWindow::compose()
     inputs.ds1 = Diameter(txtDs1);
     inputs.ds2 = Diameter(txtDs2);
     m_report = ComposeReport(m_record, m_list, m_date, inputs);
+    ++m_compositions;
     // A speed-up drive's pulley 1 is the large one.
     for (const int pulley : {1, 2})
         mnuDrawing->actions()
             .at(pulley - 1)
             ->setText(QStringLiteral("带轮%1（%2）零件图…").arg(pulley).arg(PulleyDrawingName(m_record, pulley)));
-    m_document = ReportDocument(m_report);
-    // The browser shows its own copy, so that its view never changes the document exported; the
-    // place read stays where it was.
-    const int at = Text->verticalScrollBar()->value();
-    Text->setDocument(m_document->clone(Text));
-    Text->verticalScrollBar()->setValue(at);
+    // The exports take a document made afresh, which no view has touched. The browser keeps its
+    // own, changed in place: after an edit only the paragraphs whose text changed are rewritten
+    // and laid out again. The place read stays where it was. A browser with nothing to show yet
+    // is filled directly, the exported document only when it is asked for.
+    m_documentStale = true;
+    if (m_view->isEmpty() || !PatchShownDocument(*m_view, exported())) {
+        const int at = Text->verticalScrollBar()->value();
+        FillReportDocument(*m_view, m_report);
+        // The browser's cursor went along with the text filled in: back to the start, as a
+        // document new to it would have it.
+        Text->setTextCursor(QTextCursor(m_view.get()));
+        Text->verticalScrollBar()->setValue(at);
+    }
 }
 
 TitleBlock ReportWindow::titleBlock() const
@@ -231,7 +245,9 @@ void ReportWindow::showDesignTexts(const TitleBlock &title, const QString &ds1, 
             txtDate->setText(title.date);
         }
     }
-    compose();
+    // Before the first design they wait for it, which composes the report once.
+    if (m_hasDesign)
+        compose();
 }
 
 // Only the field typed is remembered: the others may be a design file's, not the designer's.
@@ -249,13 +265,22 @@ void ReportWindow::txtDs_textChanged()
     emit inputsEdited();
 }
 
-void ReportWindow::cmdPdf_clicked() { m_output.exportPdf(this, *m_document); }
-void ReportWindow::cmdOdt_clicked() { m_output.exportOdt(this, *m_document); }
-void ReportWindow::cmdPreview_clicked() { ReportOutput::preview(this, *m_document); }
-void ReportWindow::cmdPrint_clicked() { m_output.print(this, *m_document); }
+QTextDocument &ReportWindow::exported() const
+{
+    if (m_documentStale) {
+        FillReportDocument(*m_document, m_report);
+        m_documentStale = false;
+    }
+    return *m_document;
+}
+
+void ReportWindow::cmdPdf_clicked() { m_output.exportPdf(this, exported()); }
+void ReportWindow::cmdOdt_clicked() { m_output.exportOdt(this, exported()); }
+void ReportWindow::cmdPreview_clicked() { ReportOutput::preview(this, exported()); }
+void ReportWindow::cmdPrint_clicked() { m_output.print(this, exported()); }
 void ReportWindow::cmdCopy_clicked()
 {
-    QTextCursor all(m_document.get());
+    QTextCursor all(&exported());
     all.select(QTextCursor::Document);
     ReportOutput::copy(ReportHtml(m_report), SelectionPlainText(all));
 }

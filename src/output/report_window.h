@@ -30,11 +30,15 @@ public:
     // Shows the report of this design (the window keeps it until the next one).
     void setDesign(const DesignRecord &record, const QString &list, const QDate &date);
     const DesignReport &report() const { return m_report; }
-    const QTextDocument &document() const { return *m_document; }
+    // The document the exports and printing take.
+    const QTextDocument &document() const { return exported(); }
+    // How many times this window has composed its report (once per opening, once per edit).
+    int compositions() const { return m_compositions; }
     // The title block on show.
     TitleBlock titleBlock() const;
     // Puts a design's own title block (unless empty) and shaft diameters into the boxes, as the
-    // design file kept them; they are not remembered as typed.
+    // design file kept them; they are not remembered as typed. Before the window's first design
+    // the diameters are that design's.
     void showDesignTexts(const TitleBlock &title, const QString &ds1, const QString &ds2);
 
     QTextBrowser *Text;
@@ -59,11 +63,16 @@ private:
     void titleField_textEdited(int field);
     void txtDs_textChanged();
     void compose();
+    QTextDocument &exported() const;
 
     ReportOutput &m_output;
     DesignRecord m_record;
     QString m_list;
     QDate m_date;
     DesignReport m_report;
-    std::unique_ptr<QTextDocument> m_document;
+    std::unique_ptr<QTextDocument> m_document;  // exported, printed; filled when asked for
+    mutable bool m_documentStale = false;
+    std::unique_ptr<QTextDocument> m_view;  // shown
+    int m_compositions = 0;
+    bool m_hasDesign = false;
 };
