@@ -93,18 +93,17 @@ void TestDesignModel::step1Inputs_data()
     // KA from 1 to 1.8 as the stored real; outside it the one before stays.
     QTest::newRow("KA 1.8 taken") << (kComplete + QStringList{"KA=1.8"}) << QStringList() << 7.5f << 1450.f << 1.8f
                                   << "载荷平稳";
-    QTest::newRow("KA 1.81 refused") << (kComplete + QStringList{"KA=1.81"}) << QStringList{"KA"} << 7.5f << 1450.f
-                                     << 1.2f << "载荷平稳";
+    QTest::newRow("KA 1.81 refused") << (kComplete + QStringList{"KA=1.81"}) << QStringList{"KA"} << 7.5f << 1450.f << 1.2f
+                                     << "载荷平稳";
     QTest::newRow("KA 0.9 refused") << (kComplete + QStringList{"KA=0.9"}) << QStringList{"KA"} << 7.5f << 1450.f << 1.2f
                                     << "载荷平稳";
-    QTest::newRow("KA emptied") << (kComplete + QStringList{"KA="}) << QStringList{} << 7.5f << 1450.f << 0.f
-                                << "载荷平稳";
+    QTest::newRow("KA emptied") << (kComplete + QStringList{"KA="}) << QStringList{} << 7.5f << 1450.f << 0.f << "载荷平稳";
     // With ε above 0.02 no option is recorded and no button does anything.
     QTest::newRow("ε refused holds the load") << QStringList{"P=7.5", "epsilon=0.03", "load=载荷平稳", "click", "KA=1.2"}
                                               << QStringList{"load", "click"} << 7.5f << 0.f << 1.2f << "";
-    QTest::newRow("ε refused holds Pc")
-        << QStringList{"P=7.5", "n1=1450", "n2=500", "load=载荷平稳", "KA=1.2", "epsilon=0.021", "Pc"}
-        << QStringList{"Pc"} << 7.5f << 1450.f << 1.2f << "载荷平稳";
+    QTest::newRow("ε refused holds Pc") << QStringList{"P=7.5",  "n1=1450",       "n2=500", "load=载荷平稳",
+                                                       "KA=1.2", "epsilon=0.021", "Pc"}
+                                        << QStringList{"Pc"} << 7.5f << 1450.f << 1.2f << "载荷平稳";
     QTest::newRow("ε 0.02 passes") << QStringList{"epsilon=0.02", "load=载荷变化较小"} << QStringList() << 0.f << 0.f << 0.f
                                    << "载荷变化较小";
 }

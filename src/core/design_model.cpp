@@ -53,10 +53,7 @@ bool DesignModel::type(Step1Input input, const QString &text)
     return true;
 }
 
-bool DesignModel::epsilonRefused() const
-{
-    return !DesignLimits::SlipRateWithinLimit(m_session.record().epsilon);
-}
+bool DesignModel::epsilonRefused() const { return !DesignLimits::SlipRateWithinLimit(m_session.record().epsilon); }
 
 bool DesignModel::chooseLoad(const QString &caption)
 {
