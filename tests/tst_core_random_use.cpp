@@ -22,8 +22,8 @@ const char *const kLoads[] = {"载荷平稳", "载荷变化较小", "载荷变�
 // Texts a box takes (digits and one point, at most eight characters), the telling ones more often.
 QString RandomText(QRandomGenerator &random)
 {
-    static const char *const telling[] = {"",    "0",    "0.",   ".",   "00",   "1",     "1.8",  "1.81",   "0.99",
-                                          "1.2", "0.02", ".021", ".01", "7.5",  "1450",  "500",  "99999999", "1.",
+    static const char *const telling[] = {"",    "0",    "0.",   ".",    "00",   "1",     "1.8",  "1.81",     "0.99",
+                                          "1.2", "0.02", ".021", ".01",  "7.5",  "1450",  "500",  "99999999", "1.",
                                           ".5",  "2",    "0.0",  "1.80", "1.79", "0.019", "3.14", "960"};
     if (random.bounded(3) != 0)
         return QString::fromLatin1(telling[random.bounded(int(std::size(telling)))]);
@@ -84,10 +84,8 @@ void TestCoreRandomUse::randomUseKeepsTheRules()
     Expected e;
     QStringList recent;
     auto fail = [&](const QString &why) {
-        QFAIL(qPrintable(QStringLiteral("%1\nseed %2, after these actions:\n%3")
-                             .arg(why)
-                             .arg(seed)
-                             .arg(recent.join(QLatin1Char('\n')))));
+        QFAIL(qPrintable(
+            QStringLiteral("%1\nseed %2, after these actions:\n%3").arg(why).arg(seed).arg(recent.join(QLatin1Char('\n')))));
     };
     for (qint64 n = 0; n < actions; ++n) {
         DesignModel &m = session.model();

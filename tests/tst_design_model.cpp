@@ -104,6 +104,8 @@ void TestDesignModel::step1Inputs_data()
     QTest::newRow("ε refused holds Pc") << QStringList{"P=7.5",  "n1=1450",       "n2=500", "load=载荷平稳",
                                                        "KA=1.2", "epsilon=0.021", "Pc"}
                                         << QStringList{"Pc"} << 7.5f << 1450.f << 1.2f << "载荷平稳";
+    QTest::newRow("unknown load refused") << QStringList{"load=载荷平稳", "load=载荷很大"} << QStringList{"load"} << 0.f
+                                          << 0.f << 0.f << "载荷平稳";
     QTest::newRow("ε 0.02 passes") << QStringList{"epsilon=0.02", "load=载荷变化较小"} << QStringList() << 0.f << 0.f << 0.f
                                    << "载荷变化较小";
 }

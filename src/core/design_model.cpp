@@ -5,6 +5,7 @@
 #include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
+#include "core/reference_data.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ bool DesignModel::epsilonRefused() const { return !DesignLimits::SlipRateWithinL
 
 bool DesignModel::chooseLoad(const QString &caption)
 {
-    if (epsilonRefused())
+    if (epsilonRefused() || !refdata::LoadCharacters().contains(caption))
         return false;
     if (m_session.setLoadType(caption))
         m_session.markChanged(1);

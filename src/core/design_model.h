@@ -24,7 +24,8 @@ public:
     // ε above its limit holds the designer in its box: no load character is taken, Pc and Next
     // do nothing, until it is corrected.
     bool epsilonRefused() const;
-    // An option of the load character took the focus; false while ε is refused.
+    // An option of the load character took the focus; false while ε is refused, and for a caption
+    // that is none of the options'.
     bool chooseLoad(const QString &caption);
     // An option was clicked; false while ε is refused, and the option of the record stays chosen.
     bool clickLoad();
