@@ -56,6 +56,51 @@ QStringList Run(DesignSession &s, const QStringList &script)
     return refused;
 }
 
+// Step 2's actions: "type=3" chooses the list's entry, "dd1=100" types, "dd2" presses 大轮直径,
+// "enter=280" answers its entry dialog, "v" presses 带速V, "yes"/"no" answers the speed question.
+// Returns what each press and answer gave, in order.
+QStringList Run2(DesignSession &s, const QStringList &script)
+{
+    QStringList outcomes;
+    DesignModel &m = s.model();
+    for (const Action &a : Parse(script)) {
+        if (a.name == QLatin1String("type")) {
+            m.chooseBeltType(a.text.toInt());
+        } else if (a.name == QLatin1String("dd1")) {
+            if (!m.typeDd1(a.text))
+                outcomes << QStringLiteral("dd1 refused");
+        } else if (a.name == QLatin1String("dd2")) {
+            if (!m.dd2Computable()) {
+                outcomes << QStringLiteral("dd2 waits");
+                continue;
+            }
+            const DesignModel::Dd2Proposal p = m.proposeDd2();
+            outcomes << (p == DesignModel::Dd2Proposal::BelowMinimum ? QStringLiteral("below minimum")
+                         : p == DesignModel::Dd2Proposal::Invalid    ? QStringLiteral("invalid")
+                                                                     : QStringLiteral("proposed %1").arg(m.dd2Computed()));
+        } else if (a.name == QLatin1String("enter")) {
+            const DesignModel::Dd2Answer e = m.enterDd2(a.text);
+            outcomes << (e == DesignModel::Dd2Answer::NotANumber    ? QStringLiteral("not a number")
+                         : e == DesignModel::Dd2Answer::NotPositive ? QStringLiteral("asked again")
+                                                                    : QStringLiteral("taken"));
+        } else if (a.name == QLatin1String("v")) {
+            if (!m.speedComputable()) {
+                outcomes << QStringLiteral("v waits");
+                continue;
+            }
+            const DesignModel::SpeedCheck c = m.computeSpeed();
+            outcomes << (c == DesignModel::SpeedCheck::Invalid  ? QStringLiteral("invalid")
+                         : c == DesignModel::SpeedCheck::Within ? QStringLiteral("within")
+                                                                : QStringLiteral("ask"));
+        } else if (a.name == QLatin1String("yes") || a.name == QLatin1String("no")) {
+            m.answerSpeed(a.name == QLatin1String("yes"));
+        } else {
+            qFatal("unknown action %s", qPrintable(a.name));
+        }
+    }
+    return outcomes;
+}
+
 const QStringList kComplete{"P=7.5", "n1=1450", "epsilon=0.01", "n2=500", "load=载荷平稳", "KA=1.2", "Pc"};
 
 }  // namespace
@@ -68,6 +113,8 @@ private slots:
     void step1Inputs();
     void step1Progress_data();
     void step1Progress();
+    void step2Rules_data();
+    void step2Rules();
     void resetForgetsTheTexts();
 };
 
@@ -155,6 +202,63 @@ void TestDesignModel::step1Progress()
     if (s.model().step1Complete()) {
         QCOMPARE(s.record().Pc, s.record().P * s.record().KA);
         QVERIFY(s.listThrough(1).contains(QStringLiteral("计算功率Pc=")));
+    }
+}
+
+void TestDesignModel::step2Rules_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::addColumn<int>("leadsOn");  // bits: 1 大轮直径, 2 带速V, 4 下一步
+    QTest::addColumn<float>("dd1");
+    QTest::addColumn<float>("dd2");
+
+    const QStringList a100{"type=3", "dd1=100"};
+    QTest::newRow("no type, no dd1") << QStringList() << QStringList() << 0 << 0.f << 0.f;
+    QTest::newRow("dd1 typed") << a100 << QStringList() << 1 << 100.f << 0.f;
+    QTest::newRow("dd1 0 holds 大轮直径") << (a100 + QStringList{"dd1=0", "dd2"}) << QStringList{"dd1 refused", "dd2 waits"}
+                                          << 0 << 100.f << 0.f;
+    QTest::newRow("below the type's minimum")
+        << QStringList{"type=3", "dd1=71", "dd2"} << QStringList{"below minimum"} << 0 << 71.f << 0.f;
+    QTest::newRow("at the minimum") << QStringList{"type=3", "dd1=75", "dd2"} << QStringList{"proposed 215.32"} << 1 << 75.f
+                                    << 0.f;
+    QTest::newRow("proposed and taken") << (a100 + QStringList{"dd2", "enter=280"}) << QStringList{"proposed 287.1", "taken"}
+                                        << 3 << 100.f << 280.f;
+    QTest::newRow("0 asked again") << (a100 + QStringList{"dd2", "enter=0", "v"})
+                                   << QStringList{"proposed 287.1", "asked again", "v waits"} << 1 << 100.f << 0.f;
+    QTest::newRow("words are no answer") << (a100 + QStringList{"dd2", "enter=two"})
+                                         << QStringList{"proposed 287.1", "not a number"} << 1 << 100.f << 0.f;
+    QTest::newRow("speed within") << (a100 + QStringList{"dd2", "enter=280", "v"})
+                                  << QStringList{"proposed 287.1", "taken", "within"} << 7 << 100.f << 280.f;
+    // 500 mm at 1450 r/min runs at 37.96 m/s: the designer decides.
+    const QStringList fast{"type=3", "dd1=500", "dd2", "enter=1400", "v"};
+    QTest::newRow("speed outside, accepted")
+        << (fast + QStringList{"yes"}) << QStringList{"proposed 1435.5", "taken", "ask"} << 7 << 500.f << 1400.f;
+    QTest::newRow("speed outside, back to dd1")
+        << (fast + QStringList{"no"}) << QStringList{"proposed 1435.5", "taken", "ask"} << 0 << 500.f << 1400.f;
+    // Each edit upstream makes what follows it stale.
+    QTest::newRow("type changed") << (a100 + QStringList{"dd2", "enter=280", "v", "type=4"})
+                                  << QStringList{"proposed 287.1", "taken", "within"} << 0 << 100.f << 280.f;
+    QTest::newRow("dd1 changed") << (a100 + QStringList{"dd2", "enter=280", "v", "dd1=112"})
+                                 << QStringList{"proposed 287.1", "taken", "within"} << 1 << 112.f << 280.f;
+    QTest::newRow("dd2 again") << (a100 + QStringList{"dd2", "enter=280", "v", "dd2", "enter=250"})
+                               << QStringList{"proposed 287.1", "taken", "within", "proposed 287.1", "taken"} << 3 << 100.f
+                               << 250.f;
+}
+
+void TestDesignModel::step2Rules()
+{
+    QFETCH(QStringList, script);
+    DesignSession s;
+    Run(s, QStringList{"P=7.5", "n1=1450", "epsilon=0.01", "n2=500", "load=载荷平稳", "KA=1.2", "Pc", "next"});
+    QTEST(Run2(s, script), "outcomes");
+    const DesignModel &m = s.model();
+    QTEST((m.dd2Computable() ? 1 : 0) | (m.speedComputable() ? 2 : 0) | (m.step2Complete() ? 4 : 0), "leadsOn");
+    QTEST(s.record().dd1, "dd1");
+    QTEST(s.record().dd2, "dd2");
+    if (m.step2Complete()) {
+        QVERIFY(s.segment(2).contains(QStringLiteral("带速V=")));
+        QCOMPARE(s.record().speedAcceptedOutsideRange, s.record().v > 25);
     }
 }
 

@@ -20,6 +20,11 @@ void DesignModel::reset()
     for (QString &text : m_texts)
         text.clear();
     m_step1Complete = false;
+    m_beltTypeEntry = 0;
+    m_dd1Text.clear();
+    m_dd2Entered.clear();
+    m_dd2Computed = 0;
+    m_dd2Computable = m_speedComputable = m_step2Complete = false;
 }
 
 bool DesignModel::type(Step1Input input, const QString &text)
@@ -101,4 +106,92 @@ bool DesignModel::next()
     m_session.setN1(Value(text(Step1Input::n1)));
     m_session.setN2(Value(text(Step1Input::n2)));
     return true;
+}
+
+void DesignModel::chooseBeltType(int entry)
+{
+    m_beltTypeEntry = entry;
+    m_session.markChanged(2);
+    if (entry > 0)
+        m_session.chooseBeltType(entry - 1);
+    m_dd2Computable = m_speedComputable = m_step2Complete = false;
+}
+
+bool DesignModel::typeDd1(const QString &text)
+{
+    m_dd1Text = text;
+    const bool taken = !IsRefusedZero(text);
+    if (taken)
+        m_session.setDd1(Value(text));
+    m_session.markChanged(2);
+    // A refused "0" leaves dd1 at its older value, which the dd2 button must not take on.
+    m_dd2Computable = taken;
+    m_speedComputable = m_step2Complete = false;
+    return taken;
+}
+
+void DesignModel::redoSmallPulley() { m_dd2Computable = m_speedComputable = m_step2Complete = false; }
+
+void DesignModel::step2EarlierStepChanged() { m_speedComputable = m_step2Complete = false; }
+
+DesignModel::Dd2Proposal DesignModel::proposeDd2()
+{
+    const DesignRecord &r = m_session.record();
+    if (DesignLimits::SmallPulleyBelowMinimum(r.dd1, r.ddMin)) {
+        redoSmallPulley();
+        return Dd2Proposal::BelowMinimum;
+    }
+    const std::optional<float> proposed = ProposedDd2(r.epsilon, r.dd1, r.n1, r.n2);
+    if (!proposed)
+        return Dd2Proposal::Invalid;
+    m_dd2Computed = *proposed;
+    return Dd2Proposal::Proposed;
+}
+
+DesignModel::Dd2Answer DesignModel::enterDd2(const QString &text)
+{
+    float entered = 0;
+    if (!ParseEnteredNumber(text, &entered))
+        return Dd2Answer::NotANumber;
+    // A diameter not above zero is refused as the other zero checks refuse.
+    if (!(entered > 0))
+        return Dd2Answer::NotPositive;
+    m_session.setDd2(entered);
+    m_dd2Entered = text;
+    m_speedComputable = true;
+    // A new dd2 is a change of step 2 like an edit: the list must be rebuilt by the speed button
+    // and carried on by Next before a later step can use it.
+    m_session.markChanged(2);
+    m_step2Complete = false;
+    return Dd2Answer::Taken;
+}
+
+DesignModel::SpeedCheck DesignModel::computeSpeed()
+{
+    const DesignRecord &r = m_session.record();
+    const std::optional<float> v = BeltSpeed(r.dd1, r.n1);
+    if (!v)
+        return SpeedCheck::Invalid;
+    m_session.setV(*v);
+    if (!DesignLimits::SpeedWithinAdvisedRange(m_session.record().v))
+        return SpeedCheck::Ask;
+    m_session.setSpeedAcceptedOutsideRange(false);
+    completeStep2();
+    return SpeedCheck::Within;
+}
+
+void DesignModel::answerSpeed(bool accepted)
+{
+    if (!accepted) {
+        redoSmallPulley();
+        return;
+    }
+    m_session.setSpeedAcceptedOutsideRange(true);
+    completeStep2();
+}
+
+void DesignModel::completeStep2()
+{
+    m_session.completeStep(2, Step2Segment(m_session.record()));
+    m_step2Complete = true;
 }

@@ -5,8 +5,8 @@ class DesignSession;
 
 // The design as the designer gives it, kept in the core: the texts as typed and the rules that
 // decide what they do to the design, so that a window shows the model and forwards its keys and
-// clicks, and a caller without windows can give the same input. Step 1 is held here; the later
-// steps still keep their rules in their windows and reach the design through the session.
+// clicks, and a caller without windows can give the same input. Steps 1 and 2 are held here; the
+// later steps still keep their rules in their windows and reach the design through the session.
 class DesignModel
 {
 public:
@@ -39,8 +39,45 @@ public:
     // Next of step 1: the speeds as typed go on with the design; false while ε is refused.
     bool next();
 
+    // Step 2. The entry of the belt-type list (0 for none, 1 to 7 for Y to E) and dd1 as typed.
+    int beltTypeEntry() const { return m_beltTypeEntry; }
+    QString dd1Text() const { return m_dd1Text; }
+    // The answer last accepted in the dd2 entry dialog, as typed: what a design file keeps of dd2.
+    QString dd2Entered() const { return m_dd2Entered; }
+    // The computed large-pulley diameter, the default answer of the entry dialog.
+    float dd2Computed() const { return m_dd2Computed; }
+    // A belt type chosen: dd2 and v are to be computed again, and dd2 waits for a dd1.
+    void chooseBeltType(int entry);
+    // dd1 typed; false for a refused "0", which keeps the value before it and holds 大轮直径.
+    bool typeDd1(const QString &text);
+    // A later step, or a belt speed not accepted, sends the designer back to dd1.
+    void redoSmallPulley();
+    // Step 1 changed and carried on: v and Next wait again.
+    void step2EarlierStepChanged();
+    enum class Dd2Proposal { BelowMinimum, Invalid, Proposed };
+    // 大轮直径 pressed: dd1 below the type's minimum is refused (and the button waits for
+    // another dd1), a proposal that cannot be computed is invalid.
+    Dd2Proposal proposeDd2();
+    enum class Dd2Answer { NotANumber, NotPositive, Taken };
+    // The text the designer answered in the entry dialog; a number not above zero is asked again.
+    Dd2Answer enterDd2(const QString &text);
+    enum class SpeedCheck { Invalid, Within, Ask };
+    // 带速V pressed: within 5–25 m/s the step is complete; outside, the designer is asked.
+    SpeedCheck computeSpeed();
+    // The designer's answer to a belt speed outside the advised range; no sends back to dd1.
+    void answerSpeed(bool accepted);
+    bool dd2Computable() const { return m_dd2Computable; }
+    bool speedComputable() const { return m_speedComputable; }
+    bool step2Complete() const { return m_step2Complete; }
+
 private:
+    void completeStep2();
+
     DesignSession &m_session;
     QString m_texts[5];
     bool m_step1Complete = false;
+    int m_beltTypeEntry = 0;
+    QString m_dd1Text, m_dd2Entered;
+    float m_dd2Computed = 0;
+    bool m_dd2Computable = false, m_speedComputable = false, m_step2Complete = false;
 };
