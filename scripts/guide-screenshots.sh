@@ -17,5 +17,11 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 export VBELT_GUIDE_IMAGES="$PWD/docs/images"
 mkdir -p "$VBELT_GUIDE_IMAGES"
 "$dir/vbelt_guide_screens" -silent
+# Again at 200 %, on a screen big enough for the windows at that size (2400 x 1800 pixels); the
+# platform's option ends at a colon, so the screen's file is named relatively.
+screen=$(mktemp -d screen-XXXXXX)
+trap 'rm -rf "$screen"' EXIT
+echo '{"screens": [{"name": "2x", "x": 0, "y": 0, "width": 2400, "height": 1800, "logicalDpi": 96}]}' >"$screen/screen.json"
+QT_SCALE_FACTOR=2 QT_QPA_PLATFORM="offscreen:configfile=$screen/screen.json" "$dir/vbelt_guide_screens" -silent
 echo "Screenshots written to docs/images:"
 ls -l docs/images/*.png

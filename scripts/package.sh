@@ -20,7 +20,7 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$dir/configure.log" 2>&1 \
   || { cat "$dir/configure.log"; exit 1; }
-cmake --build "$dir" --parallel "$(nproc)" --target vbelt vbelt_packaging_files vbelt_mime_icons
+cmake --build "$dir" --parallel "${JOBS:-$(nproc)}" --target vbelt vbelt_packaging_files vbelt_mime_icons
 rm -f "$dir"/vbelt_*.deb
 (cd "$dir" && cpack -G DEB)
 debs=("$dir"/vbelt_*.deb)
@@ -32,6 +32,17 @@ echo "== dpkg-deb --info $deb"
 dpkg-deb --info "$deb"
 echo "== dpkg-deb --contents $deb"
 dpkg-deb --contents "$deb"
+
+# The maintainer and the changelog name an address of the project's own domain, not a reserved one.
+maintainer=$(dpkg-deb --field "$deb" Maintainer)
+changelog_by=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vbelt/changelog.gz | gzip -dc | sed -n 's/^ -- \(.*>\).*/\1/p' | sort -u)
+for who in "$maintainer" $changelog_by; do
+  case $who in
+    *@*.invalid* | *@example.* | *@localhost*) echo "FAIL: a reserved address in the package: $who" >&2; exit 1 ;;
+  esac
+done
+echo "Maintainer: $maintainer"
+passed=$((passed + 1))
 
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 fonts-arphic-uming; do

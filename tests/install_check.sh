@@ -97,6 +97,18 @@ fi
 if [ -f "$icon" ]; then
   grep -q '<svg' "$icon" || fail "the icon is not an SVG picture"
 fi
+# Beside the SVG, the icon as PNG at each usual size, each picture as large as its folder says
+# (the width and height of a PNG's header, bytes 17 to 24).
+for size in 16 22 24 32 48 64 128 256; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+  if [ ! -s "$png" ]; then
+    fail "missing: ${png#"$prefix"/}"
+    continue
+  fi
+  header=$(od -An -tx1 -j12 -N12 "$png" | tr -d ' \n')
+  expected=$(printf '49484452%08x%08x' "$size" "$size")
+  [ "$header" = "$expected" ] || fail "${png#"$prefix"/} is not a ${size}x${size} PNG picture"
+done
 [ "$failures" -eq 0 ] && pass "installed files present and consistent"
 
 if command -v desktop-file-validate >/dev/null 2>&1; then

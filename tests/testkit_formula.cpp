@@ -64,6 +64,14 @@ Range SineOfDegrees(Range a)
     return r;
 }
 
+// A positive base to a power: monotonic in each of the two, so its corners bound it.
+Range Power(Range base, Range exponent)
+{
+    const double p[] = {std::pow(base.lo, exponent.lo), std::pow(base.lo, exponent.hi), std::pow(base.hi, exponent.lo),
+                        std::pow(base.hi, exponent.hi)};
+    return {*std::min_element(std::begin(p), std::end(p)), *std::max_element(std::begin(p), std::end(p))};
+}
+
 // A recursive-descent reading of a side made of numbers: sums of products of signed powers.
 class Numbers
 {
@@ -147,6 +155,13 @@ private:
         // The square as the report's markup writes it, or as its plain text does.
         if (take(QStringLiteral("^{2}")) || take(QStringLiteral("²")))
             v = Square(*v);
+        // A root written as a power with a bracketed exponent, "^(1/3)", of a positive base.
+        if (take(QStringLiteral("^("))) {
+            const std::optional<Range> exponent = sum();
+            if (!exponent || !take(QStringLiteral(")")) || v->lo <= 0)
+                return std::nullopt;
+            v = Power(*v, *exponent);
+        }
         return v;
     }
     std::optional<Range> primary()
@@ -220,7 +235,7 @@ struct Reading
 Reading Read(const QString &line)
 {
     static const QRegularExpression clauses(QStringLiteral("[：，；]"));
-    static const QRegularExpression unit(QStringLiteral("\\s*(?:mm|kW|m/s|N|r/min|kg/m|根)$"));
+    static const QRegularExpression unit(QStringLiteral("\\s*(?:mm|kW|m/s|N·m|N|r/min|kg/m|次/s|根)$"));
     Reading reading;
     for (const QString &clause : line.split(clauses)) {
         QList<Side> sides{Side{}};

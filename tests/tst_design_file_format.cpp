@@ -31,8 +31,9 @@ DesignFile FullDesign()
     d.Kalpha = QStringLiteral("0.97");
     d.KL = QStringLiteral("0.96");
     d.beltCountAccepted = true;
-    d.title = {QStringLiteral("张三"), QStringLiteral("机械（1）班"), QStringLiteral("2026001"), QStringLiteral("王老师"),
-               QString(40, QChar(0x65E5))};
+    d.title = {QStringLiteral("张三"),   QStringLiteral("机械（1）班"), QStringLiteral("2026001"),
+               QStringLiteral("王老师"), QString(40, QChar(0x65E5)),    QStringLiteral("电动机（软起动）"),
+               QStringLiteral("8")};
     d.ds1 = QStringLiteral("28.5");
     d.ds2 = QStringLiteral("40.");
     return d;

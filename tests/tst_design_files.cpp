@@ -450,7 +450,12 @@ void TestDesignFiles::reportTextsTravelWithTheFile()
     QCoreApplication::processEvents();
     std::optional<DesignFile> read = ReadDesignFile(ReadBytes(titled), nullptr);
     QVERIFY(read);
-    const TitleBlock typed{QStringLiteral("张三"), QString(), QStringLiteral("2026001"), QStringLiteral("王老师"),
+    const TitleBlock typed{QStringLiteral("张三"),
+                           QString(),
+                           QStringLiteral("2026001"),
+                           QStringLiteral("王老师"),
+                           QString(),
+                           QString(),
                            QString()};
     QCOMPARE(read->title, typed);
     QCOMPARE(read->ds1, QStringLiteral("28.5"));

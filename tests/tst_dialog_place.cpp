@@ -68,22 +68,26 @@ private slots:
 
     // The next step window takes the place of the one it replaces, on that window's screen: wholly
     // inside where its frame fits; where the frame is taller (a 1920 × 1080 screen at 200 %) or
-    // wider than the screen, its title bar stays at the top and its caption at the left.
+    // wider than the screen, its client area scrolls inside a window that the screen holds.
     void stepWindowsStayOnScreen_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QPoint>("moved");     // step 1's frame, relative to the screen
         QTest::addColumn<QPoint>("expected");  // step 2's frame, relative to the screen
-        // The frame is 798 × 552 pixels: 794 × 548 and the platform's border of 2.
-        QTest::newRow("fits, stays in place") << "x-wide" << QPoint(100, 50) << QPoint(100, 50);
-        QTest::newRow("off to the right") << "x-wide" << QPoint(900, 60) << QPoint(1280 - 798, 60);
-        QTest::newRow("off to the bottom") << "x-wide" << QPoint(120, 400) << QPoint(120, 720 - 552);
-        QTest::newRow("above the top") << "x-wide" << QPoint(120, -30) << QPoint(120, 0);
-        QTest::newRow("too tall") << "x-low" << QPoint(50, 100) << QPoint(50, 0);
-        QTest::newRow("too tall, off to the right") << "x-low" << QPoint(300, 20) << QPoint(960 - 798, 0);
-        QTest::newRow("too wide") << "x-narrow" << QPoint(30, 100) << QPoint(0, 100);
-        QTest::newRow("too wide, off to the bottom") << "x-narrow" << QPoint(30, 500) << QPoint(0, 800 - 552);
-        QTest::newRow("too small both ways") << "x-tiny" << QPoint(40, 40) << QPoint(0, 0);
+        QTest::addColumn<QSize>("size");       // step 2's frame
+        // The frame is 798 × 552 pixels: 794 × 548 and the platform's border of 2; a scroll bar
+        // takes 14 pixels.
+        const QSize whole(798, 552);
+        QTest::newRow("fits, stays in place") << "x-wide" << QPoint(100, 50) << QPoint(100, 50) << whole;
+        QTest::newRow("off to the right") << "x-wide" << QPoint(900, 60) << QPoint(1280 - 798, 60) << whole;
+        QTest::newRow("off to the bottom") << "x-wide" << QPoint(120, 400) << QPoint(120, 720 - 552) << whole;
+        QTest::newRow("above the top") << "x-wide" << QPoint(120, -30) << QPoint(120, 0) << whole;
+        QTest::newRow("too tall") << "x-low" << QPoint(50, 100) << QPoint(50, 0) << QSize(812, 520);
+        QTest::newRow("too tall, off to the right") << "x-low" << QPoint(300, 20) << QPoint(960 - 812, 0) << QSize(812, 520);
+        QTest::newRow("too wide") << "x-narrow" << QPoint(30, 100) << QPoint(0, 100) << QSize(700, 566);
+        QTest::newRow("too wide, off to the bottom")
+            << "x-narrow" << QPoint(30, 500) << QPoint(0, 800 - 566) << QSize(700, 566);
+        QTest::newRow("too small both ways") << "x-tiny" << QPoint(40, 40) << QPoint(0, 0) << QSize(640, 480);
     }
 
     void stepWindowsStayOnScreen()
@@ -91,6 +95,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QPoint, moved);
         QFETCH(QPoint, expected);
+        QFETCH(QSize, size);
         QScreen *target = nullptr;
         for (QScreen *s : QGuiApplication::screens())
             if (s->name() == screen)
@@ -110,10 +115,10 @@ private slots:
         QVERIFY(two->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(two));
         const QRect frame = two->frameGeometry();
-        QCOMPARE(frame.size(), QSize(798, 552));
+        QCOMPARE(frame.size(), size);
         QCOMPARE(frame.topLeft() - area.topLeft(), expected);
-        if (frame.height() <= area.height() && frame.width() <= area.width())
-            QVERIFY(area.contains(frame));
+        QVERIFY(area.contains(frame));
+        QCOMPARE(bool(two->clientScroller()), size != QSize(798, 552));
         QVERIFY(guard.closed().isEmpty());
     }
 

@@ -74,13 +74,16 @@ void TestOutputSave::initTestCase()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("config"))));
 }
 
-// The save dialog starts in the folder it last visited, or in the current one: both are the
+// The save dialog starts in the folder it last visited, or in the documents folder: both are the
 // test's own. A removed folder sends the dialog to its parent, so every test folder lies in one.
 void TestOutputSave::init()
 {
     m_dir = std::make_unique<QTemporaryDir>(m_root.filePath(QStringLiteral("test-XXXXXX")));
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir::setCurrent(m_dir->path()));
+    QDir().mkpath(m_root.filePath(QStringLiteral("config")));
+    QVERIFY(WriteBytes(m_root.filePath(QStringLiteral("config/user-dirs.dirs")),
+                       "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(m_dir->path()) + "\"\n"));
 }
 
 void TestOutputSave::cleanup()

@@ -135,15 +135,9 @@ private slots:
         SaveDialogView view;
         ModalAnswerer answers;
         const QString expected = QDir(folder).filePath(QStringLiteral("普通V带传动设计计算参数表.Txt"));
-#ifdef Q_OS_WIN
-        // The dialog starts in Documents, whatever the current folder: the folder is typed.
-        const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(QStringLiteral("普通V带传动设计计算参数表.Txt"));
+        // The dialog starts in the documents folder, whatever the current folder: the folder is typed.
+        const QString start = QDir(DocumentsFolder()).filePath(QStringLiteral("普通V带传动设计计算参数表.Txt"));
         answers.then(AnswerSaveDialog(&view, expected));
-#else
-        const QString start = expected;
-        answers.then(AnswerSaveDialog(&view));
-#endif
         QVERIFY(output.save(nullptr, FixtureList()));
         QVERIFY(answers.done());
         QCOMPARE(QFileInfo(view.proposedPath).absoluteFilePath(), QFileInfo(start).absoluteFilePath());
@@ -151,8 +145,9 @@ private slots:
         QCOMPARE(QFileInfo(output.fileName()).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
     }
 
-    // Windows: a save dialog never starts in the program's folder (the current one when started
-    // from the Start menu) but in Documents, or where the last save went. Linux keeps the current folder.
+    // A save dialog never starts in the program's folder (the current one when started from the
+    // Start menu, or the clone after ./run.sh) but in the documents folder (Documents on Windows,
+    // the XDG one on Linux, else home), or where the last save went.
     void saveDialogStart()
     {
         const QString name = QStringLiteral("普通V带传动设计计算参数表.Txt");
@@ -164,8 +159,10 @@ private slots:
         QVERIFY(!documents.isEmpty());
         QCOMPARE(SaveDialogStart(QString(), name), QDir(documents).filePath(name));
 #else
-        QCOMPARE(SaveDialogStart(QString(), name), name);
+        QCOMPARE(SaveDialogStart(QString(), name), QDir(DocumentsFolder()).filePath(name));
 #endif
+        QVERIFY(QFileInfo(SaveDialogStart(QString(), name)).isAbsolute());
+        QVERIFY(!SaveDialogStart(QString(), name).startsWith(m_root.path()));
     }
 
     // Windows: the program's save dialog is the system's Save As; Linux keeps Qt's own, the same

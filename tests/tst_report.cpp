@@ -48,9 +48,10 @@ private slots:
         const QString today = ReportPlainText(report->report());
         const QString text = reportText();
         QCOMPARE(today.section(QLatin1Char('\n'), 2), text.section(QLatin1Char('\n'), 2));
-        // The two-column form: its head, then the sections.
+        // The two-column form: its head, then the sections, the task first.
         QCOMPARE(report->Text->toPlainText().section(QLatin1Char('\n'), 2, 4),
-                 QStringLiteral("设计计算及说明\n结果\n一、设计条件"));
+                 QStringLiteral("设计计算及说明\n结果\n设计任务书"));
+        QVERIFY(report->Text->toPlainText().contains(QStringLiteral("\n一、设计条件\n")));
 
         const QByteArray fixture = RecordFixtureBytes(wizard->session().record(), wizard->session().listThrough(5));
         const QString path = RecordFixturePath(design);

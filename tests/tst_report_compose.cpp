@@ -41,6 +41,15 @@ QStringList Lines(const DesignReport &report)
     return lines;
 }
 
+// The lines of the section whose heading starts so ("三、").
+QList<ReportLine> SectionLines(const DesignReport &report, const QString &number)
+{
+    for (const ReportSection &section : report.sections)
+        if (section.heading.startsWith(number))
+            return section.lines;
+    return {};
+}
+
 }  // namespace
 
 class TestReportCompose : public QObject
@@ -154,6 +163,16 @@ private slots:
         QTest::newRow("series neighbours")
             << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1691.33 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格"
             << 0;
+        QTest::newRow("cube root") << "h_{1} = 290(P/(n_{2} z_{a}))^(1/3) = 290 × (7.5/(500 × 4))^(1/3) = 45.05 mm" << 0;
+        QTest::newRow("cube root read as a square root")
+            << "h_{1} = 290(P/(n_{2} z_{a}))^(1/3) = 290 × (7.5/(500 × 4))^(1/3) = 35.52 mm" << 1;
+        QTest::newRow("square root of a difference")
+            << "t = (a^{2} − (d_{d2} − d_{d1})^{2}/4)^(1/2) = (750^{2} − (280 − 100)^{2}/4)^(1/2) = 744.58 mm" << 0;
+        QTest::newRow("square root without the quarter")
+            << "t = (a^{2} − (d_{d2} − d_{d1})^{2}/4)^(1/2) = (750^{2} − (280 − 100)^{2}/4)^(1/2) = 728.08 mm" << 1;
+        QTest::newRow("torque in N·m") << "T_{1} = 9550P/n_{1} = 9550 × 8/1440 = 53.06 N·m" << 0;
+        QTest::newRow("torque in N·m, wrong") << "T_{1} = 9550P/n_{1} = 9550 × 8/1440 = 53.6 N·m" << 1;
+        QTest::newRow("flexes a second, wrong") << "u = 2v/L_{d} = 2 × 7.54/(2108/1000) = 3.58 次/s" << 1;
         QTest::newRow("false series neighbours")
             << "校核：A型带的基准长度系列：1600 mm ≤ L_{d}' = 1813 mm ≤ 1800 mm；所取L_{d}为与L_{d}'相邻的系列值，合格" << 1;
     }
@@ -397,7 +416,7 @@ private slots:
         const std::optional<RecordFixture> fixture = ReadRecordFixture(RecordFixturePath(QStringLiteral("spoked_pulley")));
         QVERIFY(fixture);
         const DesignReport report = ComposeReport(fixture->record, fixture->list, kDate);
-        const QList<ReportLine> &lines = report.sections.at(2).lines;
+        const QList<ReportLine> lines = SectionLines(report, QStringLiteral("三、"));
         QCOMPARE(lines.first().text, QStringLiteral("设计者选用B型（P_{c} = 9 kW，n_{1} = 1450 r/min）"));
         QCOMPARE(lines.first().result, QStringLiteral("B型"));
         QVERIFY(lines.last().text.contains(QStringLiteral("的点位于A型区域，与所选B型不同")));
@@ -451,7 +470,7 @@ private slots:
         inputs.ds2 = ds;  // pulley 2 is spoked: no such check
         const DesignReport report = ComposeReport(fixture->record, fixture->list, kDate, inputs);
         int checks = 0;
-        for (const ReportLine &line : report.sections.at(7).lines)
+        for (const ReportLine &line : SectionLines(report, QStringLiteral("八、")))
             if (line.text.contains(QStringLiteral("(2.5～3)d_{s}"))) {
                 ++checks;
                 QCOMPARE(line.text, check);
@@ -462,7 +481,7 @@ private slots:
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
         // Without a shaft diameter there is nothing to check against.
         const DesignReport plain = ComposeReport(fixture->record, fixture->list, kDate);
-        for (const ReportLine &line : plain.sections.at(7).lines)
+        for (const ReportLine &line : SectionLines(plain, QStringLiteral("八、")))
             QVERIFY(!line.text.contains(QStringLiteral("(2.5～3)d_{s}")));
     }
 

@@ -180,6 +180,36 @@ private:
         QTest::qWait(500);
     }
 
+    // 保存参数 of step 5 answered in its dialog with a typed name: the whole name box chosen (End,
+    // Shift+Home selects it in either dialog) and typed over, then Return.
+    void saveAs(const QString &typed)
+    {
+        click(8895, 6375, 1000, 350);
+        QTRY_VERIFY_WITH_TIMEOUT(saveDialogSteady(), 60000);
+        QTest::qWait(1000);  // the save dialog fills its list of the folder first
+        focusSaveDialog();
+        key(QStringLiteral("End"));
+        key(QStringLiteral("shift+Home"));
+        type(typed);
+        key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), 20000);
+        QTest::qWait(300);
+    }
+    // The program's documents folder: the Wine prefix's own Documents (a folder, not a link to
+    // this machine's home), or the session home's Documents on Linux.
+    QString documentsFolder() const
+    {
+        if (m_launcher.isEmpty())
+            return m_home.filePath(QStringLiteral("Documents"));
+        const QDir users(qEnvironmentVariable("VBELT_WINEPREFIX") + QStringLiteral("/drive_c/users"));
+        for (const QString &user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QFileInfo documents(users.filePath(user + QStringLiteral("/Documents")));
+            if (user != QLatin1String("Public") && documents.isDir() && !documents.isSymLink())
+                return documents.absoluteFilePath();
+        }
+        return {};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -241,7 +271,10 @@ private slots:
                 QFile::remove(users.filePath(user + QStringLiteral("/AppData/Roaming/vbelt/recovery.vbelt")));
         }
         m_program.setProcessEnvironment(env);
-        m_program.setWorkingDirectory(m_home.path());
+        // Started from a folder of its own, which no save dialog may take for its start.
+        QDir(m_home.path()).mkpath(QStringLiteral("work"));
+        QDir(m_home.path()).mkpath(QStringLiteral("Documents"));
+        m_program.setWorkingDirectory(m_home.filePath(QStringLiteral("work")));
         m_program.setProcessChannelMode(QProcess::MergedChannels);
         m_program.setStandardOutputFile(m_home.filePath(QStringLiteral("program.log")));
         if (m_launcher.isEmpty())
@@ -321,28 +354,33 @@ private slots:
         click(405 + 285, 180 + 300, 1200, 400);
         click(4305 + 300, 180 + 315, 1200, 400);
         click(405 + 285, 1260 + 750, 1200, 400);
-        click(8895, 6375, 1000, 350);
-        QTRY_VERIFY_WITH_TIMEOUT(saveDialogSteady(), 60000);
-        QTest::qWait(1000);  // the save dialog fills its list of the folder first
-        focusSaveDialog();
-        // The whole name box is chosen and typed over (End, Shift+Home selects it in either dialog).
-        key(QStringLiteral("End"));
-        key(QStringLiteral("shift+Home"));
+        // 保存参数 three times: a bare name first, which lands in the documents folder, never in the
+        // folder the program was started from; then a typed folder; then a bare name again, which
+        // lands in the folder used last. A bare name gets the suffix as spelled, ".Txt".
+        const QString documents = documentsFolder();
+        QVERIFY2(!documents.isEmpty(), "no documents folder of the session's own");
+        QFile::remove(QDir(documents).filePath(QStringLiteral("first.Txt")));
+        saveAs(QStringLiteral("first"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(documents).entryList(QDir::Files).contains(QStringLiteral("first.Txt")), 10000);
+        QVERIFY(QDir(m_home.filePath(QStringLiteral("work"))).entryList(QDir::Files).isEmpty());
         QString typed = drive + m_home.filePath(QStringLiteral("design"));
         if (!drive.isEmpty())
             typed.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        type(typed);  // the default suffix is added
-        key(QStringLiteral("Return"));
-        // Windows' dialog may add the filter's own spelling of the suffix; its names ignore case.
-        const auto savedName = [this, windows = !drive.isEmpty()] {
+        saveAs(typed);  // the default suffix is added
+        if (QTest::currentTestFailed())
+            return;
+        const auto savedName = [this] {
             const QStringList names = QDir(m_home.path()).entryList(QDir::Files);
-            for (const QString &name : names)
-                if (name == QStringLiteral("design.Txt")
-                    || (windows && name.compare(QStringLiteral("design.txt"), Qt::CaseInsensitive) == 0))
-                    return name;
-            return QString();
+            return names.contains(QStringLiteral("design.Txt")) ? QStringLiteral("design.Txt") : QString();
         };
         QTRY_VERIFY_WITH_TIMEOUT(!savedName().isEmpty(), 10000);
+        saveAs(QStringLiteral("again"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(m_home.path()).entryList(QDir::Files).contains(QStringLiteral("again.Txt")), 10000);
+        QFile::remove(QDir(documents).filePath(QStringLiteral("first.Txt")));
 
         QFile saved(m_home.filePath(savedName()));
         QVERIFY(saved.open(QIODevice::ReadOnly));

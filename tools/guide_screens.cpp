@@ -49,7 +49,10 @@ QDir OutputFolder()
 bool Grab(QWidget *widget, const QString &name)
 {
     QApplication::processEvents();
-    const QString file = OutputFolder().filePath(name + QStringLiteral(".png"));
+    // Taken at 200 % as well, for crisp pictures at 150 % and 200 %: beside the plain one, with the
+    // "@2x" that the guide window and the browsers' srcset pick.
+    const QString suffix = widget->devicePixelRatioF() >= 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png");
+    const QString file = OutputFolder().filePath(name + suffix);
     const bool saved = widget->grab().save(file);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(QDir::toNativeSeparators(file)));
     return saved;
@@ -246,6 +249,16 @@ void GuideScreens::workedDesign()
     const QString folder = QDir(home).filePath(QStringLiteral("文档"));
     QVERIFY(QDir().mkpath(folder));
     qputenv("HOME", QFile::encodeName(home));
+    // 文档 is the designer's documents folder, where the dialog starts.
+    const QString config = QDir(temp.path()).filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(config));
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    {
+        QFile dirs(QDir(config).filePath(QStringLiteral("user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+    }
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
     grabbed = false;
@@ -256,6 +269,7 @@ void GuideScreens::workedDesign()
         QVERIFY(answer.done());
     }
     QDir::setCurrent(previous);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
     QVERIFY(grabbed);
     const QStringList written = QDir(folder).entryList(QDir::Files);
     QCOMPARE(written.size(), 1);

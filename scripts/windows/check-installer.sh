@@ -12,14 +12,22 @@ run() { "$here/wine-run.sh" "$@"; }
 fail() { echo "installer check FAILED: $*" >&2; exit 1; }
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
-# Wine takes its display when the prefix's first program starts, so the display comes first.
-display=:$((150 + $$ % 100))
+# Wine takes its display when the prefix's first program starts, so the display comes first. Xvfb
+# takes a display no other server holds and reports it (-displayfd) once it accepts clients.
 # -noreset: the server would reset itself each time the last Wine process leaves it, and drop the
 # next one that connects meanwhile.
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 300); do
+  [ -s "$display_file" ] && break
+  kill -0 $xvfb 2>/dev/null || break
+  sleep 0.1
+done
+number=$(tr -dc '0-9' <"$display_file" || true)
+[ -n "$number" ] || fail "Xvfb did not start"
+display=:$number
 export DISPLAY=$display
 "$wineserver" -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
@@ -31,6 +39,19 @@ snapshot() {
 }
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\vbelt'
 before=$(snapshot)
+# What Wine's menu integration would write on the host: launcher entries, icons, menus.
+host_snapshot() {
+  local d
+  for d in "$HOME/.local/share/applications" "$HOME/.local/share/icons" "$HOME/.local/share/desktop-directories" \
+           "$HOME/.config/menus" "$HOME/.local/share/mime"; do
+    [ -e "$d" ] && find "$d" -newer "$marker" -print
+  done | sort
+}
+marker=$(mktemp)
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$display_file" "$marker"' EXIT
+for shell in "$drive_c"/users/*/Documents; do
+  [ -d "$shell" ] && [ ! -L "$shell" ] || fail "$shell is not a folder of the prefix's own"
+done
 
 echo "== installing silently for the current user"
 run "$setup" /S /CurrentUser
@@ -44,6 +65,12 @@ done
 link=$(find "$drive_c/users" -path '*/Start Menu/Programs/普通V带传动设计计算.lnk' | head -1)
 [ -n "$link" ] || fail "no Start-menu entry"
 run reg query "$uninstall_key" /v DisplayName >/dev/null || fail "no uninstall key"
+# The list of installed programs shows the size (in KiB) and the help link: the installed guide.
+size_kib=$(run reg query "$uninstall_key" /v EstimatedSize 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_DWORD[[:space:]]*//p')
+installed_kib=$(du -sk "$inst" | cut -f1)
+[ -n "$size_kib" ] && [ $((size_kib)) -gt $((installed_kib / 2)) ] && [ $((size_kib)) -le $((installed_kib * 2)) ] \
+  || fail "EstimatedSize '$size_kib' KiB does not match the installed $installed_kib KiB"
+run reg query "$uninstall_key" /v HelpLink 2>/dev/null | grep -qi 'guide.html' || fail "no HelpLink to the installed guide"
 # Design files open with the installed program.
 type_key='HKCU\Software\Classes\.vbelt'
 command_key='HKCU\Software\Classes\vbelt.design\shell\open\command'
@@ -81,6 +108,8 @@ if run reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstall key 
 if run reg query "$type_key" >/dev/null 2>&1; then fail "the .vbelt association is still there"; fi
 if run reg query 'HKCU\Software\Classes\vbelt.design' >/dev/null 2>&1; then fail "the vbelt.design type is still there"; fi
 after=$(snapshot)
+touched=$(host_snapshot)
+[ -z "$touched" ] || fail "Wine wrote into the host's home: $touched"
 if [ "$before" != "$after" ]; then
   diff <(echo "$before") <(echo "$after") >&2 || true
   fail "files left behind"

@@ -25,6 +25,7 @@ BrandingText "vbelt ${VERSION}"
 !include MultiUser.nsh
 !include MUI2.nsh
 !include x64.nsh
+!include FileFunc.nsh
 
 !define MUI_ICON "${STAGE}\vbelt.ico"
 !define MUI_UNICON "${STAGE}\vbelt.ico"
@@ -86,6 +87,10 @@ Section "vbelt"
   WriteRegStr SHCTX "${UNINSTKEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode /S'
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoRepair" 1
+  ; The list of installed programs shows the size and links the user guide as its help.
+  WriteRegStr SHCTX "${UNINSTKEY}" "HelpLink" "$INSTDIR\guide.html"
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD SHCTX "${UNINSTKEY}" "EstimatedSize" "$0"
 
   ; Design files (*.vbelt) open with the program and show their own icon, the second of vbelt.exe.
   WriteRegStr SHCTX "Software\Classes\.vbelt" "" "${PROGID}"

@@ -61,6 +61,9 @@ QScreen *ScreenOf(const QRect &frame, QScreen *fallback)
     return best;
 }
 
+// Where a client stands inside a frame of that size: below the title bar, inside the border.
+QPoint FrameOffset(const QSize &frame) { return {frame.width() / 2, frame.height() - frame.width() / 2}; }
+
 // A step window's place a little above the middle of the primary screen, where a window is looked for.
 QPoint CentredStepPlace(const QWidget &window)
 {
@@ -330,8 +333,17 @@ void Wizard::placeStep(StepWindow *window, const StepWindow *replaced)
     // next one stands where the one it replaces stands (moved or not), on that window's screen.
     if (replaced) {
         const QRect stands = replaced->frameGeometry();
-        window->move(PlaceFrame(ScreenOf(stands, replaced->screen())->availableGeometry(),
-                                window->size() + stands.size() - replaced->size(), stands.topLeft()));
+        const QRect area = ScreenOf(stands, replaced->screen())->availableGeometry();
+        const QSize frame = ExpectedFrame(*replaced);
+        window->fitToArea(area, frame);
+        if (!window->clientScroller()) {
+            window->move(PlaceFrame(area, window->size() + stands.size() - replaced->size(), stands.topLeft()));
+            return;
+        }
+        // The frame of a window still to be framed is where its client stands, less the frame.
+        const bool framed = stands.size() != replaced->size();
+        const QPoint corner = framed ? stands.topLeft() : stands.topLeft() - FrameOffset(frame);
+        placeScrolled(window, area, frame, corner);
         return;
     }
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -340,5 +352,22 @@ void Wizard::placeStep(StepWindow *window, const StepWindow *replaced)
     // The frame is known once the native window exists (on X11 only after the window manager has
     // framed it, which in turn keeps the window on the screen).
     window->winId();
-    window->move(PlaceFrame(screen->availableGeometry(), window->frameGeometry().size(), CentredStepPlace(*window)));
+    const QSize frame = ExpectedFrame(*window);
+    window->fitToArea(screen->availableGeometry(), frame);
+    if (!window->clientScroller()) {
+        window->move(PlaceFrame(screen->availableGeometry(), window->frameGeometry().size(), CentredStepPlace(*window)));
+        return;
+    }
+    placeScrolled(window, screen->availableGeometry(), frame, CentredStepPlace(*window));
+}
+
+void Wizard::placeScrolled(StepWindow *window, const QRect &area, const QSize &frame, const QPoint &corner)
+{
+    // On a screen it hardly fits, a frame still to come is put around the client where it is
+    // placed: the client goes inside the frame's place.
+    QPoint at = PlaceFrame(area, window->size() + frame, corner);
+    window->winId();
+    if (window->frameGeometry().size() == window->size())
+        at += FrameOffset(frame);
+    window->move(at);
 }

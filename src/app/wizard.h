@@ -82,6 +82,8 @@ private:
     // Puts a step window where it is shown: in the place of the one it replaces, or, for the first,
     // centred on the primary screen; wholly inside the screen's available area where it fits.
     void placeStep(StepWindow *window, const StepWindow *replaced);
+    // A step window whose client area scrolls, its frame at `corner` or moved into the area.
+    void placeScrolled(StepWindow *window, const QRect &area, const QSize &frame, const QPoint &corner);
     void carry(int k);
     void redo(StepWindow *from, StepWindow::Redo what);
     void dialogClosed(int index);

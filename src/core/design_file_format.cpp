@@ -80,6 +80,8 @@ QJsonObject Report(const DesignFile &d)
                                                                 {"number", &d.title.number},
                                                                 {"teacher", &d.title.teacher},
                                                                 {"date", &d.title.date},
+                                                                {"primeMover", &d.title.primeMover},
+                                                                {"hours", &d.title.hoursPerDay},
                                                                 {"ds1", &d.ds1},
                                                                 {"ds2", &d.ds2}};
     for (const auto &[key, text] : members)
@@ -348,6 +350,8 @@ std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reaso
     d.title.number = r.line(report, "number");
     d.title.teacher = r.line(report, "teacher");
     d.title.date = r.line(report, "date");
+    d.title.primeMover = r.line(report, "primeMover");
+    d.title.hoursPerDay = r.line(report, "hours");
     d.ds1 = r.diameter(report, "ds1");
     d.ds2 = r.diameter(report, "ds2");
     d.designFile = r.path(root, "designFile");

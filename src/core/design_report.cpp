@@ -137,6 +137,58 @@ std::optional<QString> KlFault(const DesignRecord &r)
 
 bool FactorFault(const DesignRecord &r) { return P1Fault(r) || DeltaP1Fault(r) || KalphaFault(r) || KlFault(r); }
 
+// A value derived for the report alone: written with two decimals and read back, so that the
+// lines after it compute with the number the reader sees.
+std::optional<float> Shown(double value)
+{
+    return FitsReal(value) ? std::optional<float>(ReadBack(Format2(value))) : std::nullopt;
+}
+
+// The free span of the belt, from tangent point to tangent point: t² = a² − ((dd2 − dd1)/2)².
+std::optional<float> SpanLength(const DesignRecord &r)
+{
+    const double difference = double(r.dd2) - double(r.dd1);
+    const double square = double(r.a) * double(r.a) - difference * difference / 4;
+    if (!(r.a > 0) || !(square > 0))
+        return std::nullopt;
+    return Shown(std::sqrt(square));
+}
+
+// The handbook's installation check: the belt is pressed at mid-span until it deflects 1.6 mm
+// for every 100 mm of span.
+constexpr double kTestDeflectionPerSpan = 1.6 / 100;
+
+// Cast pulleys are balanced statically above 5 m/s and dynamically above 25 m/s.
+constexpr float kStaticBalanceSpeed = 5;
+constexpr float kDynamicBalanceSpeed = 25;
+
+// The effective pull Fe = 1000 Pc / v (N) that all belts together carry.
+std::optional<float> EffectivePull(const DesignRecord &r)
+{
+    return r.v > 0 ? Shown(1000.0 * double(r.Pc) / double(r.v)) : std::nullopt;
+}
+
+// The shaft torque T = 9550 P / n (N·m), the power through the belt taken as lossless.
+std::optional<float> Torque(float P, float n) { return n > 0 ? Shown(9550.0 * double(P) / double(n)) : std::nullopt; }
+
+// The belt's flexes a second over the two pulleys, u = 2v/Ld (Ld in m), and the usual limit.
+// The limit is the handbook's as recalled, not confirmed from a published text: a count above it
+// is advice, not a fault.
+constexpr float kFlexLimit = 40;
+const QString kFlexLimitNote = QStringLiteral(" 次/s（普通V带通常的限值，本程序未能从公开资料核对）");
+std::optional<float> FlexCount(const DesignRecord &r)
+{
+    return r.Ld > 0 ? Shown(2.0 * double(r.v) / (double(r.Ld) / 1000)) : std::nullopt;
+}
+
+// The capacity margin z(P1 + ΔP1)KαKL/Pc: the power the belts can carry over the design power.
+std::optional<float> CapacityMargin(const DesignRecord &r)
+{
+    if (!(r.Pc > 0))
+        return std::nullopt;
+    return Shown(double(r.z) * (double(r.P1) + double(r.deltaP1)) * double(r.Kalpha) * double(r.KL) / double(r.Pc));
+}
+
 void ComposeConditions(Composer &c, const DesignRecord &r)
 {
     c.section(QStringLiteral("一、设计条件"));
@@ -149,11 +201,89 @@ void ComposeConditions(Composer &c, const DesignRecord &r)
         c.text(QStringLiteral("n_{2} > n_{1}，为增速传动：主动轮（带轮1）为大带轮，从动轮（带轮2）为小带轮"));
 }
 
-void ComposePower(Composer &c, const DesignRecord &r)
+// The task as set: the original data and the working conditions the load factor is read by.
+void ComposeBrief(Composer &c, const DesignRecord &r, const TitleBlock &title)
+{
+    c.section(QStringLiteral("设计任务书"));
+    c.text(QStringLiteral("设计一普通V带传动。原始数据：传递功率 P = ") + R(r.P) + QStringLiteral(" kW，主动轮转速 n_{1} = ")
+           + R(r.n1) + QStringLiteral(" r/min，从动轮转速 n_{2} = ") + R(r.n2) + QStringLiteral(" r/min"));
+    c.text(QStringLiteral("工作条件：工作机载荷性质为“") + r.loadType + QStringLiteral("”"));
+    const QString prime = title.primeMover.trimmed(), hours = title.hoursPerDay.trimmed();
+    if (!prime.isEmpty())
+        c.text(QStringLiteral("原动机类型：") + prime);
+    if (!hours.isEmpty())
+        c.text(QStringLiteral("每天工作小时：") + hours);
+    if (prime.isEmpty() && hours.isEmpty())
+        c.text(QStringLiteral("原动机类型和每天工作小时未给出"));
+}
+
+// Which start the typed prime mover names, as the load factor's table heads its groups: 0 soft,
+// 1 loaded, none when it does not say.
+std::optional<int> StartGroup(const QString &prime)
+{
+    const QString text = QString(prime).replace(QStringLiteral("启"), QStringLiteral("起"));
+    if (text.contains(QStringLiteral("软起动")))
+        return 0;
+    if (text.contains(QStringLiteral("负载起动")))
+        return 1;
+    return std::nullopt;
+}
+
+// The hours column of the load factor's table: 0 below 10 h a day, 1 from 10 to 16 h, 2 above.
+std::optional<int> HoursColumn(const QString &hours)
+{
+    bool ok = false;
+    const double h = QString(hours).remove(QStringLiteral("小时")).remove(QLatin1Char('h')).trimmed().toDouble(&ok);
+    if (!ok || h <= 0 || h > 24)
+        return std::nullopt;
+    return h < 10 ? 0 : h <= 16 ? 1 : 2;
+}
+
+// How KA was taken: from the table's cell where the working conditions name one, else in the
+// row's range by the designer.
+void KaReasoning(Composer &c, const DesignRecord &r, const TitleBlock &title)
+{
+    const refdata::KaTable::Row *row = nullptr;
+    for (const refdata::KaTable::Row &each : refdata::Ka().rows)
+        if (each.load == r.loadType)
+            row = &each;
+    const std::optional<int> start = StartGroup(title.primeMover), column = HoursColumn(title.hoursPerDay);
+    static const char16_t *const hourNames[] = {u"每天工作少于10小时", u"每天工作10～16小时", u"每天工作多于16小时"};
+    if (row && column) {
+        QStringList cells;
+        for (int group = 0; group < 2; ++group)
+            if (!start || *start == group)
+                cells << row->factors.value(group * 3 + *column);
+        QString condition = r.loadType + QStringLiteral("，") + QString::fromUtf16(hourNames[*column]);
+        if (start)
+            condition += *start == 0 ? QStringLiteral("，软起动") : QStringLiteral("，负载起动");
+        const QString cell = cells.size() == 1 ? cells.first() : cells.join(QStringLiteral("～"));
+        const bool same = cells.contains(RealText(r.KA));
+        c.text(QStringLiteral("按工况系数表（") + condition + QStringLiteral("）K_{A}为") + cell
+               + (start ? QString() : QStringLiteral("（原动机类型未指明软起动或负载起动）"))
+               + (same ? QStringLiteral("，取 K_{A} = ") : QStringLiteral("，设计者取 K_{A} = ")) + R(r.KA));
+        if (!same)
+            c.notice(QStringLiteral("按所给工作条件查表值为") + cell + QStringLiteral("，请核对所取数值"));
+        return;
+    }
+    const QString hours = title.hoursPerDay.trimmed();
+    QString why = QStringLiteral("未给出每天工作小时");
+    if (!row)
+        why = QStringLiteral("工况系数表中没有“") + r.loadType + QStringLiteral("”一行");
+    else if (!hours.isEmpty())
+        why = QStringLiteral("每天工作小时“") + hours + QStringLiteral("”不是0～24之间的小时数");
+    else if (title.primeMover.trimmed().isEmpty())
+        why = QStringLiteral("未给出原动机类型和每天工作小时");
+    c.text(why + QStringLiteral("，K_{A} = ") + R(r.KA) + QStringLiteral("由设计者在工况系数表“") + r.loadType
+           + QStringLiteral("”一行的取值范围中选取"));
+}
+
+void ComposePower(Composer &c, const DesignRecord &r, const TitleBlock &title)
 {
     c.section(QStringLiteral("二、计算功率"));
     c.text(QStringLiteral("工况系数 K_{A} = ") + R(r.KA));
     c.table(LookUpKa(r), r.KA);
+    KaReasoning(c, r, title);
     c.formula(QStringLiteral("P_{c} = K_{A} P = ") + Op(r.KA) + QStringLiteral(" × ") + Op(r.P) + QStringLiteral(" = ")
               + R(r.Pc) + QStringLiteral(" kW"));
     const QString kaMin = R(DesignLimits::kKaMin), kaMax = R(DesignLimits::kKaMax);
@@ -270,6 +400,11 @@ void ComposeDiameters(Composer &c, const DesignRecord &r)
             c.check(QStringLiteral("Δn_{2} = ") + R(*deviation) + QStringLiteral("%，超出一般允许的±") + limit
                     + QStringLiteral("%，不合格"));
     }
+    c.formula(QStringLiteral("主动轴转矩 T_{1} = 9550P/n_{1} = 9550 × ") + Op(r.P) + QStringLiteral("/") + Op(r.n1)
+              + QStringLiteral(" = ") + Maybe(Torque(r.P, r.n1)) + QStringLiteral(" N·m"));
+    if (n2Actual)
+        c.formula(QStringLiteral("从动轴转矩 T_{2} = 9550P/n_{2}' = 9550 × ") + Op(r.P) + QStringLiteral("/") + Op(*n2Actual)
+                  + QStringLiteral(" = ") + Maybe(Torque(r.P, *n2Actual)) + QStringLiteral(" N·m，不计带传动的功率损失"));
     c.formula(QStringLiteral("v = π d_{d1} n_{1} / (60 × 1000) = π × ") + Op(r.dd1) + QStringLiteral(" × ") + Op(r.n1)
               + QStringLiteral(" / 60000 = ") + R(r.v) + QStringLiteral(" m/s"));
     const QString v = QStringLiteral("v = ") + R(r.v) + QStringLiteral(" m/s");
@@ -401,6 +536,20 @@ void ComposeLength(Composer &c, const DesignRecord &r)
         if (small)
             WrapAngleCheck(c, r, wrapName, *small);
     }
+    c.formula(QStringLiteral("带的跨距（两切点间的自由长度） t = (a^{2} − (d_{d2} − d_{d1})^{2}/4)^(1/2) = (") + Op(r.a)
+              + QStringLiteral("^{2} − (") + Op(r.dd2) + QStringLiteral(" − ") + Op(r.dd1)
+              + QStringLiteral(")^{2}/4)^(1/2) = ") + Maybe(SpanLength(r)) + QStringLiteral(" mm"));
+    const std::optional<float> flex = FlexCount(r);
+    c.formula(QStringLiteral("带的绕转次数（两个带轮） u = 2v/L_{d} = 2 × ") + Op(r.v) + QStringLiteral("/(") + Op(r.Ld)
+              + QStringLiteral("/1000) = ") + Maybe(flex) + QStringLiteral(" 次/s"));
+    if (flex) {
+        const QString u = QStringLiteral("u = ") + R(*flex) + QStringLiteral(" 次/s");
+        if (*flex <= kFlexLimit)
+            c.check(u + QStringLiteral(" ≤ ") + R(kFlexLimit) + kFlexLimitNote + QStringLiteral("，合格"));
+        else
+            c.check(u + QStringLiteral(" > ") + R(kFlexLimit) + kFlexLimitNote
+                    + QStringLiteral("，超出推荐范围：带的寿命将缩短，宜加大中心距"));
+    }
     c.sketch(QStringLiteral("图1  传动示意图（按比例绘制）"),
              DriveSketch{r.dd1, r.dd2, r.a, wrapName + QStringLiteral(" = ") + Maybe(small) + QStringLiteral("°")});
 }
@@ -443,6 +592,21 @@ void ComposeCount(Composer &c, const DesignRecord &r)
         c.check(z + QStringLiteral("，V带根数通常应小于8～10根，经设计者确认接受"));
     c.text(QStringLiteral("选用V带：") + BeltDesignation(r) + QStringLiteral("，共") + R(r.z) + QStringLiteral("根"),
            BeltDesignation(r) + QStringLiteral("，") + R(r.z) + QStringLiteral("根"));
+    const std::optional<float> margin = CapacityMargin(r);
+    c.line(Kind::Formula,
+           QStringLiteral("传动能力裕度 z(P_{1} + ΔP_{1})K_{α}K_{L}/P_{c} = ") + Op(r.z) + QStringLiteral(" × (") + Op(r.P1)
+               + QStringLiteral(" + ") + Op(r.deltaP1) + QStringLiteral(") × ") + Op(r.Kalpha) + QStringLiteral(" × ")
+               + Op(r.KL) + QStringLiteral("/") + Op(r.Pc) + QStringLiteral(" = ") + Maybe(margin),
+           Maybe(margin));
+    if (!margin)
+        return;
+    const QString capacity = QStringLiteral("传动能力裕度 ") + R(*margin);
+    if (FactorFault(r))
+        c.check(capacity + QStringLiteral("，由不合格的系数算得，不合格"));
+    else if (*margin >= 1)
+        c.check(capacity + QStringLiteral(" ≥ 1，合格"));
+    else
+        c.check(capacity + QStringLiteral(" < 1，不合格：V带根数不足以传递计算功率"));
 }
 
 void ComposeTension(Composer &c, const DesignRecord &r)
@@ -476,6 +640,42 @@ void ComposeTension(Composer &c, const DesignRecord &r)
                  + QStringLiteral("，使") + R(kTensionWrapConstant)
                  + QStringLiteral("/K_{α} − 1为负；包角修正系数K_{α}不大于1，请核对所取数值");
     c.check(QStringLiteral("F_{0} = ") + R(r.F0) + QStringLiteral(" N ≤ 0，不合格：") + reason);
+}
+
+// The forces the belt carries, per belt except the effective pull, and the installation check.
+void ComposeBeltForces(Composer &c, const DesignRecord &r)
+{
+    const std::optional<float> fe = EffectivePull(r);
+    c.formula(QStringLiteral("有效拉力 F_{e} = 1000P_{c}/v = 1000 × ") + Op(r.Pc) + QStringLiteral("/") + Op(r.v)
+              + QStringLiteral(" = ") + Maybe(fe) + QStringLiteral(" N"));
+    if (fe && r.z > 0) {
+        const double half = double(*fe) / (2 * double(r.z));
+        const std::optional<float> f1 = Shown(double(r.F0) + half), f2 = Shown(double(r.F0) - half);
+        c.formula(QStringLiteral("每根V带的紧边拉力 F_{1} = F_{0} + F_{e}/(2z) = ") + Op(r.F0) + QStringLiteral(" + ")
+                  + Op(*fe) + QStringLiteral("/(2 × ") + Op(r.z) + QStringLiteral(") = ") + Maybe(f1)
+                  + QStringLiteral(" N"));
+        c.formula(QStringLiteral("每根V带的松边拉力 F_{2} = F_{0} − F_{e}/(2z) = ") + Op(r.F0) + QStringLiteral(" − ")
+                  + Op(*fe) + QStringLiteral("/(2 × ") + Op(r.z) + QStringLiteral(") = ") + Maybe(f2)
+                  + QStringLiteral(" N"));
+        if (f2 && *f2 > 0)
+            c.check(QStringLiteral("F_{2} = ") + R(*f2) + QStringLiteral(" N > 0，合格"));
+        else if (f2)
+            c.check(QStringLiteral("F_{2} = ") + R(*f2)
+                    + QStringLiteral(" N ≤ 0，不合格：松边拉力须为正值，否则V带打滑，应加大张紧力"));
+    }
+    c.formula(QStringLiteral("离心拉力 F_{c} = q v^{2} = ") + Op(r.q) + QStringLiteral(" × ") + Op(r.v)
+              + QStringLiteral("^{2} = ") + Maybe(Shown(double(r.q) * double(r.v) * double(r.v))) + QStringLiteral(" N"));
+    const std::optional<float> span = SpanLength(r);
+    if (!span || !(r.F0 > 0))
+        return;
+    c.text(QStringLiteral("安装检验：在跨距中点垂直于带边加检验力G，使带每100 mm跨距产生1.6 mm的挠度"));
+    c.formula(QStringLiteral("检验挠度 y = 1.6t/100 = 1.6 × ") + Op(*span) + QStringLiteral("/100 = ")
+              + Maybe(Shown(kTestDeflectionPerSpan * double(*span))) + QStringLiteral(" mm"));
+    c.formula(QStringLiteral("检验力 G = 4F_{0}y/t = 4 × 1.6/100 × F_{0} = 4 × 1.6/100 × ") + Op(r.F0)
+              + QStringLiteral(" = ") + Maybe(Shown(4 * kTestDeflectionPerSpan * double(r.F0))) + QStringLiteral(" N"));
+    c.text(
+        QStringLiteral("G由跨距中点的力平衡（小挠度）求得，与张紧力F_{0}对应；手册中新带与运转后带的检验力"
+                       "另计张紧力的增量，其公式与表值本程序未能从公开资料核对，未列出"));
 }
 
 // The textbook's condition of a solid pulley, dd ≤ (2.5～3)ds, once the shaft is known.
@@ -525,6 +725,82 @@ QString StructureResult(PulleyStructure structure, qint16 spokes)
     if (structure == PulleyStructure::Spoked)
         text += QStringLiteral("，轮辐数") + IntegerText(spokes);
     return text;
+}
+
+// Beyond the hub: the rim's inner diameter, and the web with its holes or the spokes, by the
+// textbook's proportions.
+void PulleyBody(Composer &c, const DesignRecord &r, int i, float dd, PulleyStructure structure, qint16 spokes,
+                const std::optional<float> &ds, const refdata::Groove &groove, const std::optional<float> &width)
+{
+    if (structure != PulleyStructure::Web && structure != PulleyStructure::Spoked)
+        return;
+    const QString n = QString::number(i);
+    const float hf = float(groove.hfMin), delta = float(groove.deltaMin);
+    const std::optional<float> rim = Shown(double(dd) - 2 * (double(hf) + double(delta)));
+    c.formula(QStringLiteral("轮缘内径 d_{r") + n + QStringLiteral("} = d_{d") + n
+              + QStringLiteral("} − 2(h_{fmin} + δ_{min}) = ") + Op(dd) + QStringLiteral(" − 2 × (") + Op(hf)
+              + QStringLiteral(" + ") + Op(delta) + QStringLiteral(") = ") + Maybe(rim) + QStringLiteral(" mm"));
+    if (structure == PulleyStructure::Web) {
+        if (width)
+            c.text(QStringLiteral("腹板厚度 S = (1/7～1/4)B：B/7 = ") + Op(*width) + QStringLiteral("/7 = ")
+                   + Maybe(Shown(double(*width) / 7)) + QStringLiteral(" mm，B/4 = ") + Op(*width) + QStringLiteral("/4 = ")
+                   + Maybe(Shown(double(*width) / 4))
+                   + QStringLiteral(" mm；腹板厚度和孔的比例为教材的经验值，本程序未能从公开资料核对"));
+        const QString holes = QStringLiteral("孔的分布圆直径 D_{0} = (d_{r") + n
+                              + QStringLiteral("} + d_{1})/2，孔径 d_{0} = (0.2～0.3)(d_{r") + n
+                              + QStringLiteral("} − d_{1})，孔数取4～6个");
+        if (!ds || !rim) {
+            c.text(QStringLiteral("d_{r") + n + QStringLiteral("} − d_{1} ≥ 100 mm时在腹板上开孔（孔板式）：") + holes);
+            return;
+        }
+        const std::optional<float> hub = Shown(2 * double(*ds));
+        const std::optional<float> gap = hub ? Shown(double(*rim) - double(*hub)) : std::nullopt;
+        if (!hub || !gap)
+            return;
+        const QString gapText = QStringLiteral("取轮毂外径 d_{1} = 2d_{s} = 2 × ") + Op(*ds) + QStringLiteral(" = ")
+                                + Mm(*hub) + QStringLiteral("，d_{r") + n + QStringLiteral("} − d_{1} = ") + Op(*rim)
+                                + QStringLiteral(" − ") + Op(*hub) + QStringLiteral(" = ") + Mm(*gap);
+        if (*gap < 100) {
+            c.text(gapText + QStringLiteral(" < 100 mm，腹板上不开孔（腹板式）"), QStringLiteral("腹板式"));
+            return;
+        }
+        c.text(gapText + QStringLiteral(" ≥ 100 mm，腹板上开孔（孔板式）"), QStringLiteral("孔板式"));
+        c.text(QStringLiteral("孔的分布圆直径 D_{0} = (d_{r") + n + QStringLiteral("} + d_{1})/2 = (") + Op(*rim)
+               + QStringLiteral(" + ") + Op(*hub) + QStringLiteral(")/2 = ")
+               + Maybe(Shown((double(*rim) + double(*hub)) / 2)) + QStringLiteral(" mm；孔径 d_{0} = (0.2～0.3)(d_{r") + n
+               + QStringLiteral("} − d_{1})：0.2 × ") + Op(*gap) + QStringLiteral(" = ") + Maybe(Shown(0.2 * double(*gap)))
+               + QStringLiteral(" mm，0.3 × ") + Op(*gap) + QStringLiteral(" = ") + Maybe(Shown(0.3 * double(*gap)))
+               + QStringLiteral(" mm；孔数取4～6个"));
+        return;
+    }
+    // The spokes' section at the hub, h1 = 290 (P/(n za))^(1/3) mm, with P in kW and n the pulley's speed.
+    const float speed = i == 1 ? r.n1 : r.n2;
+    if (spokes <= 0 || !(speed > 0) || !(r.P > 0))
+        return;
+    const std::optional<float> h1 = Shown(290 * std::cbrt(double(r.P) / (double(speed) * spokes)));
+    c.formula(QStringLiteral("轮辐在轮毂处的高度 h_{1} = 290(P/(n_{") + n + QStringLiteral("} z_{a}))^(1/3) = 290 × (")
+              + Op(r.P) + QStringLiteral("/(") + Op(speed) + QStringLiteral(" × ") + IntegerText(spokes)
+              + QStringLiteral("))^(1/3) = ") + Maybe(h1) + QStringLiteral(" mm"));
+    if (!h1)
+        return;
+    const std::optional<float> h2 = Shown(0.8 * double(*h1)), a1 = Shown(0.4 * double(*h1));
+    const std::optional<float> a2 = a1 ? Shown(0.8 * double(*a1)) : std::nullopt;
+    const auto part = [](const QString &name, const QString &rule, const QString &factor, const std::optional<float> &of,
+                         const std::optional<float> &value) {
+        return name + QStringLiteral(" = ") + rule + QStringLiteral(" = ") + factor + QStringLiteral(" × ") + Maybe(of)
+               + QStringLiteral(" = ") + Maybe(value) + QStringLiteral(" mm");
+    };
+    c.text(part(QStringLiteral("h_{2}"), QStringLiteral("0.8h_{1}"), QStringLiteral("0.8"), h1, h2) + QStringLiteral("，")
+           + part(QStringLiteral("a_{1}"), QStringLiteral("0.4h_{1}"), QStringLiteral("0.4"), h1, a1) + QStringLiteral("，")
+           + part(QStringLiteral("a_{2}"), QStringLiteral("0.8a_{1}"), QStringLiteral("0.8"), a1, a2));
+    c.text(part(QStringLiteral("f_{1}"), QStringLiteral("0.2h_{1}"), QStringLiteral("0.2"), h1, Shown(0.2 * double(*h1)))
+           + QStringLiteral("，")
+           + part(QStringLiteral("f_{2}"), QStringLiteral("0.2h_{2}"), QStringLiteral("0.2"), h2,
+                  h2 ? Shown(0.2 * double(*h2)) : std::nullopt));
+    c.text(
+        QStringLiteral("h_{1}、h_{2}为轮辐截面（椭圆）在轮毂处和轮缘处的长轴，a_{1}、a_{2}为其短轴，f_{1}、f_{2}为圆角半径，"
+                       "z_{a}为轮辐数，n_{")
+        + n + QStringLiteral("}为该带轮的转速"));
 }
 
 void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inputs)
@@ -577,16 +853,34 @@ void ComposePulleys(Composer &c, const DesignRecord &r, const ReportInputs &inpu
         const QString hub = QStringLiteral("轮毂外径 d_{1} = (1.8～2)d_{s}，轮毂长度 L = (1.5～2)d_{s}");
         if (!ds) {
             c.text(hub + QStringLiteral("，d_{s}为轴的直径"));
-            return;
+        } else {
+            const auto range = [&](double low, double high) {
+                return Rounded(low * double(*ds)) + QStringLiteral("～") + Rounded(high * double(*ds))
+                       + QStringLiteral(" mm");
+            };
+            c.text(QStringLiteral("轴的直径 d_{s} = ") + Mm(*ds) + QStringLiteral("：轮毂外径 d_{1} = (1.8～2)d_{s} = ")
+                   + range(1.8, 2) + QStringLiteral("，轮毂长度 L = (1.5～2)d_{s} = ") + range(1.5, 2));
         }
-        const auto range = [&](double low, double high) {
-            return Rounded(low * double(*ds)) + QStringLiteral("～") + Rounded(high * double(*ds)) + QStringLiteral(" mm");
-        };
-        c.text(QStringLiteral("轴的直径 d_{s} = ") + Mm(*ds) + QStringLiteral("：轮毂外径 d_{1} = (1.8～2)d_{s} = ")
-               + range(1.8, 2) + QStringLiteral("，轮毂长度 L = (1.5～2)d_{s} = ") + range(1.5, 2));
+        PulleyBody(c, r, i, dd, structure, spokes, ds, *groove, width);
     };
     pulley(1, r.dd1, r.smallPulleyStructure, r.Za1, inputs.ds1);
     pulley(2, r.dd2, r.largePulleyStructure, r.Za2, inputs.ds2);
+    // The usual requirements of a cast pulley.
+    c.text(
+        QStringLiteral("技术要求：轮槽工作面的表面粗糙度 Ra ≤ 3.2 μm；轮槽对轴孔的径向圆跳动和斜向圆跳动按带轮标准的公差"
+                       "（本程序未能核对其表值，未列出）"));
+    if (r.v > kDynamicBalanceSpeed)
+        c.text(QStringLiteral("平衡：") + v + QStringLiteral(" > ") + R(kDynamicBalanceSpeed)
+                   + QStringLiteral(" m/s，带轮应作动平衡"),
+               QStringLiteral("动平衡"));
+    else if (r.v > kStaticBalanceSpeed)
+        c.text(QStringLiteral("平衡：") + R(kStaticBalanceSpeed) + QStringLiteral(" m/s < ") + v + QStringLiteral(" ≤ ")
+                   + R(kDynamicBalanceSpeed) + QStringLiteral(" m/s，带轮应作静平衡"),
+               QStringLiteral("静平衡"));
+    else
+        c.text(QStringLiteral("平衡：") + v + QStringLiteral(" ≤ ") + R(kStaticBalanceSpeed)
+                   + QStringLiteral(" m/s，带轮可不作平衡"),
+               QStringLiteral("不作平衡"));
 }
 
 void ComposeResults(Composer &c, const DesignRecord &r)
@@ -620,6 +914,13 @@ void ComposeResults(Composer &c, const DesignRecord &r)
         R(r.F0) + QStringLiteral(" N") + (tensionFault ? QStringLiteral("（不合格）") : QString()));
     row(QStringLiteral("轴上载荷 F_{Q}"),
         R(r.FQ) + QStringLiteral(" N") + (tensionFault ? QStringLiteral("（不合格）") : QString()));
+    if (const std::optional<float> fe = EffectivePull(r); fe && r.z > 0) {
+        const double half = double(*fe) / (2 * double(r.z));
+        const QString flag = tensionFault ? QStringLiteral("（不合格）") : QString();
+        row(QStringLiteral("紧边拉力 F_{1}"), Maybe(Shown(double(r.F0) + half)) + QStringLiteral(" N") + flag);
+        row(QStringLiteral("松边拉力 F_{2}"), Maybe(Shown(double(r.F0) - half)) + QStringLiteral(" N") + flag);
+    }
+    row(QStringLiteral("主动轴转矩 T_{1}"), Maybe(Torque(r.P, r.n1)) + QStringLiteral(" N·m"));
     row(PulleyName(r, 1) + QStringLiteral("结构"), StructureResult(r.smallPulleyStructure, r.Za1));
     row(PulleyName(r, 2) + QStringLiteral("结构"), StructureResult(r.largePulleyStructure, r.Za2));
     if (groove)
@@ -691,6 +992,55 @@ QString DerivedResult(const ReportLine &line)
     }
 }
 
+// The closing verdict: every check that failed, by its section, or that all passed.
+void ComposeConclusion(Composer &c, DesignReport &report)
+{
+    QStringList failed, advice;
+    int notices = 0;
+    for (const ReportSection &section : report.sections)
+        for (const ReportLine &line : section.lines) {
+            notices += line.kind == Kind::Notice;
+            const QString verdict = line.kind == Kind::Check ? CheckVerdict(line.text) : QString();
+            if (verdict == QStringLiteral("不合格"))
+                failed << section.heading.section(QStringLiteral("、"), 1) + QStringLiteral("：")
+                              + line.text.mid(QStringLiteral("校核：").size());
+            // A recommendation not met (the solid pulley's proportion, the flex count) is the
+            // designer's to weigh.
+            if ((verdict == QStringLiteral("不满足") || verdict == QStringLiteral("超出推荐范围"))
+                && !advice.contains(section.heading))
+                advice << section.heading;
+        }
+    c.section(QStringLiteral("十一、结论"));
+    if (failed.isEmpty()) {
+        c.text(QStringLiteral("以上各项校核均合格"), QStringLiteral("合格"));
+    } else {
+        c.text(QStringLiteral("以下") + QString::number(failed.size()) + QStringLiteral("项校核不合格，设计须修改："),
+               QStringLiteral("不合格"));
+        for (const QString &each : failed)
+            c.line(Kind::Text, each, QStringLiteral("不合格"));
+    }
+    for (const QString &heading : advice)
+        c.text(QStringLiteral("另有推荐条件未满足，见“") + heading + QStringLiteral("”"));
+    if (notices > 0)
+        c.text(QStringLiteral("另有") + QString::number(notices)
+               + QStringLiteral("处所取数值与本程序表中数据不同或需核对，见各节标有“！”的行"));
+}
+
+// The standards and the books the program's tables and formulas follow.
+void ComposeReferences(Composer &c)
+{
+    c.section(QStringLiteral("参考文献"));
+    const char16_t *const references[] = {
+        u"[1] GB/T 13575.1-92 普通和窄V带传动 第1部分：基准宽度制（单根V带的基本额定功率P_{1}及其增量ΔP_{1}、包角修正系数K_{α}、带长修正系数K_{L}、基准长度系列）",
+        u"[2] GB/T 10412-2002 普通和窄V带轮（基准宽度制）（轮槽尺寸、轮槽角）",
+        u"[3] GB/T 11357-2008 带轮的材质、表面粗糙度及平衡",
+        u"[4] 机械设计手册（单行本·机械传动）第6版：普通V带传动的设计计算（工况系数K_{A}、普通V带选型图、V带单位长度质量q）",
+        u"[5] 机械设计教材：普通V带传动的设计计算（F_{0}、F_{Q}、中心距与包角公式）与V带轮的结构（轮毂、腹板、轮辐的经验公式）",
+    };
+    for (const char16_t *reference : references)
+        c.text(QString::fromUtf16(reference));
+}
+
 // The markup of a line as plain text.
 QString Plain(const QString &markup)
 {
@@ -722,16 +1072,20 @@ DesignReport ComposeReport(const DesignRecord &r, const QString &list, const QDa
             block << QString::fromUtf16(name) + QStringLiteral("：") + value.trimmed();
     report.titleBlock = block.join(QStringLiteral("    "));
     Composer c(report);
+    ComposeBrief(c, r, inputs.title);
     ComposeConditions(c, r);
-    ComposePower(c, r);
+    ComposePower(c, r, inputs.title);
     ComposeType(c, r);
     ComposeDiameters(c, r);
     ComposeLength(c, r);
     ComposeCount(c, r);
     ComposeTension(c, r);
+    ComposeBeltForces(c, r);
     ComposeStructure(c, r, inputs);
     ComposePulleys(c, r, inputs);
     ComposeResults(c, r);
+    ComposeConclusion(c, report);
+    ComposeReferences(c);
     for (ReportSection &section : report.sections)
         for (ReportLine &line : section.lines)
             if (line.result.isEmpty())

@@ -9,10 +9,14 @@ struct TitleBlock
     QString number;     // 学号
     QString teacher;    // 指导教师
     QString date;       // 日期; the report's own date when empty
+    // The working conditions the load factor is read by, optional: 原动机类型 and 每天工作小时.
+    QString primeMover;
+    QString hoursPerDay;
 
     bool isEmpty() const
     {
-        return designer.isEmpty() && className.isEmpty() && number.isEmpty() && teacher.isEmpty() && date.isEmpty();
+        return designer.isEmpty() && className.isEmpty() && number.isEmpty() && teacher.isEmpty() && date.isEmpty()
+               && primeMover.isEmpty() && hoursPerDay.isEmpty();
     }
     bool operator==(const TitleBlock &) const = default;
 };

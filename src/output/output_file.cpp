@@ -156,17 +156,19 @@ bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reas
 
 static bool HasWildcard(const QString &name) { return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')); }
 
+QString DocumentsFolder()
+{
+    // Never the working folder: started from the Start menu or a zip it is the program's own,
+    // where a standard user cannot write; after ./run.sh it is the source clone.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QString SaveDialogStart(const QString &remembered, const QString &proposedName)
 {
     if (!remembered.isEmpty())
         return remembered;
-#ifdef Q_OS_WIN
-    // Started from the Start menu the current folder is the program's own, where a standard user
-    // cannot write and where a per-user install would leave the file behind at uninstall.
-    if (const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); !documents.isEmpty())
-        return QDir(documents).filePath(proposedName);
-#endif
-    return proposedName;
+    return QDir(DocumentsFolder()).filePath(proposedName);
 }
 
 std::optional<QString> AskOutputPath(QWidget *parent, const QStringList &filters, const QString &selectedFilter,
@@ -178,10 +180,27 @@ std::optional<QString> AskOutputPath(QWidget *parent, const QStringList &filters
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(selectedFilter);
     dialog.setDefaultSuffix(defaultSuffix);
-    dialog.selectFile(start);
+    // The system's dialog on Windows keeps only the name of a path given to selectFile(): the
+    // folder is given on its own.
+    const QFileInfo startAt(start);
+    if (startAt.isAbsolute())
+        dialog.setDirectory(startAt.absolutePath());
+    dialog.selectFile(startAt.isAbsolute() ? startAt.fileName() : start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return WithDefaultSuffix(dialog.selectedFiles().constFirst(), defaultSuffix);
+}
+
+QString WithDefaultSuffix(const QString &chosen, const QString &defaultSuffix)
+{
+    // The system's dialog adds the chosen filter's spelling of the suffix ("txt") to a bare name,
+    // not the one asked for ("Txt"). Its names ignore case, so only a new file's spelling changes.
+    if (!UsesSystemFileDialog() || defaultSuffix.isEmpty())
+        return chosen;
+    const QFileInfo file(chosen);
+    if (file.exists() || file.suffix() == defaultSuffix || file.suffix().compare(defaultSuffix, Qt::CaseInsensitive) != 0)
+        return chosen;
+    return chosen.chopped(defaultSuffix.size()) + defaultSuffix;
 }
 
 bool UsesSystemFileDialog()

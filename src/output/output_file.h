@@ -13,9 +13,17 @@ class QLineEdit;
 // says why.
 bool WriteOutputFile(const QString &path, const QByteArray &bytes, QString *reason);
 
-// Where a save dialog starts: at the path used last; else at the proposed name, which on Windows
-// lies in the user's Documents folder.
+// The user's documents folder: the XDG documents folder on Linux, Documents on Windows; the home
+// folder where that does not exist.
+QString DocumentsFolder();
+
+// Where a save dialog starts: at the path used last; else at the proposed name in the user's
+// documents folder.
 QString SaveDialogStart(const QString &remembered, const QString &proposedName);
+
+// The file the system's save dialog chose, with the default suffix spelled as asked where the
+// dialog added the filter's spelling to a new file's name.
+QString WithDefaultSuffix(const QString &chosen, const QString &defaultSuffix);
 
 // Asks for the file of an output in its save dialog, which opens at `start` with `selectedFilter`
 // of `filters` chosen and adds `defaultSuffix` to a name without one. Nothing on Cancel.

@@ -26,6 +26,7 @@
 #include "output/report_view.h"
 #include "shell/fonts.h"
 #include "shell/guide_window.h"
+#include "shell/window_frame.h"
 
 namespace {
 
@@ -43,8 +44,10 @@ struct TitleField
     const char *key;
     const char16_t *caption;
 };
-constexpr TitleField kTitleFields[] = {
-    {"designer", u"设计者"}, {"class", u"班级"}, {"number", u"学号"}, {"teacher", u"指导教师"}, {"date", u"日期"}};
+constexpr TitleField kTitleFields[] = {{"designer", u"设计者"},   {"class", u"班级"}, {"number", u"学号"},
+                                       {"teacher", u"指导教师"},  {"date", u"日期"},  {"primeMover", u"原动机类型"},
+                                       {"hours", u"每天工作小时"}};
+constexpr int kTitleFieldCount = int(std::size(kTitleFields));
 
 // A shaft diameter in mm: a positive number of up to four digits and two decimals, or nothing.
 std::optional<float> Diameter(const QLineEdit *box)
@@ -76,10 +79,10 @@ protected:
 TitleBlock RememberedTitleBlock()
 {
     const std::unique_ptr<QSettings> settings = TitleSettings();
-    QString texts[5];
-    for (int i = 0; i < 5; ++i)
+    QString texts[kTitleFieldCount];
+    for (int i = 0; i < kTitleFieldCount; ++i)
         texts[i] = settings->value(QStringLiteral("title/") + QLatin1String(kTitleFields[i].key)).toString();
-    return {texts[0], texts[1], texts[2], texts[3], texts[4]};
+    return {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]};
 }
 
 ReportWindow::ReportWindow(ReportOutput &output)
@@ -121,8 +124,8 @@ ReportWindow::ReportWindow(ReportOutput &output)
 
     auto *fields = new QGridLayout;
     const std::unique_ptr<QSettings> settings = TitleSettings();
-    QLineEdit **titleBoxes[] = {&txtDesigner, &txtClass, &txtNumber, &txtTeacher, &txtDate};
-    for (int i = 0; i < 5; ++i) {
+    QLineEdit **titleBoxes[] = {&txtDesigner, &txtClass, &txtNumber, &txtTeacher, &txtDate, &txtPrimeMover, &txtHours};
+    for (int i = 0; i < kTitleFieldCount; ++i) {
         auto *box = new QLineEdit(settings->value(QStringLiteral("title/") + QLatin1String(kTitleFields[i].key)).toString(),
                                   this);
         box->setObjectName(QStringLiteral("txt") + QLatin1String(kTitleFields[i].key));
@@ -143,8 +146,8 @@ ReportWindow::ReportWindow(ReportOutput &output)
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(kShaftDiameterPattern), box));
         auto *label = new QLabel(caption + QStringLiteral("："), this);
         label->setBuddy(box);
-        fields->addWidget(label, 2, column * 2);
-        fields->addWidget(box, 2, column * 2 + 1);
+        fields->addWidget(label, 3, column * 2);
+        fields->addWidget(box, 3, column * 2 + 1);
         return box;
     };
     txtDs1 = diameterBox(QStringLiteral("txtDs1"), QStringLiteral("带轮1轴径ds(mm)"), 0);
@@ -167,7 +170,7 @@ ReportWindow::ReportWindow(ReportOutput &output)
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_clicked(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdDrawing, &QPushButton::clicked, this, [this] { cmdDrawing_clicked(); });
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kTitleFieldCount; ++i)
         connect(*titleBoxes[i], &QLineEdit::textEdited, this, [this, i] { titleField_textEdited(i); });
     for (QLineEdit *box : {txtDs1, txtDs2})
         connect(box, &QLineEdit::textChanged, this, [this] { txtDs_textChanged(); });
@@ -176,6 +179,11 @@ ReportWindow::ReportWindow(ReportOutput &output)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     SetGuideSection(this, ReportGuideHeading());
     InstallHelpKey();
+    // The title block is typed first, the report read after: the focus starts in the first title
+    // box and Tab goes through the boxes before the text, whose focus is framed.
+    SetTabChain({txtDesigner, txtClass, txtNumber, txtTeacher, txtDate, txtDs1, txtDs2, Text});
+    ShowFocusAlways(Text);
+    txtDesigner->setFocus();
 }
 
 // The browser goes first: it shows the window's view of the report, which it does not own.
@@ -201,7 +209,7 @@ void ReportWindow::setDesign(const DesignRecord &record, const QString &list, co
 void ReportWindow::compose()
 {
     ReportInputs inputs;
-    inputs.title = {txtDesigner->text(), txtClass->text(), txtNumber->text(), txtTeacher->text(), txtDate->text()};
+    inputs.title = titleBlock();
     inputs.ds1 = Diameter(txtDs1);
     inputs.ds2 = Diameter(txtDs2);
     m_report = ComposeReport(m_record, m_list, m_date, inputs);
@@ -228,7 +236,8 @@ void ReportWindow::compose()
 
 TitleBlock ReportWindow::titleBlock() const
 {
-    return {txtDesigner->text(), txtClass->text(), txtNumber->text(), txtTeacher->text(), txtDate->text()};
+    return {txtDesigner->text(), txtClass->text(),      txtNumber->text(), txtTeacher->text(),
+            txtDate->text(),     txtPrimeMover->text(), txtHours->text()};
 }
 
 void ReportWindow::showDesignTexts(const TitleBlock &title, const QString &ds1, const QString &ds2)
@@ -243,6 +252,8 @@ void ReportWindow::showDesignTexts(const TitleBlock &title, const QString &ds1, 
             txtNumber->setText(title.number);
             txtTeacher->setText(title.teacher);
             txtDate->setText(title.date);
+            txtPrimeMover->setText(title.primeMover);
+            txtHours->setText(title.hoursPerDay);
         }
     }
     // Before the first design they wait for it, which composes the report once.
@@ -253,7 +264,7 @@ void ReportWindow::showDesignTexts(const TitleBlock &title, const QString &ds1, 
 // Only the field typed is remembered: the others may be a design file's, not the designer's.
 void ReportWindow::titleField_textEdited(int field)
 {
-    const QLineEdit *boxes[] = {txtDesigner, txtClass, txtNumber, txtTeacher, txtDate};
+    const QLineEdit *boxes[] = {txtDesigner, txtClass, txtNumber, txtTeacher, txtDate, txtPrimeMover, txtHours};
     TitleSettings()->setValue(QStringLiteral("title/") + QLatin1String(kTitleFields[field].key), boxes[field]->text());
     compose();
     emit inputsEdited();

@@ -42,7 +42,7 @@ public:
     void showDesignTexts(const TitleBlock &title, const QString &ds1, const QString &ds2);
 
     QTextBrowser *Text;
-    QLineEdit *txtDesigner, *txtClass, *txtNumber, *txtTeacher, *txtDate, *txtDs1, *txtDs2;
+    QLineEdit *txtDesigner, *txtClass, *txtNumber, *txtTeacher, *txtDate, *txtPrimeMover, *txtHours, *txtDs1, *txtDs2;
     QPushButton *cmdPdf, *cmdOdt, *cmdPreview, *cmdPrint, *cmdCopy, *cmdClose;
     // "带轮零件图…" and the choice of pulley it offers.
     QPushButton *cmdDrawing;

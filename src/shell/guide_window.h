@@ -2,6 +2,7 @@
 #include <QString>
 
 class QTextBrowser;
+class QUrl;
 class QWidget;
 
 // The user guide, compiled into the program, in a window of its own: opened by F1 in any window,
@@ -29,3 +30,9 @@ void InstallHelpKey();
 // The guide as HTML, the same text and anchors F1 shows, its pictures under images/ beside it:
 // what the packages carry.
 QString UserGuideHtml();
+
+// 关于: the version, the licence, where the tables come from and the project's address, in a box
+// with 关闭; the guide's link to it is AboutLink().
+QString AboutText();
+QUrl AboutLink();
+void ShowAbout(QWidget *parent);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -41,6 +42,30 @@ void ShapeMessageBox(QMessageBox &box)
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+namespace {
+
+// Qt makes 否 the Escape button of a box without 取消; a system yes/no box ignores Escape, and
+// here 否 can undo a step's work.
+class EscapeIgnored : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape && !key->matches(QKeySequence::Cancel))
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
+}  // namespace
+
 static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
     if (ScriptedAnswers *script = ScriptedAnswers::active()) {
@@ -52,6 +77,13 @@ static int Run(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMe
     QMessageBox box(icon, AppTitle(), text, buttons, parent);
     box.setWindowModality(Qt::ApplicationModal);
     ShapeMessageBox(box);
+    if (buttons.testFlag(QMessageBox::Yes) && !buttons.testFlag(QMessageBox::Cancel)) {
+        // The filter sits on the box and on every child the key can reach before the box.
+        auto *ignore = new EscapeIgnored(&box);
+        box.installEventFilter(ignore);
+        for (QWidget *child : box.findChildren<QWidget *>())
+            child->installEventFilter(ignore);
+    }
     const int answer = box.exec();
     ReactivateOwner(parent);
     return answer;

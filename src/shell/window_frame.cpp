@@ -1,13 +1,18 @@
 #include "shell/window_frame.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 
 #include "shell/guide_window.h"
@@ -21,16 +26,27 @@ VbWindow::VbWindow(const QString &objectName, const QString &title, int clientWi
     setWindowTitle(title);
     setWindowIcon(QIcon());
     setFixedSize(TwipsSize(clientWidthTwips, clientHeightTwips));
+    m_clientTwips = QSize(clientWidthTwips, clientHeightTwips);
     setFont(RegularFont());
     InstallHelpKey();
 }
 
 namespace {
 
-// The application's style, with a focused list drawn as after a key press.
+// The application's style, with a focused list drawn as after a key press, and a focus frame
+// on a focused scroll bar's thumb and around a focused text view, which the style leaves plain.
 class FocusShownStyle : public QProxyStyle
 {
 public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_ShapedFrame && (option->state & State_HasFocus)
+            && qobject_cast<const QAbstractScrollArea *>(widget))
+            drawFocusFrame(option, option->rect, painter, widget);
+    }
+
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
@@ -42,6 +58,9 @@ public:
                 return;
             }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ScrollBar && (option->state & State_HasFocus))
+            drawFocusFrame(option, subControlRect(control, option, SC_ScrollBarSlider, widget).adjusted(1, 1, -1, -1),
+                           painter, widget);
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -56,6 +75,18 @@ public:
             }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
+
+private:
+    // Two pixels of the highlight colour, as strong as the frame of a focused box.
+    static void drawFocusFrame(const QStyleOption *option, const QRect &rect, QPainter *painter, const QWidget *)
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(option->palette.color(QPalette::Active, QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
 };
 
 }  // namespace
@@ -65,6 +96,65 @@ void VbWindow::unloadByProgram()
     m_closingByProgram = true;
     close();
     deleteLater();
+}
+
+// The size of a window whose client area scrolls within `room`: the client and the bars it needs.
+static QSize ScrolledSize(const QSize &client, const QSize &room, int bar)
+{
+    bool across = client.width() > room.width();
+    const bool down = client.height() > room.height() || (across && client.height() + bar > room.height());
+    across = across || (down && client.width() + bar > room.width());
+    return QSize(client.width() + (down ? bar : 0), client.height() + (across ? bar : 0)).boundedTo(room);
+}
+
+QSize ExpectedFrame(const QWidget &window)
+{
+    const QSize frame = window.frameGeometry().size() - window.size();
+    if (!frame.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return frame;
+    // On X11 a window manager frames a window only once it is shown: a title bar of about two
+    // lines of text and thin borders, as the usual ones draw them.
+    const int border = 8;
+    return {2 * border, QFontMetrics(window.font()).height() * 2 + 2 * border};
+}
+
+void VbWindow::fitToArea(const QRect &available, const QSize &frame)
+{
+    const QSize client = TwipsSize(m_clientTwips.width(), m_clientTwips.height());
+    const QSize room = available.size() - frame;
+    if (!m_scroller && client.width() <= room.width() && client.height() <= room.height())
+        return;
+    if (m_scroller) {
+        setFixedSize(ScrolledSize(client, room, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
+        m_scroller->setGeometry(rect());
+        return;
+    }
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("clientArea"));
+    content->setFixedSize(client);
+    QWidget *focus = focusWidget();
+    // Moved within the same window, the controls keep their positions and their tab order.
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == content || child->isWindow())
+            continue;
+        const bool hidden = child->isHidden();
+        child->setParent(content);
+        child->setVisible(!hidden);
+    }
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(QStringLiteral("clientScroller"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    m_scroller->setWidget(content);
+    setFixedSize(ScrolledSize(client, room, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
+    m_scroller->setGeometry(rect());
+    m_scroller->show();
+    if (focus)
+        focus->setFocus();
+    connect(qApp, &QApplication::focusChanged, m_scroller, [this, content](QWidget *, QWidget *now) {
+        if (now && content->isAncestorOf(now))
+            m_scroller->ensureWidgetVisible(now);
+    });
 }
 
 void VbWindow::closeEvent(QCloseEvent *event)
@@ -134,11 +224,11 @@ ListBox *VbWindow::addListBox(QWidget *parent, const QString &name, const QStrin
     return box;
 }
 
-void ShowFocusAlways(QComboBox *list)
+void ShowFocusAlways(QWidget *control)
 {
     auto *style = new FocusShownStyle;
-    style->setParent(list);
-    list->setStyle(style);
+    style->setParent(control);
+    control->setStyle(style);
 }
 
 void SetCaption(QLabel *label, const QString &caption)

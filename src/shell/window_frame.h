@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class ListBox;
 
 // The client area of every step window, in twips.
@@ -38,6 +39,14 @@ public:
     // Closes and destroys the window on the program's own behalf.
     void unloadByProgram();
 
+    // Where the window's frame (`frame` is what it adds to the client size) cannot fit the available
+    // area, the client area keeps its size and every position inside a scroll area, and the window
+    // takes what the area leaves; a control that takes the focus is scrolled into view. Once
+    // scrolling, the window stays so.
+    void fitToArea(const QRect &available, const QSize &frame);
+    // The scroll area that holds the client area on a small screen; nullptr while it fits.
+    QScrollArea *clientScroller() const { return m_scroller; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -55,14 +64,21 @@ protected:
 
 private:
     bool m_closingByProgram = false;
+    QScrollArea *m_scroller = nullptr;
+    QSize m_clientTwips;
 };
+
+// What the window's frame adds to its client size: where it is not known yet (on X11 before the
+// window manager has framed the window), what a usual frame adds.
+QSize ExpectedFrame(const QWidget &window);
 
 // Sets a label's caption and sizes the label to its text.
 void SetCaption(QLabel *label, const QString &caption);
 
 // The style frames a focused list only once a key has moved the focus; a list that a window
-// opens with the focus in must show it from the start, as the system's list does.
-void ShowFocusAlways(QComboBox *list);
+// opens with the focus in must show it from the start, as the system's list does. Scroll bars
+// and text views, which the style never frames, get a focus frame too.
+void ShowFocusAlways(QWidget *control);
 
 // Tab and Backtab move through the controls in the order given.
 void SetTabChain(std::initializer_list<QWidget *> order);

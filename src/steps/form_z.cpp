@@ -62,6 +62,7 @@ QScrollBar *AddMapBar(QWidget *parent, const QString &name, Qt::Orientation orie
     bar->setTracking(true);
     // A bar is a tab stop and takes the arrow and page keys once it has the focus.
     bar->setFocusPolicy(Qt::StrongFocus);
+    ShowFocusAlways(bar);
     if (orientation == Qt::Horizontal)
         new HorizontalArrowKeys(bar);
     return bar;
