@@ -1,4 +1,4 @@
-// Random use of the design model without windows: a long run of typed texts, load choices and
+// Random use of the design model without windows: a long run of typed texts, choices and
 // button presses, each followed by the checks a designer could make. The expectations are this
 // test's own (its own limits and bookkeeping); it shares with the program only the reading of a
 // number text. VBELT_CORE_RANDOM_ACTIONS sets the run's length (tools/core_random_soak.sh runs
@@ -67,6 +67,7 @@ class TestCoreRandomUse : public QObject
     Q_OBJECT
 private slots:
     void randomUseKeepsTheRules();
+    void step2RandomUseKeepsTheRules();
 };
 
 void TestCoreRandomUse::randomUseKeepsTheRules()
@@ -166,6 +167,158 @@ void TestCoreRandomUse::randomUseKeepsTheRules()
             const QString list = session.listThrough(1);
             if (list.contains(QLatin1String("inf")) || list.contains(QLatin1String("nan")))
                 return fail(QStringLiteral("the list shows ") + list);
+        }
+    }
+}
+
+// Step 2 on designs whose step 1 is complete: belt types, dd1 texts, 大轮直径 with answers of its
+// entry dialog, 带速V with answers to the speed question, in random order.
+void TestCoreRandomUse::step2RandomUseKeepsTheRules()
+{
+    bool ok = false;
+    qint64 actions = qEnvironmentVariableIntValue("VBELT_CORE_RANDOM_ACTIONS", &ok);
+    if (!ok || actions <= 0)
+        actions = 200000;
+    quint32 seed = quint32(qEnvironmentVariable("VBELT_CORE_RANDOM_SEED").toULong(&ok));
+    if (!ok)
+        seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    // The smallest dd1 of Y, Z, A, B, C, D, E.
+    const float minima[] = {20, 50, 75, 125, 200, 355, 500};
+    const char *const answers[] = {"0", "", "-5", "280", "2.8e2", " 315 ", "abc", "1e40", "0.5", "1400", "90"};
+
+    std::unique_ptr<DesignSession> session;
+    int type = 0;
+    float n1 = 0, n2 = 0, epsilon = 0, dd1 = 0;
+    bool dd2Usable = false, vUsable = false, complete = false;
+    QStringList recent;
+    auto fail = [&](const QString &why) {
+        QFAIL(qPrintable(
+            QStringLiteral("%1\nseed %2, after these actions:\n%3").arg(why).arg(seed).arg(recent.join(QLatin1Char('\n')))));
+    };
+    for (qint64 n = 0; n < actions; ++n) {
+        if (!session || random.bounded(200) == 0) {
+            session = std::make_unique<DesignSession>();
+            n1 = float(random.bounded(100, 3000));
+            n2 = float(random.bounded(50, 3000));
+            epsilon = float(random.bounded(3)) / 100;
+            DesignModel &m = session->model();
+            m.type(Input::P, QStringLiteral("7.5"));
+            m.type(Input::n1, QString::number(n1));
+            m.type(Input::epsilon, QString::number(epsilon));
+            m.type(Input::n2, QString::number(n2));
+            m.chooseLoad(QString::fromUtf8(kLoads[0]));
+            m.type(Input::KA, QStringLiteral("1.2"));
+            if (!m.computePc() || !m.next())
+                return fail(QStringLiteral("step 1 did not complete"));
+            m.chooseBeltType(0);
+            type = 0;
+            dd1 = 0;
+            dd2Usable = vUsable = complete = false;
+            recent = {QStringLiteral("new design: n1 %1, n2 %2, ε %3").arg(n1).arg(n2).arg(epsilon)};
+        }
+        DesignModel &m = session->model();
+        const DesignRecord &r = session->record();
+        QString action;
+        const int kind = random.bounded(6);
+        if (kind == 0) {
+            type = random.bounded(8);
+            action = QStringLiteral("type entry %1").arg(type);
+            m.chooseBeltType(type);
+            dd2Usable = vUsable = complete = false;
+        } else if (kind == 1) {
+            // The dd1 box shows only once a type is chosen.
+            if (type == 0)
+                continue;
+            const QString text = random.bounded(4) == 0 ? QStringLiteral("0") : QString::number(random.bounded(10, 1200));
+            action = QStringLiteral("dd1 = \"%1\"").arg(text);
+            const bool taken = m.typeDd1(text);
+            if (taken == (text == QLatin1String("0")))
+                return fail(action + QStringLiteral(": taken %1").arg(taken));
+            if (taken)
+                dd1 = Read(text);
+            dd2Usable = taken;
+            vUsable = complete = false;
+        } else if (kind == 2) {
+            action = QStringLiteral("大轮直径");
+            if (m.dd2Computable() != dd2Usable)
+                return fail(action + QStringLiteral(": usable %1").arg(m.dd2Computable()));
+            if (!dd2Usable)
+                continue;
+            const DesignModel::Dd2Proposal p = m.proposeDd2();
+            const bool below = type > 0 && dd1 < minima[type - 1];
+            if ((p == DesignModel::Dd2Proposal::BelowMinimum) != below)
+                return fail(action + QStringLiteral(": below the minimum of entry %1 or not").arg(type));
+            if (below) {
+                dd2Usable = vUsable = complete = false;
+            } else if (p == DesignModel::Dd2Proposal::Proposed) {
+                const double proposed = (1.0 - epsilon) * dd1 * n1 / n2;
+                // Rounded to two decimals and stored as a real.
+                if (std::abs(m.dd2Computed() - proposed) > 0.0051 + std::abs(proposed) * 1e-6)
+                    return fail(action + QStringLiteral(": proposed %1, not %2").arg(m.dd2Computed()).arg(proposed));
+                const QString answer = QString::fromLatin1(answers[random.bounded(int(std::size(answers)))]);
+                action += QStringLiteral(", answered \"%1\"").arg(answer);
+                const DesignModel::Dd2Answer a = m.enterDd2(answer);
+                if (a == DesignModel::Dd2Answer::Taken) {
+                    if (!(r.dd2 > 0) || !std::isfinite(r.dd2))
+                        return fail(action + QStringLiteral(": dd2 %1 taken").arg(r.dd2));
+                    vUsable = true;
+                    complete = false;
+                } else if (a == DesignModel::Dd2Answer::NotPositive && r.dd2 > 0 && m.dd2Entered() == answer) {
+                    return fail(action + QStringLiteral(": a refused answer was kept"));
+                }
+            }
+        } else if (kind == 3) {
+            action = QStringLiteral("带速V");
+            if (m.speedComputable() != vUsable)
+                return fail(action + QStringLiteral(": usable %1").arg(m.speedComputable()));
+            if (!vUsable)
+                continue;
+            const double v = double(dd1) * 3.1415926 * n1 / 60000;
+            const DesignModel::SpeedCheck c = m.computeSpeed();
+            const bool nearEdge = std::abs(v - 5) < 0.01 || std::abs(v - 25) < 0.01;
+            if (!nearEdge && c != DesignModel::SpeedCheck::Invalid
+                && (c == DesignModel::SpeedCheck::Within) != (v >= 5 && v <= 25))
+                return fail(action + QStringLiteral(": %1 m/s").arg(v));
+            if (c == DesignModel::SpeedCheck::Within) {
+                complete = true;
+                if (r.speedAcceptedOutsideRange)
+                    return fail(action + QStringLiteral(": within, yet kept as accepted outside"));
+            } else if (c == DesignModel::SpeedCheck::Ask) {
+                const bool yes = random.bounded(2) == 0;
+                action += yes ? QStringLiteral(", 是") : QStringLiteral(", 否");
+                m.answerSpeed(yes);
+                if (yes) {
+                    complete = true;
+                    if (!r.speedAcceptedOutsideRange)
+                        return fail(action + QStringLiteral(": accepted, yet not kept so"));
+                } else {
+                    dd2Usable = vUsable = complete = false;
+                }
+            }
+        } else if (kind == 4) {
+            action = QStringLiteral("back from a later step to dd1");
+            m.redoSmallPulley();
+            dd2Usable = vUsable = complete = false;
+        } else {
+            action = QStringLiteral("step 1 changed and carried on");
+            m.step2EarlierStepChanged();
+            vUsable = complete = false;
+        }
+        recent.append(action);
+        if (recent.size() > 12)
+            recent.removeFirst();
+        if (m.dd2Computable() != dd2Usable || m.speedComputable() != vUsable || m.step2Complete() != complete)
+            return fail(QStringLiteral("leads on: 大轮直径 %1, 带速V %2, 下一步 %3")
+                            .arg(m.dd2Computable())
+                            .arg(m.speedComputable())
+                            .arg(m.step2Complete()));
+        if (r.dd1 != dd1)
+            return fail(QStringLiteral("dd1 %1 in the record, typed %2").arg(r.dd1).arg(dd1));
+        if (complete) {
+            const QString segment = session->segment(2);
+            if (segment.contains(QLatin1String("inf")) || segment.contains(QLatin1String("nan")))
+                return fail(QStringLiteral("the list shows ") + segment);
         }
     }
 }
