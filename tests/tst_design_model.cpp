@@ -101,6 +101,37 @@ QStringList Run2(DesignSession &s, const QStringList &script)
     return outcomes;
 }
 
+// Step 3's actions: "a0=500", "Ld=1600" type; "α1" presses 包角α1; "yes"/"no" answers the angle question.
+QStringList Run3(DesignSession &s, const QStringList &script)
+{
+    QStringList outcomes;
+    DesignModel &m = s.model();
+    for (const Action &a : Parse(script)) {
+        if (a.name == QLatin1String("a0")) {
+            m.typeA0(a.text);
+        } else if (a.name == QLatin1String("Ld")) {
+            m.typeLd(a.text);
+        } else if (a.name == QStringLiteral("α1")) {
+            if (!m.angleComputable()) {
+                outcomes << QStringLiteral("α1 waits");
+                continue;
+            }
+            switch (m.computeAngle()) {
+            case DesignModel::AngleCheck::LengthRefused: outcomes << QStringLiteral("Ld refused"); break;
+            case DesignModel::AngleCheck::Invalid: outcomes << QStringLiteral("invalid"); break;
+            case DesignModel::AngleCheck::Refused: outcomes << QStringLiteral("back to dd1"); break;
+            case DesignModel::AngleCheck::Ask: outcomes << QStringLiteral("ask"); break;
+            case DesignModel::AngleCheck::Accepted: outcomes << QStringLiteral("accepted"); break;
+            }
+        } else if (a.name == QLatin1String("yes") || a.name == QLatin1String("no")) {
+            m.answerAngle(a.name == QLatin1String("yes"));
+        } else {
+            qFatal("unknown action %s", qPrintable(a.name));
+        }
+    }
+    return outcomes;
+}
+
 const QStringList kComplete{"P=7.5", "n1=1450", "epsilon=0.01", "n2=500", "load=载荷平稳", "KA=1.2", "Pc"};
 
 }  // namespace
@@ -115,6 +146,8 @@ private slots:
     void step1Progress();
     void step2Rules_data();
     void step2Rules();
+    void step3Rules_data();
+    void step3Rules();
     void resetForgetsTheTexts();
 };
 
@@ -260,6 +293,57 @@ void TestDesignModel::step2Rules()
         QVERIFY(s.segment(2).contains(QStringLiteral("带速V=")));
         QCOMPARE(s.record().speedAcceptedOutsideRange, s.record().v > 25);
     }
+}
+
+void TestDesignModel::step3Rules_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::addColumn<QString>("Ld0");  // as shown
+    QTest::addColumn<QString>("a");    // as shown
+    QTest::addColumn<int>("leadsOn");  // bits: 1 Ld open, 2 包角α1, 4 下一步
+
+    QTest::newRow("nothing typed") << QStringList() << QStringList() << ""
+                                   << "" << 0;
+    QTest::newRow("a0 gives Ld'") << QStringList{"a0=500"} << QStringList() << "1613.1"
+                                  << "" << 1;
+    QTest::newRow("Ld gives a") << QStringList{"a0=500", "Ld=1600"} << QStringList() << "1613.1"
+                                << "493" << 3;
+    QTest::newRow("accepted") << QStringList{"a0=500", "Ld=1600", "α1"} << QStringList{"accepted"} << "1613.1"
+                              << "493" << 7;
+    // Each result follows its own input only: a later a0 leaves a as it was.
+    QTest::newRow("later a0 keeps a") << QStringList{"a0=500", "Ld=1600", "α1", "a0=600"} << QStringList{"accepted"}
+                                      << "1810.4"
+                                      << "493" << 3;
+    QTest::newRow("a0 0 empties all") << QStringList{"a0=500", "Ld=1600", "α1", "a0=0", "α1"}
+                                      << QStringList{"accepted", "α1 waits"} << ""
+                                      << "" << 0;
+    QTest::newRow("Ld emptied") << QStringList{"a0=500", "Ld=1600", "Ld="} << QStringList() << "1613.1"
+                                << "" << 1;
+    QTest::newRow("Ld far below Ld'") << QStringList{"a0=500", "Ld=100", "α1"} << QStringList{"Ld refused"} << "1613.1"
+                                      << "-257" << 3;
+    QTest::newRow("below 120° asked, yes") << QStringList{"a0=150", "Ld=900", "α1", "yes"} << QStringList{"ask"} << "950.9"
+                                           << "125" << 7;
+    QTest::newRow("below 120° asked, no") << QStringList{"a0=150", "Ld=900", "α1", "no"} << QStringList{"ask"} << "950.9"
+                                          << "125" << 3;
+    QTest::newRow("below 90° back to dd1") << QStringList{"a0=100", "Ld=850", "α1"} << QStringList{"back to dd1"} << "877.9"
+                                           << "86" << 3;
+}
+
+void TestDesignModel::step3Rules()
+{
+    QFETCH(QStringList, script);
+    DesignSession s;
+    Run(s, QStringList{"P=7.5", "n1=1450", "epsilon=0.01", "n2=500", "load=载荷平稳", "KA=1.2", "Pc", "next"});
+    Run2(s, QStringList{"type=3", "dd1=100", "dd2", "enter=280", "v"});
+    QVERIFY(s.model().step2Complete());
+    QTEST(Run3(s, script), "outcomes");
+    const DesignModel &m = s.model();
+    QTEST(m.Ld0Shown(), "Ld0");
+    QTEST(m.aShown(), "a");
+    QTEST((m.LdOpen() ? 1 : 0) | (m.angleComputable() ? 2 : 0) | (m.step3Complete() ? 4 : 0), "leadsOn");
+    if (m.step3Complete())
+        QCOMPARE(s.record().angleAcceptedOutsideRange, s.record().alpha1 < 120);
 }
 
 void TestDesignModel::resetForgetsTheTexts()

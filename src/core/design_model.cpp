@@ -25,6 +25,12 @@ void DesignModel::reset()
     m_dd2Entered.clear();
     m_dd2Computed = 0;
     m_dd2Computable = m_speedComputable = m_step2Complete = false;
+    m_a0Text.clear();
+    m_LdText.clear();
+    m_Ld0Shown.clear();
+    m_aShown.clear();
+    m_shownBasis = {};
+    m_LdOpen = m_angleComputable = m_step3Complete = false;
 }
 
 bool DesignModel::type(Step1Input input, const QString &text)
@@ -194,4 +200,84 @@ void DesignModel::completeStep2()
 {
     m_session.completeStep(2, Step2Segment(m_session.record()));
     m_step2Complete = true;
+}
+
+void DesignModel::typeA0(const QString &text)
+{
+    m_a0Text = text;
+    m_session.setA0(Value(text));
+    const DesignRecord &r = m_session.record();
+    if (r.a0 != 0) {
+        const std::optional<double> ld = InitialDatumLength(r.dd1, r.dd2, r.a0);
+        m_shownBasis = {r.a0, r.dd1, r.dd2};
+        m_Ld0Shown = ld ? Format2(*ld) : QString();
+        m_LdOpen = true;
+        m_step3Complete = false;
+        m_session.markChanged(3);
+        return;
+    }
+    // A zero a0 leaves nothing to compute from: Ld' goes, and Ld with it as an edit of its own.
+    m_shownBasis = {};
+    m_Ld0Shown.clear();
+    if (!m_LdText.isEmpty())
+        typeLd(QString());
+    m_LdOpen = false;
+    m_aShown.clear();
+    m_angleComputable = false;
+}
+
+void DesignModel::typeLd(const QString &text)
+{
+    m_LdText = text;
+    m_session.markChanged(3);
+    m_session.setLd(Value(text));
+    m_session.setLd0(Value(m_Ld0Shown), m_shownBasis);
+    const DesignRecord &r = m_session.record();
+    // An emptied or zero Ld is an edit like any other: the list showing the old one cannot lead on.
+    m_step3Complete = false;
+    if (r.Ld != 0) {
+        const std::optional<double> a = CentreDistance(r.Ld, r.Ld0, r.a0);
+        m_aShown = a ? DoubleText(*a) : QString();
+        m_angleComputable = true;
+        return;
+    }
+    m_aShown.clear();
+    m_angleComputable = false;
+}
+
+DesignModel::AngleCheck DesignModel::computeAngle()
+{
+    // The centre distance is not above zero when Ld lies far below Ld'; the belt would not span
+    // the pulleys, and the formula's angle (above 180°) would mean nothing.
+    const float a = ReadBack(m_aShown);
+    if (!DesignLimits::CentreDistancePositive(a))
+        return AngleCheck::LengthRefused;
+    const DesignRecord &r = m_session.record();
+    const std::optional<float> alpha1 = WrapAngle(r.dd1, r.dd2, a);
+    if (!alpha1)
+        return AngleCheck::Invalid;
+    m_session.setA(a);
+    m_session.setAlpha1(*alpha1);
+    switch (DesignLimits::WrapAngleVerdict(m_session.record().alpha1)) {
+    case DesignLimits::AngleVerdict::Refused: return AngleCheck::Refused;
+    case DesignLimits::AngleVerdict::Ask: return AngleCheck::Ask;
+    case DesignLimits::AngleVerdict::Accepted: break;
+    }
+    m_session.setAngleAcceptedOutsideRange(false);
+    completeStep3();
+    return AngleCheck::Accepted;
+}
+
+void DesignModel::answerAngle(bool accepted)
+{
+    if (!accepted)
+        return;
+    m_session.setAngleAcceptedOutsideRange(true);
+    completeStep3();
+}
+
+void DesignModel::completeStep3()
+{
+    m_session.completeStep(3, Step3Segment(m_session.record()));
+    m_step3Complete = true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 #include <QString>
 
+#include "core/design_record.h"
+
 class DesignSession;
 
 // The design as the designer gives it, kept in the core: the texts as typed and the rules that
 // decide what they do to the design, so that a window shows the model and forwards its keys and
-// clicks, and a caller without windows can give the same input. Steps 1 and 2 are held here; the
-// later steps still keep their rules in their windows and reach the design through the session.
+// clicks, and a caller without windows can give the same input. Steps 1 to 3 are held here; steps
+// 4 and 5 still keep their rules in their windows and reach the design through the session.
 class DesignModel
 {
 public:
@@ -70,7 +72,31 @@ public:
     bool speedComputable() const { return m_speedComputable; }
     bool step2Complete() const { return m_step2Complete; }
 
+    // Step 3. a0 and Ld as typed; Ld' (则初选基准长度Ld＇为) and a as shown, each computed only as
+    // its own input changes, and what the Ld' on show was computed from.
+    QString a0Text() const { return m_a0Text; }
+    QString LdText() const { return m_LdText; }
+    QString Ld0Shown() const { return m_Ld0Shown; }
+    QString aShown() const { return m_aShown; }
+    const LengthBasis &shownBasis() const { return m_shownBasis; }
+    // a0 typed: Ld' is computed and Ld opens; an a0 of 0 empties Ld', Ld and a and closes Ld.
+    void typeA0(const QString &text);
+    // Ld typed: a is computed from it and the Ld' on show; an Ld of 0 empties a.
+    void typeLd(const QString &text);
+    bool LdOpen() const { return m_LdOpen; }
+    enum class AngleCheck { LengthRefused, Invalid, Refused, Ask, Accepted };
+    // 小带轮包角α1 pressed: an a not above 0 refuses the Ld, an angle below 90° sends the designer
+    // back to dd1, below 120° the designer is asked; accepted, the step is complete.
+    AngleCheck computeAngle();
+    // The designer's answer to an angle below 120°; no leaves the step for dd1.
+    void answerAngle(bool accepted);
+    // Step 2 changed and carried on: Next waits again.
+    void step3EarlierStepChanged() { m_step3Complete = false; }
+    bool angleComputable() const { return m_angleComputable; }
+    bool step3Complete() const { return m_step3Complete; }
+
 private:
+    void completeStep3();
     void completeStep2();
 
     DesignSession &m_session;
@@ -80,4 +106,7 @@ private:
     QString m_dd1Text, m_dd2Entered;
     float m_dd2Computed = 0;
     bool m_dd2Computable = false, m_speedComputable = false, m_step2Complete = false;
+    QString m_a0Text, m_LdText, m_Ld0Shown, m_aShown;
+    LengthBasis m_shownBasis;
+    bool m_LdOpen = false, m_angleComputable = false, m_step3Complete = false;
 };
