@@ -143,6 +143,7 @@ public:
             reparent(guide, modal, false);
         modal->installEventFilter(this);
         guide->installEventFilter(this);
+        m_guide = guide;
         m_corrections = 3;
         place(guide, margins);
     }
@@ -150,7 +151,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QTextBrowser *guide = Guide().data();
+        // Held as a widget: while the guide is being destroyed it is no longer a text browser, and
+        // its last events still come through here.
+        QWidget *guide = m_guide.data();
         if (!guide)
             return false;
         if (watched == guide) {
@@ -176,7 +179,7 @@ protected:
     }
 
 private:
-    void place(QTextBrowser *guide, const QSize &margins)
+    void place(QWidget *guide, const QSize &margins)
     {
         QWidget *modal = guide->parentWidget();
         if (!modal)
@@ -192,7 +195,7 @@ private:
                                        : client.topLeft());
     }
 
-    static void reparent(QTextBrowser *guide, QWidget *owner, bool shown)
+    static void reparent(QWidget *guide, QWidget *owner, bool shown)
     {
         const QRect place = guide->geometry();
         guide->setParent(owner, guide->windowFlags() | Qt::Window);
@@ -201,6 +204,7 @@ private:
             guide->show();
     }
 
+    QPointer<QWidget> m_guide;
     int m_corrections = 0;
     QSize m_margins;
     QRect m_frame;
