@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
+#include <iterator>
+#include <memory>
 
 #include "core/design_model.h"
 #include "core/design_session.h"
