@@ -8,12 +8,12 @@ scripts/ensure-packages.sh $(cat scripts/packages.txt scripts/test-packages.txt)
 # The number-text test writes numbers under a locale with a decimal comma: as root, de_DE.UTF-8 is
 # generated once (kept in /etc/locale.gen, so a later locale-gen keeps it too).
 if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
-  if [ "$(id -u)" -eq 0 ]; then
+  if [ "$(id -u)" -eq 0 ] && [ "${VBELT_PACKAGE_INSTALL:-1}" != 0 ]; then
     sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
     grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
     locale-gen >/dev/null
   else
-    echo "No de_DE.UTF-8 locale and not root: the decimal-comma test skips (./test.sh as root generates it)."
+    echo "No de_DE.UTF-8 locale and not root (or VBELT_PACKAGE_INSTALL=0): the decimal-comma test skips."
   fi
 fi
 dir=build

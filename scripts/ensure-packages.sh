@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named as arguments that are not installed yet: as root directly,
 # otherwise through sudo; without either it prints the one command needed and fails.
+# VBELT_PACKAGE_INSTALL=0 keeps the system's packages as they are: it names what is missing and the
+# command that would install it, and fails, so nothing runs without its tools.
 set -euo pipefail
 missing=()
 for pkg in "$@"; do
@@ -9,8 +11,12 @@ for pkg in "$@"; do
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing missing packages: ${missing[*]}"
 line="apt-get install -y ${missing[*]}"
+if [ "${VBELT_PACKAGE_INSTALL:-1}" = 0 ]; then
+  echo "Missing packages, not installed (VBELT_PACKAGE_INSTALL=0). To install them, run as root: $line" >&2
+  exit 1
+fi
+echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 if [ "$(id -u)" -eq 0 ]; then
   apt-get update -qq || true

@@ -192,11 +192,17 @@ if [ -n "$wmclass" ] && command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/
   # -noreset: a server that resets itself as its last client leaves drops one that connects meanwhile.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
   xvfb=$!
-  for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
+  # The number comes once the server accepts clients, however long its start takes on a busy
+  # machine (the test's time limit bounds it); a server that ends has none to give.
+  until grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null; do
+    kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.05
   done
-  display=:$(head -n1 "$tmp/display")
+  display=:$(head -n1 "$tmp/display" 2>/dev/null || true)
+fi
+if [ "${display:-:}" = : ] && [ -n "${xvfb:-}" ]; then
+  fail "Xvfb ended before it reported a display"
+elif [ -n "${xvfb:-}" ]; then
   rm -rf "$run" && mkdir -m 700 "$run"
   DISPLAY=$display XDG_RUNTIME_DIR=$run VBELT_LOCK_DIR=$run QT_QPA_PLATFORM=xcb "$prefix/bin/vbelt" >"$tmp/vbelt-x.log" 2>&1 &
   pid=$!

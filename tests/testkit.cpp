@@ -1,11 +1,13 @@
 #include "testkit.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -174,7 +176,7 @@ void DoubleClickAt(const QPoint &global)
     GestureDone(start + 210);
 }
 
-StrayModalGuard::StrayModalGuard()
+StrayModalGuard::StrayModalGuard(std::function<void(const QString &)> closing) : m_closing(std::move(closing))
 {
     m_timer.setInterval(100);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
@@ -185,6 +187,8 @@ StrayModalGuard::~StrayModalGuard() = default;
 
 void StrayModalGuard::poll()
 {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;  // a program without widgets has no modal one
     QWidget *w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) {
         m_seen = nullptr;
@@ -203,7 +207,18 @@ void StrayModalGuard::poll()
     m_seen = nullptr;
     m_polls = 0;
     w->close();
+    if (m_closing)
+        m_closing(m_closed.last());
 }
+
+WindowTest::WindowTest()
+    : m_strayGuard([](const QString &text) {
+          QTest::qFail(qPrintable(QStringLiteral("unexpected dialog: ") + text), __FILE__, __LINE__);
+      })
+{
+}
+
+WindowTest::~WindowTest() = default;
 
 QList<QWidget *> TabStops(QWidget *window)
 {
@@ -232,6 +247,26 @@ bool WriteBytes(const QString &path, const QByteArray &bytes)
 QStringList Entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+qint64 DeadPid()
+{
+    // The test program itself, asked for its test functions, ends at once, on any system. Its
+    // number is taken while it runs: QProcess forgets it once the process has finished.
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+    if (!p.waitForStarted())
+        return 999999;
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
+bool SetAge(const QString &path, int seconds)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+           && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
 }
 
 // The immutable attribute: not even root can replace, rename or delete the file, or create

@@ -85,17 +85,22 @@ bool WriteBytes(const QString &path, const QByteArray &bytes);
 // Every entry of a folder by name, hidden and system entries included, without . and ..
 QStringList Entries(const QString &folder);
 
+// The number of a process that has ended.
+qint64 DeadPid();
+// Sets a file's modification time this many seconds back; false when it cannot.
+bool SetAge(const QString &path, int seconds);
+
 // Sets or clears the immutable attribute of a file or folder (Linux, as root); false where the
 // file system or the user cannot.
 bool SetImmutable(const QString &path, bool on);
 
 // Safety net for a window test: a modal widget that no answer closes (an unexpected message
 // box) is recorded and closed after about a second, so the test fails with its text instead
-// of hanging until the test's time limit.
+// of hanging until the test's time limit. `closing` is told each text as it closes the widget.
 class StrayModalGuard
 {
 public:
-    StrayModalGuard();
+    explicit StrayModalGuard(std::function<void(const QString &)> closing = {});
     ~StrayModalGuard();
     // The texts (or class names) of the modal widgets it had to close.
     const QStringList &closed() const { return m_closed; }
@@ -106,4 +111,18 @@ private:
     QPointer<QWidget> m_seen;
     int m_polls = 0;
     QStringList m_closed;
+    std::function<void(const QString &)> m_closing;
+};
+
+// The base of every window test's class: a modal widget that no answer closes fails the test
+// that is running with its text, wherever it appears (a test's body, its init or cleanup), and
+// is closed, so no test hangs on it or passes over it.
+class WindowTest : public QObject
+{
+public:
+    WindowTest();
+    ~WindowTest() override;
+
+private:
+    StrayModalGuard m_strayGuard;
 };

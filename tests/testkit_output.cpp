@@ -50,12 +50,22 @@ void PressLater(QAbstractButton *button)
     QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
+QLineEdit *SaveDialogNameBox(QWidget *widget)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(widget);
+    return dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+}
+
+QString FixtureList() { return QString::fromUtf8(ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list.txt"))); }
+
+QByteArray FixtureSaved() { return ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list_saved.Txt")); }
+
 SaveDialogParts SaveDialogPartsOf(QWidget *widget)
 {
     SaveDialogParts parts;
     parts.dialog = qobject_cast<QFileDialog *>(widget);
     if (parts.dialog) {
-        parts.edit = parts.dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        parts.edit = SaveDialogNameBox(parts.dialog);
         parts.buttons = parts.dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     }
     if (!parts) {

@@ -18,6 +18,9 @@ class QWidget;
 QString LongList(int valueLines);
 // A list's lines without their CR LF.
 QStringList ListLines(const QString &text);
+// The finished design's parameter list of the fixtures, and its bytes as the program saves it.
+QString FixtureList();
+QByteArray FixtureSaved();
 
 // What the save dialog offered when it appeared.
 struct SaveDialogView
@@ -46,6 +49,8 @@ struct SaveDialogParts
     explicit operator bool() const { return dialog && edit && buttons; }
 };
 SaveDialogParts SaveDialogPartsOf(QWidget *widget);
+// The name box of Qt's own file dialog; null for any other widget.
+QLineEdit *SaveDialogNameBox(QWidget *widget);
 
 // Types as the designer would, into the focused name box of the active dialog: the dialog drops
 // the list selection its completion made along the way only while the name box has the focus.

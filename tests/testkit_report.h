@@ -26,9 +26,9 @@ inline bool WaitDone(const ModalAnswerer &answers)
     return QTest::qWaitFor([&] { return answers.done() && !QApplication::activeModalWidget(); }, 10000);
 }
 
-// The base of the report's window tests: a design typed through the five windows into a wizard of
-// the test's own, its report window opened from step 5, the title block in settings of this run.
-class ReportTest : public QObject
+// The base of the report's window tests (a stray dialog fails them): a design typed through the five windows into a wizard
+// of the test's own, its report window opened from step 5, the title block in settings of this run.
+class ReportTest : public WindowTest
 {
     Q_OBJECT
 protected:

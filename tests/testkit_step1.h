@@ -48,12 +48,11 @@ inline QColor shownBackground(QWidget *box)
 
 // The base of a step-1 test class, whose initTestCase, init and cleanup call setUpAll, setUp and
 // tearDown: each test starts at step 1 shown and active, a stray dialog fails it.
-class Step1Test : public QObject
+class Step1Test : public WindowTest
 {
 protected:
     std::unique_ptr<Wizard> wizard;
     FormVdaiMain *w = nullptr;
-    std::unique_ptr<StrayModalGuard> guard;
 
     const DesignRecord &rec() { return wizard->session().record(); }
 
@@ -81,20 +80,13 @@ protected:
 
     void setUp()
     {
-        guard = std::make_unique<StrayModalGuard>();
         wizard = std::make_unique<Wizard>();
         wizard->start();
         w = wizard->step1();
         QVERIFY(activate(w));
     }
 
-    void tearDown()
-    {
-        wizard.reset();
-        const QStringList stray = guard->closed();
-        guard.reset();
-        QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("unexpected dialog: ") + stray.join(u'|')));
-    }
+    void tearDown() { wizard.reset(); }
 };
 
 }  // namespace step1

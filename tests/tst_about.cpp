@@ -13,7 +13,7 @@
 
 // 关于 is reached from the guide: its link opens a box with the version, the licence, where the
 // tables come from and the project's address, which Escape or 关闭 closes.
-class TestAbout : public QObject
+class TestAbout : public WindowTest
 {
     Q_OBJECT
 private slots:

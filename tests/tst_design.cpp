@@ -16,7 +16,7 @@
 
 // Whole designs typed into the real windows from step 1 to step 5; the finished parameter list
 // is compared with a fixture, CR LF included.
-class TestDesign : public QObject
+class TestDesign : public WindowTest
 {
     Q_OBJECT
 private:

@@ -74,7 +74,7 @@ DesignData TypeDesign(int type)
 
 }  // namespace
 
-class TestDesignFiles : public QObject
+class TestDesignFiles : public WindowTest
 {
     Q_OBJECT
     std::unique_ptr<Wizard> wizard;

@@ -62,7 +62,7 @@ QList<Bookmark> Bookmarks(const QString &list)
 
 }  // namespace
 
-class TestDesignFilesDesktop : public QObject
+class TestDesignFilesDesktop : public WindowTest
 {
     Q_OBJECT
     QTemporaryDir dir;

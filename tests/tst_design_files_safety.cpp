@@ -35,7 +35,7 @@ DesignFile OtherDesign()
 
 }  // namespace
 
-class TestDesignFilesSafety : public QObject
+class TestDesignFilesSafety : public WindowTest
 {
     Q_OBJECT
     QTemporaryDir dir;

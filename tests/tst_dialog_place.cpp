@@ -23,7 +23,7 @@
 // Where the three interpolation dialogs open: beside step 4, and always wholly on the screen.
 // The program runs here on a screen of 1024 × 768 pixels, on which the dialogs used to open with
 // their buttons off the screen.
-class TestDialogPlace : public QObject
+class TestDialogPlace : public WindowTest
 {
     Q_OBJECT
 private slots:

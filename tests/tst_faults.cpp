@@ -60,25 +60,6 @@ int LockChild(int argc, char *argv[])
     return 0;
 }
 
-// The number of a process that has ended (QProcess forgets it once the process has finished).
-qint64 DeadPid()
-{
-    QProcess p;
-    p.start(QStringLiteral("/bin/true"), {});
-    if (!p.waitForStarted())
-        return 999999;
-    const qint64 pid = p.processId();
-    p.waitForFinished();
-    return pid;
-}
-
-bool SetAge(const QString &path, int seconds)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite)
-           && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
-}
-
 enum class SaveTrouble {
     FullDevice,
     MissingFolder,
@@ -117,7 +98,7 @@ QString NameOfBytes(int bytes, bool chinese)
 
 }  // namespace
 
-class TestFaults : public QObject
+class TestFaults : public WindowTest
 {
     Q_OBJECT
 private:

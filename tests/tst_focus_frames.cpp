@@ -13,7 +13,7 @@
 
 // Every control that Tab reaches shows that it has the focus, and the report window starts with
 // the focus in its first title box, so a name typed at once lands there.
-class TestFocusFrames : public QObject
+class TestFocusFrames : public WindowTest
 {
     Q_OBJECT
 private:

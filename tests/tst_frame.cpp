@@ -38,29 +38,18 @@ bool isSong(const QFont &font) { return kSongFamilies.contains(QFontInfo(font).f
 
 // The common window frame and the step-1 layout: title, fixed size, no close, fonts, positions
 // in twips, Tab stops, accessible names and End.
-class TestFrame : public QObject
+class TestFrame : public WindowTest
 {
     Q_OBJECT
 private:
     std::unique_ptr<Wizard> wizard;
-    std::unique_ptr<StrayModalGuard> guard;
 
 private slots:
     void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
 
-    void init()
-    {
-        guard = std::make_unique<StrayModalGuard>();
-        wizard = std::make_unique<Wizard>();
-    }
+    void init() { wizard = std::make_unique<Wizard>(); }
 
-    void cleanup()
-    {
-        wizard.reset();
-        const QStringList stray = guard->closed();
-        guard.reset();
-        QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("unexpected dialog: ") + stray.join(u'|')));
-    }
+    void cleanup() { wizard.reset(); }
 
     void startShowsStep1Only()
     {

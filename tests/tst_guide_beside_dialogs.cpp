@@ -78,7 +78,7 @@ struct Reading
 // F1 in a modal dialog opens the guide as a window the dialog does not block, placed beside the
 // dialog, and the guide stays open once the dialog is answered. Run offscreen, on an X display
 // without a window manager and on one with a window manager.
-class TestGuideBesideDialogs : public QObject
+class TestGuideBesideDialogs : public WindowTest
 {
     Q_OBJECT
 private:

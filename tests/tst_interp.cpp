@@ -16,7 +16,7 @@
 #include "testkit.h"
 
 // The three interpolation dialogs, driven through their real widgets and through the wizard.
-class TestInterp : public QObject
+class TestInterp : public WindowTest
 {
     Q_OBJECT
 private slots:

@@ -90,19 +90,17 @@ ReportWindow *OpenReport(Wizard &wizard)
 // The keys and the mouse people expect: Enter presses the focused button, the wheel scrolls the
 // tables of step 4, Ctrl+C copies from a parameter list, F1 opens the guide. None of them
 // changes what the program computes or shows.
-class TestKeys : public QObject
+class TestKeys : public WindowTest
 {
     Q_OBJECT
 private:
     std::unique_ptr<Wizard> wizard;
-    std::unique_ptr<StrayModalGuard> guard;
 
 private slots:
     void initTestCase() { PrepareApplication(*qApp); }
 
     void init()
     {
-        guard = std::make_unique<StrayModalGuard>();
         wizard = std::make_unique<Wizard>();
         wizard->start();
         ShowAndActivate(wizard->step1());
@@ -113,9 +111,6 @@ private slots:
         if (QTextBrowser *guide = OpenUserGuide())
             delete guide;
         wizard.reset();
-        const QStringList stray = guard->closed();
-        guard.reset();
-        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
     }
 
     void keyPressesFocusedButton_data()

@@ -18,7 +18,7 @@
 #include "testkit_drive.h"
 
 // Next, Back and End between the step windows, with the change flags and the carried lists.
-class TestNavigation : public QObject
+class TestNavigation : public WindowTest
 {
     Q_OBJECT
 private:

@@ -18,13 +18,11 @@ namespace {
 
 const QString kPrintPrefix = QStringLiteral("参数表未能打印：");
 
-QString FixtureList() { return QString::fromUtf8(ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list.txt"))); }
-
 }  // namespace
 
 // Printing the finished parameter list: the page layout of its passes, the real print dialog,
 // and real jobs through a CUPS queue of the test's own.
-class TestOutputPrint : public QObject
+class TestOutputPrint : public WindowTest
 {
     Q_OBJECT
 private slots:

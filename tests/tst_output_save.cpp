@@ -25,14 +25,11 @@ namespace {
 
 const QString kSavePrefix = QStringLiteral("参数表未能保存：");
 
-QString FixtureList() { return QString::fromUtf8(ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list.txt"))); }
-QByteArray FixtureSaved() { return ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list_saved.Txt")); }
-
 }  // namespace
 
 // Saving the finished parameter list: its GBK file, the real save dialog and every way a save
 // can fail.
-class TestOutputSave : public QObject
+class TestOutputSave : public WindowTest
 {
     Q_OBJECT
 private slots:
@@ -251,7 +248,7 @@ void TestOutputSave::saveCancel()
     // A name typed in a cancelled dialog is not kept: the next dialog proposes the accepted one.
     ModalAnswerer cancelled;
     cancelled.then([](QWidget *w) {
-        if (auto *edit = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        if (QLineEdit *edit = SaveDialogNameBox(w))
             TypeInto(w, edit, QStringLiteral("typed.Txt"));
         AnswerSaveDialog(nullptr, QString(), DialogAnswer::Cancel)(w);
     });
@@ -305,7 +302,7 @@ void TestOutputSave::saveWildcardFilters()
     ModalAnswerer answers;
     answers.then([&](QWidget *widget) {
         auto *dialog = qobject_cast<QFileDialog *>(widget);
-        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        QLineEdit *edit = SaveDialogNameBox(dialog);
         auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
         auto *view = dialog ? dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")) : nullptr;
         if (!edit || !buttons || !view) {
@@ -368,7 +365,7 @@ void TestOutputSave::saveWildcardFilterKeepsName()
     answers.then([&](QWidget *widget) {
         auto *dialog = qobject_cast<QFileDialog *>(widget);
         auto *combo = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")) : nullptr;
-        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        QLineEdit *edit = SaveDialogNameBox(dialog);
         auto *buttons = dialog ? dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
         if (!combo || !edit || !buttons) {
             widget->close();

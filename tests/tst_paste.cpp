@@ -66,12 +66,11 @@ void Place(QLineEdit *box, int from, int length)
 
 // Text pasted into a number box: taken only when typing could have produced the box's new text,
 // refused whole otherwise, by every way a paste comes.
-class TestPaste : public QObject
+class TestPaste : public WindowTest
 {
     Q_OBJECT
 private:
     std::unique_ptr<Wizard> wizard;
-    std::unique_ptr<StrayModalGuard> guard;
 
     const DesignRecord &rec() { return wizard->session().record(); }
 
@@ -112,19 +111,12 @@ private slots:
 
     void init()
     {
-        guard = std::make_unique<StrayModalGuard>();
         wizard = std::make_unique<Wizard>();
         wizard->start();
         ShowAndActivate(wizard->step1());
     }
 
-    void cleanup()
-    {
-        wizard.reset();
-        const QStringList stray = guard->closed();
-        guard.reset();
-        QVERIFY2(stray.isEmpty(), qPrintable(QStringLiteral("unexpected dialog: ") + stray.join(u'|')));
-    }
+    void cleanup() { wizard.reset(); }
 
     // P in step 1 and the upper dd1 limit of the first calculator, both of 6 characters.
     void pasteIntoBox_data()

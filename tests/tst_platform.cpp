@@ -28,12 +28,9 @@
 // lock folder, Qt's Chinese translation), run on Linux and under Windows with the same expectations.
 namespace {
 
-QString FixtureList() { return QString::fromUtf8(ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list.txt"))); }
-QByteArray FixtureSaved() { return ReadBytes(QStringLiteral(VBELT_TEST_DATA "/parameter_list_saved.Txt")); }
-
 }  // namespace
 
-class TestPlatform : public QObject
+class TestPlatform : public WindowTest
 {
     Q_OBJECT
     QTemporaryDir m_root;
@@ -173,7 +170,7 @@ private slots:
         {
             OutputSaveDialog dialog(nullptr);
             QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
-            QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")));
+            QVERIFY(SaveDialogNameBox(&dialog));
         }
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
         OutputSaveDialog dialog(nullptr);
@@ -285,7 +282,8 @@ private slots:
     }
 
     // The lock lives in a folder of its own kind (the runtime or temporary folder), never loose in
-    // the user's home folder, and a second holder is refused there.
+    // the user's home folder, and a second holder is refused there. The runtime folder is the one
+    // the kit's start-up made for this run, so a copy of the program the user runs does not hold it.
     void lockFolder()
     {
         const QString path = SingleInstance::DefaultLockPath();

@@ -17,7 +17,7 @@
 // Escape on a question that offers only 是 and 否 does nothing, as a system yes/no box ignores
 // it: 否 there can send the designer back and drop a step's work. A dialog with 取消 still
 // closes on Escape.
-class TestQuestionEscape : public QObject
+class TestQuestionEscape : public WindowTest
 {
     Q_OBJECT
 private:

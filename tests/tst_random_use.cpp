@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "random_use/driver.h"
+#include "testkit.h"
 
 // A seeded random user: from a fresh wizard, thousands of actions, each one a user could take at
 // that moment on the visible windows, with every modal dialog answered at random; after each
@@ -91,15 +92,18 @@ void DropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const 
     g_previousHandler(type, context, message);
 }
 
-class TestRandomUse : public QObject
+class TestRandomUse : public WindowTest
 {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        // The user types into the report's title block too, which is remembered in the settings.
+        // The user types into the report's title block too, which is remembered in the settings (on
+        // Unix in the run's own folder, where test mode would put them into the user's home).
+#ifndef Q_OS_UNIX
         QStandardPaths::setTestModeEnabled(true);
+#endif
         g_previousHandler = qInstallMessageHandler(DropPlatformNotes);
     }
     void cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }

@@ -80,7 +80,7 @@ QString Hex(QRgb rgb) { return QColor(rgb).name(); }
 
 // What makes the windows readable: the text of disabled result boxes on every state colour, the
 // caret of a number box after a swallowed key, and message boxes wide enough for their title.
-class TestReadability : public QObject
+class TestReadability : public WindowTest
 {
     Q_OBJECT
 private:

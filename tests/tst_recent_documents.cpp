@@ -64,7 +64,7 @@ QString ListPlace()
 
 }  // namespace
 
-class TestRecentDocuments : public QObject
+class TestRecentDocuments : public WindowTest
 {
     Q_OBJECT
     QTemporaryDir dir;

@@ -1,10 +1,11 @@
 #include <QTest>
 
 #include "core/reference_data.h"
+#include "testkit.h"
 
 // The table data the reference pictures are drawn from, value by value as the printed tables
 // give them: KA, P1, ΔP1, Kα, KL, the diameter series, the datum lengths and the selection chart.
-class TestReferenceData : public QObject
+class TestReferenceData : public WindowTest
 {
     Q_OBJECT
 private slots:

@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(Picture)
 
 // The reference pictures the designer reads table values from: their sizes, caching, picture
 // boxes, the fixed bands of the tall tables picture and the cells a design marks.
-class TestReferencePictures : public QObject
+class TestReferencePictures : public WindowTest
 {
     Q_OBJECT
 private slots:

@@ -39,7 +39,7 @@ enum class Gesture { SelectAllAndCopy, CopyButton, DragSelectPart };
 
 Q_DECLARE_METATYPE(Gesture)
 
-class TestReportCopy : public QObject
+class TestReportCopy : public WindowTest
 {
     Q_OBJECT
 private:

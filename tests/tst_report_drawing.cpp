@@ -48,7 +48,7 @@ void ChoosePulleyOnPopup(int pulley, QString *entry)
 
 }  // namespace
 
-class TestReportDrawing : public QObject
+class TestReportDrawing : public WindowTest
 {
     Q_OBJECT
 

@@ -18,7 +18,7 @@
 // 保存参数 and the report's 导出PDF and 导出ODT open their save dialog in the XDG documents folder,
 // in the home folder where there is none, and afterwards in the folder used last: never in the
 // folder the program was started from. Home, settings and working folder are the test's own.
-class TestSaveFolders : public QObject
+class TestSaveFolders : public WindowTest
 {
     Q_OBJECT
 private:

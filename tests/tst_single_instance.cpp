@@ -80,20 +80,7 @@ class TestSingleInstance : public QObject
 {
     Q_OBJECT
 private:
-    static qint64 DeadPid()
-    {
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});  // ends at once, on any system
-        p.waitForFinished();
-        return p.processId() ? p.processId() : 999999;
-    }
-
     static QString Tool(const QString &name) { return QStandardPaths::findExecutable(name); }
-
-    static QStringList Entries(const QString &folder)
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
 
     // The unshare options that make a fresh process namespace with its own /proc, the program its
     // first process and killed with unshare; as root directly, otherwise in a user namespace of its
@@ -116,13 +103,6 @@ private:
     {
         QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
         return children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().toLongLong() : 0;
-    }
-
-    static bool SetAge(const QString &path, int seconds)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadWrite)
-               && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
     }
 
     static QByteArray Run(const QStringList &args)
@@ -420,11 +400,16 @@ private slots:
             return;
         QCOMPARE(first.state(), QProcess::Running);
         // The refused start has brought the running copy's window to the front: it has the focus.
-        const QList<QByteArray> firstWindows = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                    QStringLiteral("--pid"), QString::number(first.processId())})
-                                                   .split('\n');
-        QVERIFY(!firstWindows.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(firstWindows.contains(Run({QStringLiteral("getwindowfocus")})), 5000);
+        // Its windows are looked up on every try: on a loaded machine the first copy may map its
+        // window only after the lock is taken.
+        const auto firstHasFocus = [&] {
+            const QByteArray focus = Run({QStringLiteral("getwindowfocus")});
+            const QList<QByteArray> firstWindows = Run({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                        QStringLiteral("--pid"), QString::number(first.processId())})
+                                                       .split('\n');
+            return !focus.isEmpty() && firstWindows.contains(focus);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstHasFocus(), 20000);
 
         first.kill();  // SIGKILL: the lock file stays behind
         first.waitForFinished();

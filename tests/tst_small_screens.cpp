@@ -18,7 +18,7 @@
 // where it stands, inside a scroll area, so 下一步 and 结束 can always be reached; where it fits,
 // nothing changes. ctest runs this at the usual size and on small screens (offscreen at 200 %, and
 // on X at 150 % of 1366 × 768 with a window manager).
-class TestSmallScreens : public QObject
+class TestSmallScreens : public WindowTest
 {
     Q_OBJECT
 private:

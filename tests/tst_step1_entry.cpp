@@ -332,13 +332,14 @@ private slots:
     // focus move starts must not show its message once the windows are gone.
     void endFromRefusedEpsilon()
     {
+        const StrayModalGuard guard;
         QSignalSpy finished(wizard.get(), &Wizard::finished);
         EnterText(w->Textε, "0.03");
         QTest::mouseClick(w->cmdEnd, Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(guard->closed().isEmpty(), qPrintable(guard->closed().join(u'|')));
+        QVERIFY2(guard.closed().isEmpty(), qPrintable(guard.closed().join(u'|')));
         QVERIFY(!wizard->loadedStep(1));
         w = nullptr;
     }
@@ -366,6 +367,7 @@ private slots:
         QWidget *target = pressed == QLatin1String("Option1") ? w->Option1[2] : w->findChild<QWidget *>(pressed);
         QWidget *releaseOn = released.isEmpty() ? nullptr : w->findChild<QWidget *>(released);
         const bool ends = target == w->cmdEnd && !releaseOn;
+        const StrayModalGuard guard;
         QSignalSpy finished(wizard.get(), &Wizard::finished);
         EnterText(w->Textε, "0.05");
         QVERIFY(target->isEnabled());
@@ -379,7 +381,7 @@ private slots:
             QVERIFY(!wizard->loadedStep(1));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!QApplication::activeModalWidget());
-            QVERIFY2(guard->closed().isEmpty(), qPrintable(guard->closed().join(u'|')));
+            QVERIFY2(guard.closed().isEmpty(), qPrintable(guard.closed().join(u'|')));
             w = nullptr;
             return;
         }

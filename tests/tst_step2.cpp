@@ -16,7 +16,7 @@
 #include "testkit_drive.h"
 
 // Step 2 through its real widgets: type list, dd1, the dd2 entry dialog and the belt speed.
-class TestStep2 : public QObject
+class TestStep2 : public WindowTest
 {
     Q_OBJECT
 private:

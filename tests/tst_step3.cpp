@@ -15,7 +15,7 @@
 #include "testkit_drive.h"
 
 // Step 3 through its real widgets: a0, Ld', Ld, a and the wrap angle with its checks.
-class TestStep3 : public QObject
+class TestStep3 : public WindowTest
 {
     Q_OBJECT
 private:

@@ -26,24 +26,7 @@ namespace {
 const QString kCrLfText = QStringLiteral("\r\n");
 
 // The list as step 3 leaves it: header, step 1, step 2 and step 3 lines.
-const QString kList3 = QStringLiteral(
-    "≡≡≡≡≡参数列表≡≡≡≡≡\r\n"
-    "·V带传递功率P=8(kW)\r\n"
-    "·原动机转速n1=1440(r/min)\r\n"
-    "·从动轮转速n2=514(r/min)\r\n"
-    "·V带传动的滑动率ε=0.01\r\n"
-    "·工作机载荷性质：载荷变化较小\r\n"
-    "·工况系数KA=1.1\r\n"
-    "·计算功率Pc=8.8(kW)\r\n"
-    "≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n"
-    "·V带型号：A型\r\n"
-    "·小带轮基准直径dd1=100mm\r\n"
-    "·大带轮基准直径dd2=280mm\r\n"
-    "·V带传动的带速V=7.54m/s\r\n"
-    "≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n"
-    "·基准长度Ld=1800mm\r\n"
-    "·实际中心距a=620mm\r\n"
-    "·小带轮包角α1=163.37°\r\n");
+const QString kList3 = ListThroughStep3(QStringLiteral("620"), QStringLiteral("163.37"));
 
 QString Question(const QString &z)
 {
@@ -66,7 +49,7 @@ struct Step4State
 
 // Step 4 through its real widgets: the four factors, the belt-number button and its question,
 // the table viewer, and the way on to step 5 or back to steps 2 and 3.
-class TestStep4 : public QObject
+class TestStep4 : public WindowTest
 {
     Q_OBJECT
 private:

@@ -20,24 +20,7 @@
 
 namespace {
 
-const QString kList3 = QStringLiteral(
-    "≡≡≡≡≡参数列表≡≡≡≡≡\r\n"
-    "·V带传递功率P=8(kW)\r\n"
-    "·原动机转速n1=1440(r/min)\r\n"
-    "·从动轮转速n2=514(r/min)\r\n"
-    "·V带传动的滑动率ε=0.01\r\n"
-    "·工作机载荷性质：载荷变化较小\r\n"
-    "·工况系数KA=1.1\r\n"
-    "·计算功率Pc=8.8(kW)\r\n"
-    "≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n"
-    "·V带型号：A型\r\n"
-    "·小带轮基准直径dd1=100mm\r\n"
-    "·大带轮基准直径dd2=280mm\r\n"
-    "·V带传动的带速V=7.54m/s\r\n"
-    "≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n"
-    "·基准长度Ld=1800mm\r\n"
-    "·实际中心距a=750mm\r\n"
-    "·小带轮包角α1=166.25°\r\n");
+const QString kList3 = ListThroughStep3(QStringLiteral("750"), QStringLiteral("166.25"));
 
 const QString kSeparator = QStringLiteral("≡≡≡≡≡≡≡≡≡≡≡≡≡≡\r\n");
 
@@ -50,7 +33,7 @@ constexpr PulleyStructure kSpoked = PulleyStructure::Spoked;
 // Step 5 through its real widgets, entered as the designer enters it: step 4 completed with its
 // own boxes and buttons, then its Next. The record holds what steps 1 to 3 would have written
 // for the worked example: A-type belt, dd1 = 100, dd2 = 280, n1 = 1440, a = 750.
-class TestStep5 : public QObject
+class TestStep5 : public WindowTest
 {
     Q_OBJECT
 private:

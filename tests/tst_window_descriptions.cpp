@@ -24,7 +24,7 @@
 // rewrite the files with
 //   VBELT_UPDATE_GOLDEN=1 ctest --test-dir build -R tst_window_descriptions
 // and review the diff of tests/data/windows before committing it.
-class TestWindowDescriptions : public QObject
+class TestWindowDescriptions : public WindowTest
 {
     Q_OBJECT
 private:

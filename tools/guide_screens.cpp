@@ -33,6 +33,7 @@
 #include "steps/form_z.h"
 #include "steps/forma.h"
 #include "testkit_drive.h"
+#include "testkit_output.h"
 
 #include <QGroupBox>
 #include <QScrollBar>
@@ -70,7 +71,7 @@ std::function<void(QWidget *)> GrabAndAcceptSaveDialog(const QString &picture, b
         }
         files->resize(640, 400);
         *grabbed = Grab(files, picture);
-        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QLineEdit *name = SaveDialogNameBox(files);
         if (name)
             QTest::keyClick(name, Qt::Key_Return);
         else

@@ -69,6 +69,7 @@ if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
   cache=${XDG_CACHE_HOME:-$HOME/.cache}/vbelt
   mkdir -p "$cache"
 fi
+cache=$(cd "$cache" && pwd -P)
 qt_prefix=$cache/qt-win-$qt_version-$qt_key
 # Prebuilt Qt archives shared beside the clone (read-only), named like the cache folder they fill.
 archives=${VBELT_QT_ARCHIVES:-$root/../shared/cache}
@@ -117,17 +118,14 @@ build_qt() {
   log "Qt built in $(cat "$qt_prefix/.vbelt-build-seconds") s"
 }
 
-# A Qt built elsewhere with this very key, as an archive of the cache folder: its qt.conf and CMake files
-# name the folder it was built in, so it serves only when unpacked into that same cache folder, and
-# only when its checksum is the one recorded beside this script.
+# A Qt built elsewhere with this very key, as an archive of the cache folder, only when its checksum is
+# the one recorded beside this script. The archives are made in /var/cache/vbelt, which its qt.conf and
+# build files name: unpacked into another cache folder they are moved to it (relocate_qt).
+archive_cache=/var/cache/vbelt
 unpack_qt() {
   local archive=$archives/${qt_prefix##*/}.tar.xz name expected actual unpack
   name=${archive##*/}
   [ -f "$archive" ] || return 1
-  if [ "$cache" != /var/cache/vbelt ]; then
-    log "not using $archive: it serves only in /var/cache/vbelt, the cache here is $cache"
-    return 1
-  fi
   expected=$(awk -v n="$name" '$2 == n { print $1 }' "$here/qt-archives.sha256")
   if [ -z "$expected" ]; then
     log "not using $archive: no checksum for it in $here/qt-archives.sha256"
@@ -145,10 +143,36 @@ unpack_qt() {
     log "not using $archive: it holds no complete ${qt_prefix##*/}"
     return 1
   fi
+  if [ "$cache" != "$archive_cache" ] && ! relocate_qt "$unpack/${qt_prefix##*/}" "$qt_prefix"; then
+    rm -rf "$unpack"
+    return 1
+  fi
   rm -rf "$qt_prefix"
   mv "$unpack/${qt_prefix##*/}" "$qt_prefix"
   rm -rf "$unpack"
   log "Qt for Windows unpacked from $archive into $qt_prefix"
+}
+
+# The Qt unpacked into `dir`, made in the archives' cache folder, made to serve from `prefix` in this
+# one: its CMake package files find everything relative to themselves already; the build files name the
+# folders, and qmake's configuration gives paths relative to bin/ and to /usr.
+relocate_qt() {
+  local dir=$1 prefix=$2 conf=$1/bin/target_qt.conf from to files file
+  # The two folders as sed takes them literally: the one as a pattern, the other as a replacement.
+  from=$(printf '%s/' "$archive_cache" | sed 's/[][\\.*^$/]/\\&/g')
+  to=$(printf '%s/' "$cache" | sed 's/[\\&/]/\\&/g')
+  mapfile -d '' files < <(grep -rIlZ --exclude=target_qt.conf -- "$archive_cache/" "$dir" || true)
+  for file in "${files[@]}"; do
+    sed -i "s/$from/$to/g" "$file" || return 1
+  done
+  [ -f "$conf" ] || { log "not using the archive: it has no $conf"; return 1; }
+  sed -i -e "s|^HostPrefix=.*|HostPrefix=$(realpath -m --relative-to="$prefix/bin" /usr)|" \
+    -e "s|^HostData=.*|HostData=$(realpath -m --relative-to=/usr "$prefix")|" "$conf" || return 1
+  if grep -rIq -- "$archive_cache/" "$dir"; then
+    log "not using the archive: its Qt still names $archive_cache"
+    return 1
+  fi
+  log "Qt for Windows moved from $archive_cache to $cache (${#files[@]} files and bin/target_qt.conf)"
 }
 
 if [ "$query" -eq 1 ]; then
@@ -171,7 +195,8 @@ start=$(now)
 # The Linux build of the session test drives vbelt.exe under Wine from outside, as a user would.
 cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVBELT_FUZZ=OFF >/dev/null
 cmake --build "$host" --parallel "$jobs" --target tst_user_session >/dev/null
-"$qt_prefix/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVBELT_FUZZ=OFF \
+# What bin/qt-cmake runs, without that script, which takes no space in the folder's name.
+cmake -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVBELT_FUZZ=OFF \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
   -DVBELT_HOST_SESSION_TEST="$host/tests/tst_user_session" >/dev/null
 cmake --build "$build" --parallel "$jobs"

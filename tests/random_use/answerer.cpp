@@ -18,6 +18,8 @@
 #include <sys/sysmacros.h>
 #endif
 
+#include "testkit_output.h"
+
 namespace random_use {
 
 QString NameOf(const QObject *object)
@@ -247,7 +249,7 @@ void Answerer::answerInput(QInputDialog *input, bool first)
 void Answerer::answerSave(QFileDialog *dialog)
 {
     record(dialog, {QStringLiteral("QFileDialog"), dialog->windowTitle(), QMessageBox::NoIcon, {}});
-    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QLineEdit *edit = SaveDialogNameBox(dialog);
     auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     if (!edit || !buttons)
         return;

@@ -1,0 +1,159 @@
+# The source files of the program's libraries, one list per library and one per platform where the
+# systems differ, each file named once. A new file goes into its library's list here; the build
+# stops when a file of src/ or of the tests is in none (vbelt_check_listed in CMakeLists.txt).
+# Paths are relative to src/. The fuzz targets' project reads vbelt_core_sources from here too.
+
+set(vbelt_core_sources
+    core/design_file_format.cpp
+    core/design_file_format.h
+    core/design_limits.h
+    core/design_math.cpp
+    core/design_math.h
+    core/design_model.cpp
+    core/design_model.h
+    core/design_record.h
+    core/design_report.cpp
+    core/design_report.h
+    core/design_session.cpp
+    core/design_session.h
+    core/number_text.cpp
+    core/number_text.h
+    core/parameter_list.cpp
+    core/parameter_list.h
+    core/pulley_geometry.cpp
+    core/pulley_geometry.h
+    core/reference_data.cpp
+    core/reference_data.h
+    core/reference_data.qrc
+    core/report_sketch_data.h
+    core/report_tables.cpp
+    core/report_tables.h
+    core/title_block.h)
+set(vbelt_frame_sources
+    shell/colours.cpp
+    shell/colours.h
+    shell/focus_events.cpp
+    shell/focus_events.h
+    shell/fonts.cpp
+    shell/fonts.h
+    shell/guide.qrc
+    shell/guide_window.cpp
+    shell/guide_window.h
+    shell/list_box.cpp
+    shell/list_box.h
+    shell/messages.cpp
+    shell/messages.h
+    shell/numeric_entry.cpp
+    shell/numeric_entry.h
+    shell/read_only_caret.cpp
+    shell/read_only_caret.h
+    shell/recent_documents.h
+    shell/scripted_answers.cpp
+    shell/scripted_answers.h
+    shell/single_instance.cpp
+    shell/single_instance.h
+    shell/twips.h
+    shell/window_frame.cpp
+    shell/window_frame.h)
+set(vbelt_frame_linux_sources
+    shell/recent_documents_xdg.cpp
+    shell/running_copy_local.cpp)
+set(vbelt_frame_windows_sources
+    shell/recent_documents_win.cpp
+    shell/running_copy_win.cpp)
+set(vbelt_reference_sources
+    reference/chart_picture.cpp
+    reference/draw_kit.cpp
+    reference/draw_kit.h
+    reference/pictures.cpp
+    reference/pictures.h
+    reference/pulley_pictures.cpp
+    reference/renderers.h
+    reference/table_pictures.cpp
+    reference/viewer_wheel.cpp
+    reference/viewer_wheel.h)
+set(vbelt_output_sources
+    output/drawing_export.cpp
+    output/drawing_render.cpp
+    output/drawing_render.h
+    output/drawing_sheet.h
+    output/dxf_writer.cpp
+    output/dxf_writer.h
+    output/gbk_codec.h
+    output/list_output.cpp
+    output/list_output.h
+    output/odt_content.cpp
+    output/odt_content.h
+    output/odt_package.cpp
+    output/odt_package.h
+    output/output_file.cpp
+    output/output_file.h
+    output/print_job.cpp
+    output/print_job.h
+    output/print_system.h
+    output/pulley_drawing.cpp
+    output/pulley_drawing.h
+    output/report_copy.cpp
+    output/report_copy.h
+    output/report_document.cpp
+    output/report_document.h
+    output/report_output.cpp
+    output/report_output.h
+    output/report_pages.cpp
+    output/report_pages.h
+    output/report_sketches.cpp
+    output/report_sketches.h
+    output/report_view.cpp
+    output/report_view.h
+    output/report_window.cpp
+    output/report_window.h)
+set(vbelt_output_linux_sources
+    output/gbk_codec_qt.cpp
+    output/print_system_cups.cpp)
+set(vbelt_output_windows_sources
+    output/gbk_codec_win.cpp
+    output/print_system_none.cpp)
+set(vbelt_interp_sources
+    interp/dialog_position.cpp
+    interp/dialog_position.h
+    interp/form_cha.cpp
+    interp/form_cha.h)
+set(vbelt_steps_sources
+    steps/form_dai_xing.cpp
+    steps/form_dai_xing.h
+    steps/form_f0.cpp
+    steps/form_f0.h
+    steps/form_vdai_main.cpp
+    steps/form_vdai_main.h
+    steps/form_z.cpp
+    steps/form_z.h
+    steps/forma.cpp
+    steps/forma.h
+    steps/step_window.cpp
+    steps/step_window.h)
+set(vbelt_app_sources
+    app/design_files.cpp
+    app/design_files.h
+    app/design_replay.cpp
+    app/design_replay.h
+    app/program.cpp
+    app/program.h
+    app/wizard.cpp
+    app/wizard.h)
+# The program's main, outside the libraries that the tests and tools link.
+set(vbelt_main_sources app/main.cpp)
+
+# Every list above, for the check that each file is in one.
+set(vbelt_source_lists
+    vbelt_core_sources
+    vbelt_frame_sources
+    vbelt_frame_linux_sources
+    vbelt_frame_windows_sources
+    vbelt_reference_sources
+    vbelt_output_sources
+    vbelt_output_linux_sources
+    vbelt_output_windows_sources
+    vbelt_interp_sources
+    vbelt_steps_sources
+    vbelt_app_sources
+    vbelt_main_sources)
