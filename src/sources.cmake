@@ -6,8 +6,11 @@
 set(vbelt_core_sources
     core/design_file_format.cpp
     core/design_file_format.h
+    core/design_limits.h
     core/design_math.cpp
     core/design_math.h
+    core/design_model.cpp
+    core/design_model.h
     core/design_record.h
     core/design_report.cpp
     core/design_report.h

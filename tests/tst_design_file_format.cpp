@@ -64,6 +64,8 @@ private slots:
     void writtenDesignReadsBackEqual();
     void fileIsVersionedUtf8Json();
     void reportTextsAreOptional();
+    void step5ResultsNeedVersion2_data();
+    void step5ResultsNeedVersion2();
     void brokenFileIsRefused_data();
     void brokenFileIsRefused();
 };
@@ -132,6 +134,45 @@ void TestDesignFile::reportTextsAreOptional()
     QCOMPARE(read->P, QStringLiteral("7.5"));
 }
 
+void TestDesignFile::step5ResultsNeedVersion2_data()
+{
+    QTest::addColumn<bool>("F0");
+    QTest::addColumn<bool>("FQ");
+    QTest::addColumn<int>("version");
+    QTest::newRow("none pressed") << false << false << 1;
+    QTest::newRow("张紧力F0") << true << false << 2;
+    QTest::newRow("张紧力F0 and 轴载荷FQ") << true << true << 2;
+}
+
+// A step 5 left between its buttons keeps which results it showed, in a member only version 2
+// has; a file without it stays version 1 for the copies that read no later one.
+void TestDesignFile::step5ResultsNeedVersion2()
+{
+    QFETCH(bool, F0);
+    QFETCH(bool, FQ);
+    QFETCH(int, version);
+    DesignFile d = FullDesign();
+    d.complete = false;
+    d.F0Shown = F0;
+    d.FQShown = FQ;
+    const QByteArray bytes = WriteDesignFile(d);
+    QCOMPARE(QJsonDocument::fromJson(bytes).object().value(QStringLiteral("version")).toInt(), version);
+    QString reason;
+    const std::optional<DesignFile> read = ReadDesignFile(bytes, &reason);
+    QVERIFY2(read, qPrintable(reason));
+    QVERIFY(*read == d);
+    // A version-1 file as the copies before wrote it still opens.
+    QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    root.insert(QStringLiteral("version"), 1);
+    root.remove(QStringLiteral("step5"));
+    const std::optional<DesignFile> old = ReadDesignFile(QJsonDocument(root).toJson(), &reason);
+    QVERIFY2(old, qPrintable(reason));
+    QVERIFY(!old->F0Shown && !old->FQShown);
+    // Once step 5 is complete, its buttons say no more than `complete`.
+    d.complete = true;
+    QCOMPARE(QJsonDocument::fromJson(WriteDesignFile(d)).object().value(QStringLiteral("version")).toInt(), 1);
+}
+
 void TestDesignFile::brokenFileIsRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -149,8 +190,8 @@ void TestDesignFile::brokenFileIsRefused_data()
     QTest::newRow("JSON array") << QByteArray("[1,2]") << QStringLiteral("文件不是V带传动设计文件。");
     QTest::newRow("another format") << Patched("format", QStringLiteral("vbelt-report"))
                                     << QStringLiteral("文件不是V带传动设计文件。");
-    QTest::newRow("newer version") << Patched("version", 2)
-                                   << QStringLiteral("文件由较新版本的程序保存（版本2），本程序只能打开版本1的设计文件。");
+    QTest::newRow("newer version") << Patched(
+        "version", 3) << QStringLiteral("文件由较新版本的程序保存（版本3），本程序只能打开版本2及以前的设计文件。");
     QTest::newRow("version as text") << Patched("version", QStringLiteral("1")) << QStringLiteral("文件的版本号无效。");
     QTest::newRow("version 0") << Patched("version", 0) << QStringLiteral("文件的版本号无效。");
     QTest::newRow("version 1.5") << Patched("version", 1.5) << QStringLiteral("文件的版本号无效。");
@@ -173,6 +214,16 @@ void TestDesignFile::brokenFileIsRefused_data()
     QTest::newRow("answer as text") << Patched("step3.angleAcceptedOutsideRange", QStringLiteral("是"))
                                     << field.arg(QStringLiteral("angleAcceptedOutsideRange"));
     QTest::newRow("Ld infinite") << Patched("step3.Ld", QStringLiteral("inf")) << field.arg(QStringLiteral("Ld"));
+    {
+        DesignFile between = FullDesign();
+        between.complete = false;
+        between.F0Shown = true;
+        QJsonObject root = QJsonDocument::fromJson(WriteDesignFile(between)).object();
+        root.insert(QStringLiteral("step5"), QJsonObject{{"FQ", true}});
+        QTest::newRow("FQ without F0") << QJsonDocument(root).toJson() << field.arg(QStringLiteral("FQ"));
+        root.insert(QStringLiteral("step5"), QJsonObject{{"F0", 1}});
+        QTest::newRow("F0 as number") << QJsonDocument(root).toJson() << field.arg(QStringLiteral("F0"));
+    }
     QTest::newRow("KL as object") << Patched("step4.KL", QJsonObject{}) << field.arg(QStringLiteral("KL"));
     QTest::newRow("report as text") << Patched("report", QStringLiteral("张三")) << field.arg(QStringLiteral("report"));
     QTest::newRow("designer as number") << Patched("report.designer", 3) << field.arg(QStringLiteral("designer"));

@@ -162,7 +162,7 @@ void TestDesignFiles::reopenedDesignShowsTheSavedWindows_data()
 {
     QTest::addColumn<int>("type");
     for (int type = 1; type <= 7; ++type)
-        QTest::addRow("%s", BeltTypeAt(type - 1).name) << type;
+        QTest::addRow("%s", qPrintable(BeltTypeAt(type - 1).name)) << type;
 }
 
 // At every step reached, on entering it and once it is completed, the design saved and reopened
@@ -546,7 +546,8 @@ void TestDesignFiles::unreadableFileIsRefused_data()
                               << QStringLiteral("文件不是JSON格式的设计文件。");
     QTest::newRow("newer version") << QStringLiteral("newer.vbelt")
                                    << QByteArray(R"({"format":"vbelt-design","version":3,"step":1,"step1":{}})")
-                                   << QStringLiteral("文件由较新版本的程序保存（版本3），本程序只能打开版本1的设计文件。");
+                                   << QStringLiteral(
+                                          "文件由较新版本的程序保存（版本3），本程序只能打开版本2及以前的设计文件。");
     // The inputs a stale Ld' and a came from are kept whole or not at all.
     QTest::newRow("length basis without dd2")
         << QStringLiteral("basis.vbelt")

@@ -42,8 +42,9 @@ private slots:
         const char *names[] = {"Y型", "Z型", "A型", "B型", "C型", "D型", "E型"};
         const int minima[] = {20, 50, 75, 125, 200, 355, 500};
         const float masses[] = {0.04f, 0.06f, 0.1f, 0.17f, 0.3f, 0.6f, 0.87f};
-        for (int i = 0; i < kBeltTypeCount; ++i) {
-            QCOMPARE(QString::fromUtf8(BeltTypeAt(i).name), QString::fromUtf8(names[i]));
+        QCOMPARE(BeltTypeCount(), 7);
+        for (int i = 0; i < BeltTypeCount(); ++i) {
+            QCOMPARE(BeltTypeAt(i).name, QString::fromUtf8(names[i]));
             QCOMPARE(int(BeltTypeAt(i).ddMin), minima[i]);
             QCOMPARE(BeltTypeAt(i).q, masses[i]);
         }

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/design_limits.h"
 #include "core/design_math.h"
 #include "core/design_session.h"
 #include "core/parameter_list.h"

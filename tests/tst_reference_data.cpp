@@ -31,6 +31,8 @@ private slots:
     void datumLengthBars_data();
     void datumLengthBars();
     void selectionChart();
+    void everyBeltTypeHasItsTables_data();
+    void everyBeltTypeHasItsTables();
 };
 
 namespace {
@@ -54,6 +56,36 @@ QString KlCell(const QString &type, const QString &length, bool *found)
 }
 
 }  // namespace
+
+void TestReferenceData::everyBeltTypeHasItsTables_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("half");  // of the P1 and ΔP1 tables
+    const char *letters[] = {"Y", "Z", "A", "B", "C", "D", "E"};
+    QCOMPARE(refdata::BeltTypes().size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(refdata::BeltTypes()[i].name, QString::fromLatin1(letters[i]) + QStringLiteral("型"));
+        QTest::newRow(letters[i]) << QString::fromLatin1(letters[i]) << (i < 4 ? 0 : 1);
+    }
+}
+
+// The report picks a table's half by the rows it has for the type: each type of the list has rows in
+// one half only, and a groove section.
+void TestReferenceData::everyBeltTypeHasItsTables()
+{
+    QFETCH(QString, letter);
+    QFETCH(int, half);
+    const refdata::ReferenceData &d = refdata::Data();
+    const auto hasRows = [&letter](const refdata::SpeedTable &table) {
+        return std::any_of(table.rows.begin(), table.rows.end(),
+                           [&letter](const refdata::SpeedTable::Row &row) { return row.type == letter; });
+    };
+    for (const refdata::SpeedTable *halves : {d.p1, d.deltaP1}) {
+        QVERIFY(hasRows(halves[half]));
+        QVERIFY(!hasRows(halves[1 - half]));
+    }
+    QVERIFY(refdata::FindGroove(letter));
+}
 
 void TestReferenceData::kaFactors_data()
 {

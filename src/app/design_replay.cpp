@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "app/wizard.h"
+#include "core/design_limits.h"
 #include "core/design_math.h"
 #include "core/design_session.h"
 #include "core/number_text.h"
@@ -93,8 +94,8 @@ QString EarlierBeltType(const QString &final, const QString &dd1)
 {
     const float value = static_cast<float>(LeadingValue(dd1));
     QString fitting;
-    for (int i = 0; i < kBeltTypeCount; ++i) {
-        const QString name = QString::fromUtf8(BeltTypeAt(i).name);
+    for (int i = 0; i < BeltTypeCount(); ++i) {
+        const QString name = BeltTypeAt(i).name;
         if (DesignLimits::SmallPulleyBelowMinimum(value, BeltTypeAt(i).ddMin))
             continue;
         if (name == final)
@@ -156,7 +157,7 @@ DesignFile CaptureDesign(Wizard &wizard)
     if (d.step >= 2) {
         FormDaiXing *s2 = wizard.step2();
         const int type = s2->ComboDaiXing->currentIndex();
-        d.beltType = type > 0 ? QString::fromUtf8(BeltTypeAt(type - 1).name) : QString();
+        d.beltType = type > 0 ? BeltTypeAt(type - 1).name : QString();
         d.dd1 = s2->TextDd1->text();
         // The accepted dd2 counts while the speed button may use it.
         if (d.step > 2 || s2->cmdV->isEnabled() || s2->cmdNext->isEnabled())
@@ -186,8 +187,13 @@ DesignFile CaptureDesign(Wizard &wizard)
         if (d.step == 4)
             d.complete = s4->cmdNext->isEnabled();
     }
-    if (d.step == 5)
-        d.complete = wizard.step5()->cmdSave->isEnabled();
+    if (d.step == 5) {
+        FormF0 *s5 = wizard.step5();
+        d.complete = s5->cmdSave->isEnabled();
+        // Each result button opens the next one once its result is the design's.
+        d.F0Shown = !d.complete && s5->cmdFQ->isEnabled();
+        d.FQShown = d.F0Shown && s5->cmdJG->isEnabled();
+    }
     wizard.reportTextsInto(d);
     return d;
 }
@@ -286,8 +292,8 @@ bool DesignReplay::step2Pass(const QString &beltType, const QString &dd1, const 
                              bool finish)
 {
     FormDaiXing *w = m_wizard.step2();
-    for (int i = 0; i < kBeltTypeCount; ++i) {
-        if (QString::fromUtf8(BeltTypeAt(i).name) == beltType && w->ComboDaiXing->currentIndex() != i + 1) {
+    for (int i = 0; i < BeltTypeCount(); ++i) {
+        if (BeltTypeAt(i).name == beltType && w->ComboDaiXing->currentIndex() != i + 1) {
             w->ComboDaiXing->setCurrentIndex(i + 1);
             w->ComboDaiXing_selected(i + 1);
         }
@@ -404,8 +410,14 @@ bool DesignReplay::step4(bool finish)
 bool DesignReplay::step5(bool finish)
 {
     FormF0 *w = m_wizard.step5();
-    if (!finish)
+    const DesignFile &d = m_design;
+    if (!finish) {
+        if (d.F0Shown && !Press(w->cmdF0))
+            return refused(w->TextF0->accessibleName());
+        if (d.FQShown && !Press(w->cmdFQ))
+            return refused(w->TextFQ->accessibleName());
         return true;
+    }
     if (!Press(w->cmdF0))
         return refused(w->TextF0->accessibleName());
     if (!Press(w->cmdFQ))

@@ -10,15 +10,13 @@
 
 #include "core/design_math.h"
 #include "core/number_text.h"
+#include "core/reference_data.h"
 
 QString ProposedDesignFileName() { return QStringLiteral("普通V带传动设计.vbelt"); }
 
 namespace {
 
 const QString kFormat = QStringLiteral("vbelt-design");
-
-// The load characters a design can hold, as the options of step 1 name them.
-const char *const kLoadTypes[] = {"载荷平稳", "载荷变化较小", "载荷变化较大", "载荷变化很大"};
 
 QJsonObject Step1(const DesignFile &d)
 {
@@ -59,6 +57,17 @@ QJsonObject Step4(const DesignFile &d)
         o.insert(QStringLiteral("P1Emptied"), true);
     if (d.deltaP1Emptied)
         o.insert(QStringLiteral("deltaP1Emptied"), true);
+    return o;
+}
+
+// Written only where it tells more than `complete`: a step 5 left between its buttons.
+bool HasStep5(const DesignFile &d) { return d.step == 5 && !d.complete && d.F0Shown; }
+
+QJsonObject Step5(const DesignFile &d)
+{
+    QJsonObject o{{"F0", d.F0Shown}};
+    if (d.FQShown)
+        o.insert(QStringLiteral("FQ"), true);
     return o;
 }
 
@@ -212,7 +221,9 @@ bool Fail(QString *reason, const QString &why)
 
 QByteArray WriteDesignFile(const DesignFile &d)
 {
-    QJsonObject root{{"format", kFormat}, {"version", DesignFile::kVersion}, {"step", d.step}, {"complete", d.complete}};
+    // A file without the step-5 member stays version 1, so that a copy before it opens the file.
+    const int version = HasStep5(d) ? 2 : 1;
+    QJsonObject root{{"format", kFormat}, {"version", version}, {"step", d.step}, {"complete", d.complete}};
     root.insert(QStringLiteral("step1"), Step1(d));
     if (d.step >= 2)
         root.insert(QStringLiteral("step2"), Step2(d));
@@ -220,6 +231,8 @@ QByteArray WriteDesignFile(const DesignFile &d)
         root.insert(QStringLiteral("step3"), Step3(d));
     if (d.step >= 4)
         root.insert(QStringLiteral("step4"), Step4(d));
+    if (HasStep5(d))
+        root.insert(QStringLiteral("step5"), Step5(d));
     if (const QJsonObject report = Report(d); !report.isEmpty())
         root.insert(QStringLiteral("report"), report);
     if (!d.designFile.isEmpty())
@@ -265,17 +278,16 @@ std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reaso
         return std::nullopt;
     }
     if (version.toDouble() > DesignFile::kVersion) {
-        Fail(reason, QStringLiteral("文件由较新版本的程序保存（版本%1），本程序只能打开版本%2的设计文件。")
+        Fail(reason, QStringLiteral("文件由较新版本的程序保存（版本%1），本程序只能打开版本%2及以前的设计文件。")
                          .arg(version.toDouble(), 0, 'f', 0)
                          .arg(DesignFile::kVersion));
         return std::nullopt;
     }
 
-    QStringList loadTypes, beltTypes;
-    for (const char *caption : kLoadTypes)
-        loadTypes << QString::fromUtf8(caption);
-    for (int i = 0; i < kBeltTypeCount; ++i)
-        beltTypes << QString::fromUtf8(BeltTypeAt(i).name);
+    const QStringList loadTypes = refdata::LoadCharacters();
+    QStringList beltTypes;
+    for (int i = 0; i < BeltTypeCount(); ++i)
+        beltTypes << BeltTypeAt(i).name;
 
     Reader r(reason);
     DesignFile d;
@@ -322,6 +334,14 @@ std::optional<DesignFile> ReadDesignFile(const QByteArray &bytes, QString *reaso
         d.beltCountAccepted = r.flag(s4, "beltCountAccepted");
         d.P1Emptied = r.flag(s4, "P1Emptied");
         d.deltaP1Emptied = r.flag(s4, "deltaP1Emptied");
+    }
+    // Optional, in a step 5 not yet complete: FQ follows F0.
+    if (d.step == 5 && !d.complete) {
+        const QJsonObject s5 = r.object(root, "step5", false);
+        d.F0Shown = r.flag(s5, "F0");
+        d.FQShown = r.flag(s5, "FQ");
+        if (d.FQShown && !d.F0Shown)
+            r.fail("FQ");
     }
     // Optional: a file without it leaves the report window's remembered title block.
     const QJsonObject report = r.object(root, "report", false);

@@ -10,7 +10,8 @@
 // rebuilds every value, list and button state the typing gave.
 struct DesignFile
 {
-    static constexpr int kVersion = 1;
+    // The latest version read; a file is written as version 1 unless it needs a later member.
+    static constexpr int kVersion = 2;
 
     int step = 1;           // the step window on show, 1 to 5
     bool complete = false;  // that step's list holds its current values (its Next, or for step 5 its Save, usable)
@@ -38,6 +39,9 @@ struct DesignFile
     bool beltCountAccepted = false;
     // P1 resp. ΔP1 is empty, but had been typed into: its interpolation button (ΔP1's, Kα's) opened.
     bool P1Emptied = false, deltaP1Emptied = false;
+    // Step 5 before its structure button: 张紧力F0 was pressed for the design on show (轴载荷FQ
+    // usable), and 轴载荷FQ too (带轮结构 usable). Kept only while step 5 is on show and not complete.
+    bool F0Shown = false, FQShown = false;
     // What the report window held for the design: its title block (empty when the file has none)
     // and the texts of the shaft diameters ds.
     TitleBlock title;

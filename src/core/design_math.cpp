@@ -6,11 +6,6 @@
 
 namespace {
 
-const BeltType kBeltTypes[kBeltTypeCount] = {
-    {"Y型", 20, 0.04f},  {"Z型", 50, 0.06f},  {"A型", 75, 0.10f},  {"B型", 125, 0.17f},
-    {"C型", 200, 0.30f}, {"D型", 355, 0.60f}, {"E型", 500, 0.87f},
-};
-
 // Rounds a result by "0.##" and reads the text back, as the stored value of a shown result.
 std::optional<float> RoundedReal(double value)
 {
@@ -24,7 +19,9 @@ std::optional<float> RoundedReal(double value)
 
 }  // namespace
 
-const BeltType &BeltTypeAt(int index) { return kBeltTypes[index]; }
+const BeltType &BeltTypeAt(int index) { return refdata::BeltTypes()[index]; }
+
+int BeltTypeCount() { return int(refdata::BeltTypes().size()); }
 
 PulleyChoice StructureFor(double d)
 {

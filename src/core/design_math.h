@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/design_record.h"
+#include "core/reference_data.h"
 
 // The formulas of the five steps, each evaluated in double precision from the stored reals in
 // the order the design method writes them. A result that cannot be stored (division by zero,
@@ -12,15 +13,10 @@
 constexpr double kPi = 3.1415926;
 constexpr double kDegreesPerRadian = 57.3;
 
-struct BeltType
-{
-    const char *name;  // list entry and beltTypeName, e.g. "A型"
-    qint16 ddMin;      // mm
-    float q;           // kg/m
-};
-// Y, Z, A, B, C, D, E in list order (entries 1 to 7 of the belt-type list).
+using refdata::BeltType;
+// Y, Z, A, B, C, D, E in list order (entries 1 to 7 of the belt-type list), as the data file has them.
 const BeltType &BeltTypeAt(int index);
-constexpr int kBeltTypeCount = 7;
+int BeltTypeCount();
 
 struct PulleyChoice
 {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include "core/design_limits.h"
 #include "core/design_math.h"
 #include "core/design_record.h"
-#include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/parameter_list.h"
 #include "core/reference_data.h"

@@ -10,6 +10,7 @@ void DesignSession::reset()
     m_record = DesignRecord();
     m_lists.fill(QString());
     m_step5Current = false;
+    m_model.reset();
 }
 
 bool DesignSession::setLoadType(const QString &caption)
@@ -23,7 +24,7 @@ bool DesignSession::setLoadType(const QString &caption)
 void DesignSession::chooseBeltType(int index)
 {
     const BeltType &type = BeltTypeAt(index);
-    m_record.beltTypeName = QString::fromUtf8(type.name);
+    m_record.beltTypeName = type.name;
     m_record.ddMin = type.ddMin;
     m_record.q = type.q;
 }

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/design_limits.h"
 #include "core/design_math.h"
-#include "core/design_session.h"
 #include "core/number_text.h"
 #include "core/reference_data.h"
 #include "core/report_tables.h"

@@ -184,6 +184,26 @@ const KaTable &Ka()
     return ka;
 }
 
+QStringList LoadCharacters()
+{
+    QStringList captions;
+    for (const KaTable::Row &row : Ka().rows)
+        captions << row.load;
+    return captions;
+}
+
+const QList<BeltType> &BeltTypes()
+{
+    static const QList<BeltType> types = [] {
+        InitReferenceResources();
+        QList<BeltType> list;
+        for (const QStringList &r : ReadCsv(QStringLiteral("belt_types.csv"), true))
+            list.append({r.value(0), qint16(r.value(1).toInt()), r.value(2).toFloat()});
+        return list;
+    }();
+    return types;
+}
+
 const ReferenceData &Data()
 {
     static const ReferenceData data = Load();

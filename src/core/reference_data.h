@@ -9,6 +9,15 @@
 // decimals, "—" where the standard has no value, and an empty text where the value is unknown.
 namespace refdata {
 
+// One entry of the belt-type list: its name as listed and recorded ("A型"), the smallest datum
+// diameter of its small pulley and the belt's mass per metre.
+struct BeltType
+{
+    QString name;
+    qint16 ddMin = 0;  // mm
+    float q = 0;       // kg/m
+};
+
 struct KaTable
 {
     struct Row
@@ -118,6 +127,13 @@ const ReferenceData &Data();
 // The KA table alone, the only data the first window needs: parsed on its own so the start does
 // not read the tables of the later steps. The same table as Data().ka.
 const KaTable &Ka();
+
+// The load characters a design can hold, in the order of step 1's options: the KA table's rows.
+QStringList LoadCharacters();
+
+// The belt types Y to E in the list's order, also read on their own: the windows made at the start
+// list them.
+const QList<BeltType> &BeltTypes();
 
 // The row of a speed table for a type and key, or nullptr.
 const SpeedTable::Row *FindRow(const SpeedTable &table, const QString &type, const QString &key);

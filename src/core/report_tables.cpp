@@ -41,9 +41,13 @@ std::optional<float> Along(Points points, double x)
     return std::nullopt;
 }
 
+// The half of a P1 or ΔP1 table that has rows for the type, as the data files split them.
 const refdata::SpeedTable &HalfFor(const refdata::SpeedTable (&halves)[2], const QString &type)
 {
-    return QStringLiteral("YZAB").contains(type) ? halves[0] : halves[1];
+    for (const refdata::SpeedTable::Row &row : halves[0].rows)
+        if (row.type == type)
+            return halves[0];
+    return halves[1];
 }
 
 // Along the speeds of one row of a P1 or ΔP1 table.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/design_session.h"
+#include "core/design_limits.h"
 #include "core/number_text.h"
 #include "core/report_tables.h"
 #include "output/drawing_render.h"

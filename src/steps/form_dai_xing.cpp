@@ -31,8 +31,8 @@ FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStrin
     ComboDaiXing->setGeometry(TwipsRect(6240, 6525, 1065, 300));
     ShowFocusAlways(ComboDaiXing);
     ComboDaiXing->addItem(QStringLiteral("V带型号"));
-    for (int i = 0; i < kBeltTypeCount; ++i)
-        ComboDaiXing->addItem(QString::fromUtf8(BeltTypeAt(i).name));
+    for (int i = 0; i < BeltTypeCount(); ++i)
+        ComboDaiXing->addItem(BeltTypeAt(i).name);
 
     Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("请从上表选择小带轮基准直径"), 390, 6990, 7140, 825);
     Label1 = addLabel(Frame1, QStringLiteral("Label1"), QString(), 240, 360);
@@ -78,8 +78,8 @@ FormDaiXing::FormDaiXing(DesignSession &session) : StepWindow(session, 2, QStrin
 
 void FormDaiXing::resetForChangedEarlierStep()
 {
-    cmdV->setEnabled(false);
-    cmdNext->setEnabled(false);
+    session().model().step2EarlierStepChanged();
+    showProgress();
 }
 
 void FormDaiXing::redo(Redo what)
@@ -94,67 +94,67 @@ void FormDaiXing::redoSmallPulley()
 {
     TextDd1->setFocus(Qt::OtherFocusReason);
     TextDd1->setSelection(0, TextDd1->text().length());
-    cmdDd2->setEnabled(false);
-    cmdV->setEnabled(false);
-    cmdNext->setEnabled(false);
+    session().model().redoSmallPulley();
+    showProgress();
+}
+
+// The buttons that lead on, as the model has them.
+void FormDaiXing::showProgress()
+{
+    const DesignModel &m = session().model();
+    cmdDd2->setEnabled(m.dd2Computable());
+    cmdV->setEnabled(m.speedComputable());
+    cmdNext->setEnabled(m.step2Complete());
 }
 
 void FormDaiXing::ComboDaiXing_selected(int index)
 {
-    session().markChanged(2);
+    session().model().chooseBeltType(index);
     if (index <= 0) {
         SetCaption(Label1, QStringLiteral("尚未选择V带型号"));
         TextDd1->hide();
     } else {
-        session().chooseBeltType(index - 1);
         SetCaption(Label1, rec().beltTypeName + QStringLiteral("带的最小带轮基准直径为") + IntegerText(rec().ddMin)
                                + QStringLiteral("mm，请从上表选择(mm)"));
         TextDd1->show();
     }
-    askForDd2Again(false);
+    askForDd2Again();
 }
 
 void FormDaiXing::TextDd1_changed()
 {
-    if (const std::optional<float> value = ReadNonZero(TextDd1))
-        session().setDd1(*value);
-    session().markChanged(2);
-    // A refused "0" leaves dd1 at its older value, which the dd2 button must not take on.
-    askForDd2Again(!IsRefusedZero(TextDd1->text()));
+    if (!session().model().typeDd1(TextDd1->text())) {
+        ShowInvalidParameter(this);
+        TextDd1->setSelection(0, TextDd1->text().length());
+    }
+    askForDd2Again();
 }
 
-void FormDaiXing::askForDd2Again(bool dd2Computable)
+void FormDaiXing::askForDd2Again()
 {
-    cmdDd2->setEnabled(dd2Computable);
     SetBoxColour(TextDd2, BoxColour::ButtonFace);
-    cmdV->setEnabled(false);
     SetBoxColour(TextV, BoxColour::ButtonFace);
-    cmdNext->setEnabled(false);
+    showProgress();
 }
 
 void FormDaiXing::cmdDd2_clicked()
 {
-    if (DesignLimits::SmallPulleyBelowMinimum(rec().dd1, rec().ddMin)) {
+    DesignModel &m = session().model();
+    switch (m.proposeDd2()) {
+    case DesignModel::Dd2Proposal::BelowMinimum:
         ShowExclamation(this, QStringLiteral("您选择的小带轮基准直径应大于") + IntegerText(rec().ddMin)
                                   + QStringLiteral("mm，请重新选择。"));
-        cmdDd2->setEnabled(false);
         SetBoxColour(TextDd2, BoxColour::ButtonFace);
         TextDd1->setFocus(Qt::OtherFocusReason);
         TextDd1->setSelection(0, TextDd1->text().length());
-        cmdV->setEnabled(false);
         SetBoxColour(TextV, BoxColour::ButtonFace);
-        cmdNext->setEnabled(false);
+        showProgress();
         return;
+    case DesignModel::Dd2Proposal::Invalid: ShowInvalidParameter(this); return;
+    case DesignModel::Dd2Proposal::Proposed: break;
     }
-    const std::optional<float> proposed = ProposedDd2(rec().epsilon, rec().dd1, rec().n1, rec().n2);
-    if (!proposed) {
-        ShowInvalidParameter(this);
-        return;
-    }
-    dd2Computed = *proposed;
+    dd2Computed = m.dd2Computed();
 
-    float entered = 0;
-    QString text;
     // A diameter not above zero is refused as the other zero checks refuse, and asked for again.
     for (;;) {
         QInputDialog dialog(this);
@@ -175,12 +175,12 @@ void FormDaiXing::cmdDd2_clicked()
             accepted = dialog.exec() == QDialog::Accepted;
             ReactivateOwner(this);
         }
-        text = dialog.textValue();
-        if (!accepted || !ParseEnteredNumber(text, &entered)) {
+        const DesignModel::Dd2Answer answer = accepted ? m.enterDd2(dialog.textValue()) : DesignModel::Dd2Answer::NotANumber;
+        if (answer == DesignModel::Dd2Answer::NotANumber) {
             cmdDd2->setFocus(Qt::OtherFocusReason);
             return;
         }
-        if (entered > 0)
+        if (answer == DesignModel::Dd2Answer::Taken)
             break;
         ShowInvalidParameter(this);
         // A script has given its one answer; nobody is there to be asked again.
@@ -189,33 +189,25 @@ void FormDaiXing::cmdDd2_clicked()
             return;
         }
     }
-    session().setDd2(entered);
-    dd2Entered = text;
+    dd2Entered = m.dd2Entered();
     TextDd2->setText(RealText(rec().dd2) + QStringLiteral("mm"));
     SetBoxColour(TextDd2, BoxColour::Window);
-    cmdV->setEnabled(true);
-    // A new dd2 is a change of step 2 like an edit: the list must be rebuilt by the speed button
-    // and carried on by Next before a later step can use it.
-    session().markChanged(2);
-    cmdNext->setEnabled(false);
+    showProgress();
 }
 
 void FormDaiXing::cmdV_clicked()
 {
-    const std::optional<float> v = BeltSpeed(rec().dd1, rec().n1);
-    if (!v) {
-        ShowInvalidParameter(this);
-        return;
+    DesignModel &m = session().model();
+    switch (m.computeSpeed()) {
+    case DesignModel::SpeedCheck::Invalid: ShowInvalidParameter(this); return;
+    case DesignModel::SpeedCheck::Within: acceptSpeed(); return;
+    case DesignModel::SpeedCheck::Ask: break;
     }
-    session().setV(*v);
-    if (DesignLimits::SpeedWithinAdvisedRange(rec().v)) {
-        session().setSpeedAcceptedOutsideRange(false);
-        acceptSpeed();
-        return;
-    }
-    if (AskYesNo(this, QStringLiteral("带速V一般为5～25m/s，计算结果") + RealText(rec().v) + QStringLiteral("m/s是否合理？")
-                           + kCrLf + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"))) {
-        session().setSpeedAcceptedOutsideRange(true);
+    const bool accepted = AskYesNo(this, QStringLiteral("带速V一般为5～25m/s，计算结果") + RealText(rec().v)
+                                             + QStringLiteral("m/s是否合理？") + kCrLf
+                                             + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"));
+    m.answerSpeed(accepted);
+    if (accepted) {
         acceptSpeed();
         return;
     }
@@ -224,6 +216,13 @@ void FormDaiXing::cmdV_clicked()
     SetBoxColour(TextDd2, BoxColour::ButtonFace);
 }
 
-void FormDaiXing::acceptSpeed() { finishStep(TextV, RealText(rec().v) + QStringLiteral("m/s"), Step2Segment(rec())); }
+// The model has completed the step and its list.
+void FormDaiXing::acceptSpeed()
+{
+    TextV->setText(RealText(rec().v) + QStringLiteral("m/s"));
+    SetBoxColour(TextV, BoxColour::Window);
+    showProgress();
+    cmdBack->setEnabled(true);
+}
 
 void FormDaiXing::cmdNext_clicked() { emit nextRequested(); }

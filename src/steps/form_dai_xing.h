@@ -37,7 +37,8 @@ private:
     friend class DesignReplay;
     void redoSmallPulley();
     // After an edit of the belt type or of dd1: dd2 and v are to be computed again.
-    void askForDd2Again(bool dd2Computable);
+    void askForDd2Again();
+    void showProgress();
     void ComboDaiXing_selected(int index);
     void TextDd1_changed();
     void cmdDd2_clicked();

@@ -6,10 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/design_math.h"
 #include "core/design_session.h"
 #include "core/number_text.h"
-#include "core/parameter_list.h"
+#include "core/reference_data.h"
 #include "reference/pictures.h"
 #include "shell/colours.h"
 #include "shell/focus_events.h"
@@ -32,10 +31,10 @@ FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStr
     Textn2 = addTextBox(Frame2, QStringLiteral("Textn2"), Label4->text(), 5550, 840, 1000, 315, 6);
 
     Frame1 = addFrame(this, QStringLiteral("Frame1"), QStringLiteral("请选择工作机载荷性质"), 465, 1950, 6900, 800);
-    static const char *const captions[4] = {"载荷平稳", "载荷变化较小", "载荷变化较大", "载荷变化很大"};
+    const QStringList captions = refdata::LoadCharacters();
     static const int lefts[4] = {255, 1725, 3420, 5115};
     for (int i = 0; i < 4; ++i) {
-        auto *option = new QRadioButton(QString::fromUtf8(captions[i]), Frame1);
+        auto *option = new QRadioButton(captions.value(i), Frame1);
         option->setObjectName(QStringLiteral("Option1"));
         option->setProperty("index", i);
         option->setFont(RegularFont());
@@ -82,74 +81,55 @@ FormVdaiMain::FormVdaiMain(DesignSession &session) : StepWindow(session, 1, QStr
     TextP->setFocus();
 }
 
-void FormVdaiMain::TextP_changed() { knownDataChanged(TextP, &DesignSession::setP); }
+void FormVdaiMain::TextP_changed() { knownDataChanged(TextP, DesignModel::Step1Input::P); }
 
-void FormVdaiMain::Textn1_changed() { knownDataChanged(Textn1, &DesignSession::setN1); }
+void FormVdaiMain::Textn1_changed() { knownDataChanged(Textn1, DesignModel::Step1Input::n1); }
 
-void FormVdaiMain::Textn2_changed() { knownDataChanged(Textn2, &DesignSession::setN2); }
+void FormVdaiMain::Textn2_changed() { knownDataChanged(Textn2, DesignModel::Step1Input::n2); }
 
-// P, n1 and n2: a refused "0" keeps the value before it; every edit asks for Pc again.
-void FormVdaiMain::knownDataChanged(QLineEdit *box, void (DesignSession::*set)(float))
+// P, n1 and n2: the model refuses a "0" and keeps the value before it; every edit asks for Pc again.
+void FormVdaiMain::knownDataChanged(QLineEdit *box, DesignModel::Step1Input input)
 {
-    if (const std::optional<float> value = ReadNonZero(box))
-        (session().*set)(*value);
-    session().markChanged(1);
-    cmdNext->setEnabled(false);
-    cmdPc->setEnabled(pcComputable());
+    if (!session().model().type(input, box->text())) {
+        ShowInvalidParameter(this);
+        box->setSelection(0, box->text().length());
+    }
+    cmdNext->setEnabled(session().model().step1Complete());
+    cmdPc->setEnabled(session().model().pcComputable());
 }
 
 void FormVdaiMain::Textε_changed()
 {
-    session().setEpsilon(BoxValue(Textε));
-    session().markChanged(1);
-    cmdNext->setEnabled(false);
+    session().model().type(DesignModel::Step1Input::epsilon, Textε->text());
+    cmdNext->setEnabled(session().model().step1Complete());
 }
 
 void FormVdaiMain::Textε_lostFocus()
 {
-    if (epsilonRefused()) {
+    if (session().model().epsilonRefused()) {
         ShowInvalidParameter(this);
         Textε->setFocus(Qt::OtherFocusReason);
         Textε->setSelection(0, Textε->text().length());
     }
 }
 
-// Pc waits for a valid KA, and for P, n1 and n2 free of the refused "0" (whose field keeps an
-// older value that the list would otherwise show under the box's "0").
-bool FormVdaiMain::pcComputable() const
-{
-    for (const QLineEdit *box : {TextP, Textn1, Textn2})
-        if (IsRefusedZero(box->text()))
-            return false;
-    const QString ka = TextKA->text();
-    return !ka.isEmpty() && DesignLimits::KaWithinLimits(static_cast<float>(LeadingValue(ka)));
-}
-
-bool FormVdaiMain::epsilonRefused() const { return !DesignLimits::SlipRateWithinLimit(rec().epsilon); }
-
 void FormVdaiMain::Option1_focused(int index)
 {
     // The focus may have come from a refused ε, whose check follows this move: no option is
     // recorded until ε is corrected.
-    if (epsilonRefused())
+    if (!session().model().chooseLoad(Option1[index]->text()))
         return;
-    const QString caption = Option1[index]->text();
-    if (session().setLoadType(caption))
-        session().markChanged(1);
     // The option that the record holds is the one shown as chosen, also when only the focus moved.
     Option1[index]->setChecked(true);
     TextKA->setEnabled(true);
     SetBoxColour(TextKA, BoxColour::Window);
-    cmdNext->setEnabled(false);
+    cmdNext->setEnabled(session().model().step1Complete());
 }
 
 void FormVdaiMain::Option1_clicked()
 {
-    if (epsilonRefused()) {
+    if (!session().model().clickLoad())
         showRecordedOption();
-        return;
-    }
-    session().markChanged(1);
 }
 
 // A click that was not recorded leaves the option of the record checked (or none at all).
@@ -170,18 +150,13 @@ void FormVdaiMain::showRecordedOption()
 
 void FormVdaiMain::TextKA_changed()
 {
-    const QString text = TextKA->text();
-    const float KA = static_cast<float>(LeadingValue(text));
-    session().markChanged(1);
-    const bool refused = !text.isEmpty() && !DesignLimits::KaWithinLimits(KA);
     // A refused factor never reaches the record, and nothing that leads on stays usable until a
     // valid one is typed and Pc computed again.
-    if (!refused)
-        session().setKA(KA);
+    const bool taken = session().model().type(DesignModel::Step1Input::KA, TextKA->text());
     SetBoxColour(TextPc, BoxColour::ButtonFace);
-    cmdPc->setEnabled(pcComputable());
-    cmdNext->setEnabled(false);
-    if (refused) {
+    cmdPc->setEnabled(session().model().pcComputable());
+    cmdNext->setEnabled(session().model().step1Complete());
+    if (!taken) {
         ShowInvalidParameter(this);
         TextKA->setSelection(0, TextKA->text().length());
     }
@@ -189,20 +164,15 @@ void FormVdaiMain::TextKA_changed()
 
 void FormVdaiMain::cmdPc_clicked()
 {
-    if (epsilonRefused())
+    if (!session().model().computePc())
         return;
-    session().setPc(CalculatedPower(rec().P, rec().KA));
     SetBoxColour(TextPc, BoxColour::Window);
     TextPc->setText(RealText(rec().Pc) + QStringLiteral("kW"));
-    session().completeStep(1, Step1List(rec()));
-    cmdNext->setEnabled(true);
+    cmdNext->setEnabled(session().model().step1Complete());
 }
 
 void FormVdaiMain::cmdNext_clicked()
 {
-    if (epsilonRefused())
-        return;
-    session().setN1(BoxValue(Textn1));
-    session().setN2(BoxValue(Textn2));
-    emit nextRequested();
+    if (session().model().next())
+        emit nextRequested();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "core/design_model.h"
 #include "steps/step_window.h"
 
 class QGroupBox;
@@ -30,13 +31,11 @@ private:
     void TextP_changed();
     void Textn1_changed();
     void Textn2_changed();
-    void knownDataChanged(QLineEdit *box, void (DesignSession::*set)(float));
+    void knownDataChanged(QLineEdit *box, DesignModel::Step1Input input);
     void Textε_changed();
     void Textε_lostFocus();
     void Option1_focused(int index);
     void Option1_clicked();
-    bool epsilonRefused() const;
-    bool pcComputable() const;
     void showRecordedOption();
     void TextKA_changed();
     void cmdPc_clicked();

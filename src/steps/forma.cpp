@@ -69,64 +69,67 @@ Forma::Forma(DesignSession &session) : StepWindow(session, 3, QStringLiteral("Fo
     Texta0->setFocus();
 }
 
-void Forma::resetForChangedEarlierStep() { cmdNext->setEnabled(false); }
+void Forma::resetForChangedEarlierStep()
+{
+    session().model().step3EarlierStepChanged();
+    showProgress();
+}
 
 void Forma::enteredByNext() { SetCaption(Label1, session().a0Hint()); }
+
+const LengthBasis &Forma::shownBasis() const { return session().model().shownBasis(); }
+
+// The buttons that lead on, as the model has them.
+void Forma::showProgress()
+{
+    cmdα1->setEnabled(session().model().angleComputable());
+    cmdNext->setEnabled(session().model().step3Complete());
+}
 
 void Forma::Texta0_changed()
 {
     SetBoxColour(Textα1, BoxColour::ButtonFace);
-    session().setA0(BoxValue(Texta0));
-    if (rec().a0 != 0) {
-        const std::optional<double> ld = InitialDatumLength(rec().dd1, rec().dd2, rec().a0);
-        m_shownBasis = {rec().a0, rec().dd1, rec().dd2};
-        TextLd1->setText(ld ? Format2(*ld) : QString());
+    session().model().typeA0(Texta0->text());
+    const DesignModel &m = session().model();
+    if (m.LdOpen()) {
+        TextLd1->setText(m.Ld0Shown());
         SetBoxColour(TextLd1, BoxColour::Window);
         TextLd->setEnabled(true);
         SetBoxColour(TextLd, BoxColour::Window);
-        cmdNext->setEnabled(false);
-        session().markChanged(3);
+        showProgress();
         return;
     }
-    m_shownBasis = {};
-    TextLd1->setText(QString());
+    TextLd1->setText(m.Ld0Shown());
     SetBoxColour(TextLd1, BoxColour::ButtonFace);
-    TextLd->setText(QString());
+    TextLd->setText(m.LdText());
     TextLd->setEnabled(false);
     SetBoxColour(TextLd, BoxColour::ButtonFace);
-    Texta->setText(QString());
+    Texta->setText(m.aShown());
     SetBoxColour(Texta, BoxColour::ButtonFace);
-    cmdα1->setEnabled(false);
+    showProgress();
     SetBoxColour(Textα1, BoxColour::ButtonFace);
 }
 
 void Forma::TextLd_changed()
 {
-    session().markChanged(3);
-    session().setLd(BoxValue(TextLd));
-    session().setLd0(BoxValue(TextLd1), m_shownBasis);
+    session().model().typeLd(TextLd->text());
     SetBoxColour(Textα1, BoxColour::ButtonFace);
     if (rec().Ld != 0) {
         SetBoxColour(Texta, BoxColour::Window);
-        const std::optional<double> a = CentreDistance(rec().Ld, rec().Ld0, rec().a0);
-        Texta->setText(a ? DoubleText(*a) : QString());
-        cmdα1->setEnabled(true);
-        cmdNext->setEnabled(false);
-        return;
+        Texta->setText(session().model().aShown());
+    } else {
+        Texta->setText(session().model().aShown());
+        SetBoxColour(Texta, BoxColour::ButtonFace);
     }
-    Texta->setText(QString());
-    SetBoxColour(Texta, BoxColour::ButtonFace);
-    cmdα1->setEnabled(false);
-    // An emptied or zero Ld is an edit like any other: the list showing the old one cannot lead on.
-    cmdNext->setEnabled(false);
+    showProgress();
 }
 
 void Forma::cmdα1_clicked()
 {
-    // The centre distance is not above zero when Ld lies far below Ld'; the belt would not span
-    // the pulleys, and the formula's angle (above 180°) would mean nothing.
-    const float a = ReadBack(Texta->text());
-    if (!DesignLimits::CentreDistancePositive(a)) {
+    DesignModel &m = session().model();
+    const DesignModel::AngleCheck check = m.computeAngle();
+    if (check == DesignModel::AngleCheck::LengthRefused) {
+        const float a = ReadBack(Texta->text());
         ShowExclamation(this, QStringLiteral("所取基准长度Ld=") + RealText(rec().Ld) + QStringLiteral("mm使实际中心距a=")
                                   + (Texta->text().isEmpty() ? RealText(a) : Texta->text())
                                   + QStringLiteral("mm，不大于0，不合理！") + kCrLf
@@ -136,31 +139,34 @@ void Forma::cmdα1_clicked()
         TextLd->selectAll();
         return;
     }
-    const std::optional<float> alpha1 = WrapAngle(rec().dd1, rec().dd2, a);
-    if (!alpha1) {
+    if (check == DesignModel::AngleCheck::Invalid) {
         ShowInvalidParameter(this);
         return;
     }
-    session().setA(a);
-    session().setAlpha1(*alpha1);
     const QString head = QStringLiteral("小带轮包角α1不宜小于120°，个别情况可小到90°，") + kCrLf + QStringLiteral("计算结果")
                          + RealText(rec().alpha1);
-    switch (DesignLimits::WrapAngleVerdict(rec().alpha1)) {
-    case DesignLimits::AngleVerdict::Refused:
+    switch (check) {
+    case DesignModel::AngleCheck::Refused:
         ShowError(this, head + QStringLiteral("°不合理！请重新选择小带轮基准直径。"));
         emit redoRequested(Redo::SmallPulley);
         return;
-    case DesignLimits::AngleVerdict::Ask:
-        if (!AskYesNo(this, head + QStringLiteral("°是否合理？") + kCrLf
-                                + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"))) {
+    case DesignModel::AngleCheck::Ask: {
+        const bool accepted = AskYesNo(this, head + QStringLiteral("°是否合理？") + kCrLf
+                                                 + QStringLiteral("如果不合理，请重新选择小带轮基准直径。"));
+        m.answerAngle(accepted);
+        if (!accepted) {
             emit redoRequested(Redo::SmallPulley);
             return;
         }
-        session().setAngleAcceptedOutsideRange(true);
         break;
-    case DesignLimits::AngleVerdict::Accepted: session().setAngleAcceptedOutsideRange(false); break;
     }
-    finishStep(Textα1, RealText(rec().alpha1) + QStringLiteral("°"), Step3Segment(rec()));
+    default: break;
+    }
+    // The model has completed the step and its list.
+    Textα1->setText(RealText(rec().alpha1) + QStringLiteral("°"));
+    SetBoxColour(Textα1, BoxColour::Window);
+    showProgress();
+    cmdBack->setEnabled(true);
 }
 
 void Forma::cmdNext_clicked() { emit nextRequested(); }

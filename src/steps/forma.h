@@ -22,17 +22,15 @@ public:
     QLabel *Label1, *Label2, *Label3, *Label4;
     QLineEdit *Texta0, *TextLd1, *TextLd, *Texta, *Textα1;
     // What the Ld' in TextLd1 was computed from (a design file keeps it).
-    const LengthBasis &shownBasis() const { return m_shownBasis; }
+    const LengthBasis &shownBasis() const;
     PictureBox *Picture1;
     QPushButton *cmdα1, *cmdNext, *cmdBack, *cmdEnd;
     ListBox *Textbiao3;
 
 private:
+    void showProgress();
     void Texta0_changed();
     void TextLd_changed();
     void cmdα1_clicked();
     void cmdNext_clicked();
-
-    // What the Ld' in TextLd1 was computed from.
-    LengthBasis m_shownBasis;
 };

@@ -9,9 +9,7 @@
 #include <cmath>
 
 #include "app/wizard.h"
-#include "core/design_math.h"
 #include "core/design_report.h"
-#include "core/parameter_list.h"
 #include "interp/form_cha.h"
 #include "output/report_window.h"
 #include "random_use/answerer.h"
@@ -22,6 +20,19 @@
 #include "steps/form_z.h"
 #include "steps/forma.h"
 #include "testkit_formula.h"
+
+namespace {
+
+// The pulley structure the design method gives for a datum diameter, written here apart from the
+// program's own rule so that a fault in it shows.
+QString StructureOf(double dd)
+{
+    return dd <= 200   ? QStringLiteral("实心式结构")
+           : dd <= 300 ? QStringLiteral("腹板式结构")
+                       : QStringLiteral("轮辐式结构");
+}
+
+}  // namespace
 
 namespace random_use {
 
@@ -156,8 +167,8 @@ QList<Invariants::Source> Invariants::sources(int step) const
     auto *five = static_cast<FormF0 *>(m_wizard->loadedStep(5));
     result("·V带的张紧力F0=", five->TextF0);
     result("·作用在轴上的载荷FQ=", five->TextFQ);
-    const QString small = StructureText(StructureFor(LeadingValue(two->TextDd1->text())).structure);
-    const QString large = StructureText(StructureFor(ReadBack(two->TextDd2->text())).structure);
+    const QString small = StructureOf(LeadingValue(two->TextDd1->text()));
+    const QString large = StructureOf(ReadBack(two->TextDd2->text()));
     out.append({QStringLiteral("·小带轮结构推荐使用"), QStringLiteral("dd1"), small});
     out.append({QStringLiteral("·大带轮结构推荐使用"), QStringLiteral("dd2"), large});
     return out;

@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "app/wizard.h"
-#include "core/design_math.h"
 #include "core/parameter_list.h"
 #include "interp/form_cha.h"
 #include "output/list_output.h"
@@ -246,7 +245,8 @@ bool Expected::pcComputable() const
     for (QLineEdit *box : {m_w1->TextP, m_w1->Textn1, m_w1->Textn2})
         if (box->text() == QLatin1String("0"))
             return false;
-    return !ka.isEmpty() && DesignLimits::KaWithinLimits(Value(ka));
+    // KA from 1 to 1.8, compared as the stored real.
+    return !ka.isEmpty() && Value(ka) >= 1.0f && Value(ka) <= 1.8f;
 }
 
 void Expected::attach2(FormDaiXing *w)

@@ -89,7 +89,8 @@ private:
 
     void redo2() { m_s2.dd2 = m_s2.v = m_s2.next = false; }
 
-    bool epsilonRefused() const { return !DesignLimits::SlipRateWithinLimit(m_wizard.session().record().epsilon); }
+    // ε above 0.02, compared as the stored real.
+    bool epsilonRefused() const { return m_wizard.session().record().epsilon > 0.02f; }
     // The Pc button waits for a valid KA and for P, n1 and n2 free of the refused "0".
     bool pcComputable() const;
     void attach2(FormDaiXing *w);
