@@ -1,6 +1,7 @@
 #include "output/report_pages.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -132,10 +133,15 @@ void Collect(const QTextDocument &document, QTextFrame *frame, double pageHeight
     }
 }
 
+// The rows of a table are alike, so the distance from a row's first line up to its border, once
+// found, is tried first for the next row and kept where the layout confirms it: two look-ups
+// instead of a dozen, each of which walks the document.
+using RowRises = QHash<const QTextTable *, double>;
+
 // Where row `row` of the table begins, between the last line of the row above (`above`) and its
 // own first line (`below`): the line the two rows' borders share. The layout tells the row of a
 // point only, so it is found by halving.
-double RowTop(const QTextDocument &document, const QTextTable *table, int row, double above, double below)
+double RowTop(const QTextDocument &document, const QTextTable *table, int row, double above, double below, RowRises &rises)
 {
     const QRectF frame = document.documentLayout()->frameBoundingRect(const_cast<QTextTable *>(table));
     const double x = frame.left() + frame.width() / 4;
@@ -144,13 +150,20 @@ double RowTop(const QTextDocument &document, const QTextTable *table, int row, d
         const QTextTableCell cell = position < 0 ? QTextTableCell() : table->cellAt(position);
         return cell.isValid() ? cell.row() : -1;
     };
+    constexpr double kTolerance = 0.05;
+    if (const auto it = rises.constFind(table); it != rises.cend()) {
+        const double guess = below - *it;
+        if (guess > above && guess < below && rowAt(guess) < row && rowAt(std::min(guess + kTolerance, below)) == row)
+            return guess;
+    }
     if (rowAt(above) >= row || rowAt(below) != row)
         return (above + below) / 2;
     double lo = above, hi = below;
-    while (hi - lo > 0.05) {
+    while (hi - lo > kTolerance) {
         const double mid = (lo + hi) / 2;
         (rowAt(mid) < row ? lo : hi) = mid;
     }
+    rises.insert(table, below - lo);
     return lo;
 }
 
@@ -176,7 +189,7 @@ void PaintBand(QPainter &painter, const QTextDocument &document, const ReportBan
 
 namespace {
 
-QList<ReportPage> Cut(const QTextDocument &document, double pageHeight, double lead)
+QList<ReportPage> Cut(const QTextDocument &document, double pageHeight, double lead, RowRises &rises)
 {
     const double end = document.documentLayout()->documentSize().height();  // laid out to its end
     QList<Piece> pieces;
@@ -214,9 +227,9 @@ QList<ReportPage> Cut(const QTextDocument &document, double pageHeight, double l
                 page.head.top = shownTop(head);
                 page.head.drawnTop = pieces[head].top;
                 page.head.drawnBottom = pieces[lastHead].bottom;
-                page.head.bottom = RowTop(document, first.table, firstRow.row, pieces[lastHead].bottom, firstRow.top);
+                page.head.bottom = RowTop(document, first.table, firstRow.row, pieces[lastHead].bottom, firstRow.top, rises);
                 if (first.wholeRow) {
-                    page.body.top = RowTop(document, first.table, first.row, pieces[i - 1].bottom, first.top);
+                    page.body.top = RowTop(document, first.table, first.row, pieces[i - 1].bottom, first.top, rises);
                 } else {
                     // A row continued from the page before has no border above it: the head's own
                     // lower border shows whole.
@@ -291,9 +304,10 @@ bool PartAtPageTops(QTextDocument &document, const QList<ReportPage> &pages)
 
 QList<ReportPage> CutReportPages(QTextDocument &document, double pageHeight, double lead)
 {
-    QList<ReportPage> pages = Cut(document, pageHeight, lead);
+    RowRises rises;
+    QList<ReportPage> pages = Cut(document, pageHeight, lead, rises);
     for (int pass = 0; pass < 3 && PartAtPageTops(document, pages); ++pass)
-        pages = Cut(document, pageHeight, lead);
+        pages = Cut(document, pageHeight, lead, rises);
     return pages;
 }
 
