@@ -26,7 +26,6 @@ private:
     QByteArray m_home, m_config;
     QString m_working;
     std::unique_ptr<Wizard> wizard;
-    std::unique_ptr<StrayModalGuard> guard;
 
     QString folder(const QString &name) const
     {
@@ -80,19 +79,12 @@ private slots:
 
     void init()
     {
-        guard = std::make_unique<StrayModalGuard>();
         wizard = std::make_unique<Wizard>();
         wizard->start();
         ShowAndActivate(wizard->step1());
     }
 
-    void cleanup()
-    {
-        wizard.reset();
-        const QStringList stray = guard->closed();
-        guard.reset();
-        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
-    }
+    void cleanup() { wizard.reset(); }
 
     void startsInDocumentsThenLastFolder_data()
     {

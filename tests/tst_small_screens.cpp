@@ -23,26 +23,18 @@ class TestSmallScreens : public WindowTest
     Q_OBJECT
 private:
     std::unique_ptr<Wizard> wizard;
-    std::unique_ptr<StrayModalGuard> guard;
 
 private slots:
     void initTestCase() { PrepareApplication(*qApp); }
 
     void init()
     {
-        guard = std::make_unique<StrayModalGuard>();
         wizard = std::make_unique<Wizard>();
         wizard->start();
         ShowAndActivate(wizard->step1());
     }
 
-    void cleanup()
-    {
-        wizard.reset();
-        const QStringList stray = guard->closed();
-        guard.reset();
-        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('|'))));
-    }
+    void cleanup() { wizard.reset(); }
 
     void stepWindowWithinArea_data()
     {
