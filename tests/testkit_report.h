@@ -11,6 +11,8 @@
 #include "app/wizard.h"
 #include "core/design_report.h"
 #include "core/design_session.h"
+#include "core/number_text.h"
+#include "core/report_tables.h"
 #include "output/report_window.h"
 #include "steps/form_dai_xing.h"
 #include "steps/form_f0.h"
@@ -57,6 +59,26 @@ protected:
         Click(wizard->step2()->cmdNext);
         ShowAndActivate(wizard->step3());
         FillStep3(*wizard, d.s3);
+    }
+
+    // A design of the given type (1 to 7) typed through the windows from P, n1, n2, dd1, dd2, a0
+    // and Ld, step 4 from the program's own table values at the design's point, as a designer
+    // reads them.
+    FormF0 *typeOfType(int type, const QStringList &entries)
+    {
+        DesignData d;
+        d.s1.P = entries[0];
+        d.s1.n1 = entries[1];
+        d.s1.n2 = entries[2];
+        d.s2.type = type;
+        d.s2.dd1 = entries[3];
+        d.s2.dd2 = entries[4];
+        d.s3 = {entries[5], entries[6], true};
+        typeThroughStep3(d);
+        const DesignRecord &r = wizard->session().record();
+        const auto table = [](const TableLookup &t) { return t.value ? Format3(*t.value) : QStringLiteral("1"); };
+        d.s4 = {table(LookUpP1(r)), table(LookUpDeltaP1(r)), table(LookUpKalpha(r)), table(LookUpKL(r)), true};
+        return finishFromStep3(d);
     }
 
     FormF0 *finishFromStep3(const DesignData &d)

@@ -201,20 +201,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(QStringList, entries);
-        DesignData d;
-        d.s1.P = entries[0];
-        d.s1.n1 = entries[1];
-        d.s1.n2 = entries[2];
-        d.s2.type = type;
-        d.s2.dd1 = entries[3];
-        d.s2.dd2 = entries[4];
-        d.s3 = {entries[5], entries[6], true};
-        typeThroughStep3(d);
-        // Step 4 takes the program's own table values at the design's point, as a designer reads them.
-        const DesignRecord &r = wizard->session().record();
-        const auto table = [](const TableLookup &t) { return t.value ? Format3(*t.value) : QStringLiteral("1"); };
-        d.s4 = {table(LookUpP1(r)), table(LookUpDeltaP1(r)), table(LookUpKalpha(r)), table(LookUpKL(r)), true};
-        FormF0 *five = finishFromStep3(d);
+        FormF0 *five = typeOfType(type, entries);
         QVERIFY(five->cmdReport->isEnabled());
         const DesignReport report = ComposeReport(wizard->session().record(), wizard->session().listThrough(5), kDate);
         const QStringList broken = FalseRelations(report);

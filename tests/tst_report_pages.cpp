@@ -275,25 +275,6 @@ class TestReportPages : public ReportTest
 {
     Q_OBJECT
 private:
-    // A design of the given type typed through the windows, step 4 from the program's own table
-    // values at the design's point, as a designer reads them.
-    FormF0 *typeOfType(int type, const QStringList &entries)
-    {
-        DesignData d;
-        d.s1.P = entries[0];
-        d.s1.n1 = entries[1];
-        d.s1.n2 = entries[2];
-        d.s2.type = type;
-        d.s2.dd1 = entries[3];
-        d.s2.dd2 = entries[4];
-        d.s3 = {entries[5], entries[6], true};
-        typeThroughStep3(d);
-        const DesignRecord &r = wizard->session().record();
-        const auto table = [](const TableLookup &t) { return t.value ? Format3(*t.value) : QStringLiteral("1"); };
-        d.s4 = {table(LookUpP1(r)), table(LookUpDeltaP1(r)), table(LookUpKalpha(r)), table(LookUpKL(r)), true};
-        return finishFromStep3(d);
-    }
-
 private slots:
     void pages_data()
     {
